@@ -1,0 +1,199 @@
+#include "platform/core/reflection.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/object.h"
+
+namespace engine {
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  if (base) out = base->AllFields();
+  for (const FieldInfo& f : fields) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& field) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const FieldInfo& f : t->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& method) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const MethodInfo& m : t->methods)
+      if (m.name == method) return &m;
+  return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+  // Registering twice (two module init calls) keeps the first description.
+  if (auto it = byName_.find(info.name); it != byName_.end()) return *it->second;
+  auto owned = std::make_unique<TypeInfo>(std::move(info));
+  TypeInfo& ref = *owned;
+  byType_[ref.type] = &ref;
+  byName_[ref.name] = std::move(owned);
+  return ref;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& [name, info] : byName_) out.push_back(info.get());
+  return out;
+}
+
+std::string TypeNameOf(std::type_index type) {
+  if (const TypeInfo* t = TypeRegistry::Get().Find(type)) return t->name;
+  std::string n = type.name();
+  return n;
+}
+
+bool CallMethod(Component& component, const std::string& method) {
+  const TypeInfo* type = component.Type();
+  if (!type) type = TypeRegistry::Get().Find(typeid(component));
+  if (!type) return false;
+  const MethodInfo* m = type->FindMethod(method);
+  if (!m) return false;
+  m->call(&component);
+  return true;
+}
+
+namespace codec {
+
+bool ReadBool(const nlohmann::json& j, bool& out, FieldContext& ctx) {
+  if (!j.is_boolean()) {
+    ctx.Fail("true or false");
+    return false;
+  }
+  out = j.get<bool>();
+  return true;
+}
+
+bool ReadInt(const nlohmann::json& j, int& out, FieldContext& ctx) {
+  if (!j.is_number_integer()) {
+    ctx.Fail("a whole number");
+    return false;
+  }
+  out = j.get<int>();
+  return true;
+}
+
+bool ReadFloat(const nlohmann::json& j, float& out, FieldContext& ctx) {
+  if (!j.is_number()) {
+    ctx.Fail("a number");
+    return false;
+  }
+  out = j.get<float>();
+  return true;
+}
+
+bool ReadString(const nlohmann::json& j, std::string& out, FieldContext& ctx) {
+  if (!j.is_string()) {
+    ctx.Fail("a string");
+    return false;
+  }
+  out = j.get<std::string>();
+  return true;
+}
+
+bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx, const char* what) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) {
+    ctx.Fail(what);
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      ctx.Fail(what);
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool ReadColor(const nlohmann::json& j, glm::vec4& out, FieldContext& ctx) {
+  const char* what = "a colour: [r, g, b], [r, g, b, a] or \"#rrggbb[aa]\"";
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      char* end = nullptr;
+      unsigned long v = std::strtoul(s.c_str() + 1, &end, 16);
+      if (end && *end == '\0') {
+        if (s.size() == 7) v = (v << 8) | 0xff;
+        out = glm::vec4((v >> 24) & 0xff, (v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff) / 255.0f;
+        return true;
+      }
+    }
+    ctx.Fail(what);
+    return false;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    out.a = 1.0f;
+    return ReadFloats(j, &out.x, static_cast<int>(j.size()), ctx, what);
+  }
+  ctx.Fail(what);
+  return false;
+}
+
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, FieldContext& ctx) {
+  const char* what = "a layer mask: a list of layer names or numbers 0-31";
+  if (j.is_number_unsigned() || j.is_number_integer()) {
+    out.bits = static_cast<uint32_t>(j.get<int64_t>());
+    return true;
+  }
+  if (!j.is_array()) {
+    ctx.Fail(what);
+    return false;
+  }
+  out.bits = 0;
+  for (const auto& item : j) {
+    int layer = -1;
+    if (item.is_number_integer()) layer = item.get<int>();
+    else if (item.is_string()) layer = ctx.LayerByName(item.get<std::string>());
+    if (layer < 0 || layer >= kLayerCount) {
+      ctx.Fail(what);
+      return false;
+    }
+    out.bits |= 1u << layer;
+  }
+  return true;
+}
+
+bool IsArray(const nlohmann::json& j) { return j.is_array(); }
+size_t ArraySize(const nlohmann::json& j) { return j.size(); }
+const nlohmann::json& ArrayItem(const nlohmann::json& j, size_t i) { return j[i]; }
+
+Component* FindComponentOn(Object* object, std::type_index type) {
+  if (!object) return nullptr;
+  for (const auto& c : object->Components())
+    if (std::type_index(typeid(*c)) == type) return c.get();
+  return nullptr;
+}
+
+}  // namespace codec
+}  // namespace engine

@@ -1,0 +1,306 @@
+#pragma once
+// Type descriptions: the designer fields and named methods of components and data assets.
+// Content loading, Instantiate (which copies designer fields only), button bindings, delayed
+// calls and animation events all go through these descriptions, and `kestrune check
+// --components` prints them, so the reference and the code never disagree.
+//
+// Each module registers its types from one function (for example RegisterPhysicsTypes()),
+// called once at start-up; there is no static-initialisation magic.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/handle.h"
+#include "platform/core/layer_mask.h"
+
+namespace engine {
+
+class Object;
+class Component;
+
+/// What a field reader may ask of the loader. Implemented by platform/content.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  /// An object of the same file ({"ref": "Path/To/Object"}) or a template root
+  /// ({"template": "templates/x.json"}); null with an error recorded otherwise.
+  virtual Object* ResolveObject(const nlohmann::json& value) = 0;
+  /// An asset ({"asset": "materials/x.json"} or a plain id string) of the given C++ type.
+  virtual std::shared_ptr<void> ResolveAsset(const nlohmann::json& value, std::type_index type) = 0;
+  virtual int LayerByName(const std::string& name) = 0;  // -1 when unknown
+  /// Records what was expected at the current place; the first error wins.
+  virtual void Fail(const std::string& expected) = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string doc;
+  std::function<std::string()> typeName;
+  std::function<bool(void* self, const nlohmann::json&, FieldContext&)> read;
+  std::function<void(const void* src, void* dst)> copy;
+  /// Rewrites references (Instantiate points copies at copies); empty for plain values.
+  std::function<void(void* self, const std::function<Trackable*(Trackable*)>& map)> remap;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(void* self)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::string doc;
+  std::type_index type = typeid(void);
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  std::function<std::unique_ptr<Component>()> createComponent;  // components
+  std::function<std::shared_ptr<void>()> createAsset;           // data assets
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  /// Fields of this type and its bases, base first.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(const std::string& field) const;
+  const MethodInfo* FindMethod(const std::string& method) const;
+  bool IsA(const TypeInfo& other) const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  const TypeInfo* Find(const std::string& name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  TypeInfo& Add(TypeInfo info);
+  std::vector<const TypeInfo*> All() const;  // sorted by name
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+};
+
+/// Registered name of a C++ type, or a readable fallback.
+std::string TypeNameOf(std::type_index type);
+
+// ---- Field codecs: how each field type is read from JSON, copied and remapped. ----
+
+template <class F, class = void>
+struct FieldCodec;  // undefined: a field type without a codec fails to compile
+
+namespace codec {
+bool ReadBool(const nlohmann::json& j, bool& out, FieldContext& ctx);
+bool ReadInt(const nlohmann::json& j, int& out, FieldContext& ctx);
+bool ReadFloat(const nlohmann::json& j, float& out, FieldContext& ctx);
+bool ReadString(const nlohmann::json& j, std::string& out, FieldContext& ctx);
+bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx, const char* what);
+bool ReadColor(const nlohmann::json& j, glm::vec4& out, FieldContext& ctx);
+bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, FieldContext& ctx);
+bool IsArray(const nlohmann::json& j);
+size_t ArraySize(const nlohmann::json& j);
+const nlohmann::json& ArrayItem(const nlohmann::json& j, size_t i);
+Component* FindComponentOn(Object* object, std::type_index type);
+}  // namespace codec
+
+template <>
+struct FieldCodec<bool> {
+  static std::string Name() { return "bool"; }
+  static bool Read(const nlohmann::json& j, bool& v, FieldContext& c) { return codec::ReadBool(j, v, c); }
+};
+template <>
+struct FieldCodec<int> {
+  static std::string Name() { return "int"; }
+  static bool Read(const nlohmann::json& j, int& v, FieldContext& c) { return codec::ReadInt(j, v, c); }
+};
+template <>
+struct FieldCodec<float> {
+  static std::string Name() { return "float"; }
+  static bool Read(const nlohmann::json& j, float& v, FieldContext& c) { return codec::ReadFloat(j, v, c); }
+};
+template <>
+struct FieldCodec<std::string> {
+  static std::string Name() { return "string"; }
+  static bool Read(const nlohmann::json& j, std::string& v, FieldContext& c) {
+    return codec::ReadString(j, v, c);
+  }
+};
+template <>
+struct FieldCodec<glm::vec2> {
+  static std::string Name() { return "vec2 [x, y]"; }
+  static bool Read(const nlohmann::json& j, glm::vec2& v, FieldContext& c) {
+    return codec::ReadFloats(j, &v.x, 2, c, "an array of 2 numbers");
+  }
+};
+template <>
+struct FieldCodec<glm::vec3> {
+  static std::string Name() { return "vec3 [x, y, z]"; }
+  static bool Read(const nlohmann::json& j, glm::vec3& v, FieldContext& c) {
+    return codec::ReadFloats(j, &v.x, 3, c, "an array of 3 numbers");
+  }
+};
+/// Colours are vec4: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<glm::vec4> {
+  static std::string Name() { return "colour [r, g, b, a] or \"#rrggbbaa\""; }
+  static bool Read(const nlohmann::json& j, glm::vec4& v, FieldContext& c) {
+    return codec::ReadColor(j, v, c);
+  }
+};
+template <>
+struct FieldCodec<LayerMask> {
+  static std::string Name() { return "layer mask (list of layer names or numbers)"; }
+  static bool Read(const nlohmann::json& j, LayerMask& v, FieldContext& c) {
+    return codec::ReadLayerMask(j, v, c);
+  }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static std::string Name() { return "int (enumeration)"; }
+  static bool Read(const nlohmann::json& j, E& v, FieldContext& c) {
+    int i = 0;
+    if (!codec::ReadInt(j, i, c)) return false;
+    v = static_cast<E>(i);
+    return true;
+  }
+};
+template <class F>
+struct FieldCodec<std::vector<F>> {
+  static std::string Name() { return "list of " + FieldCodec<F>::Name(); }
+  static bool Read(const nlohmann::json& j, std::vector<F>& v, FieldContext& c) {
+    if (!codec::IsArray(j)) {
+      c.Fail("a list");
+      return false;
+    }
+    v.clear();
+    v.resize(codec::ArraySize(j));
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!FieldCodec<F>::Read(codec::ArrayItem(j, i), v[i], c)) return false;
+    return true;
+  }
+  static void Remap(std::vector<F>& v, const std::function<Trackable*(Trackable*)>& map) {
+    if constexpr (requires(F& f) { FieldCodec<F>::Remap(f, map); })
+      for (F& f : v) FieldCodec<F>::Remap(f, map);
+  }
+};
+/// References to objects ({"ref": path} or {"template": file}) and components (the same,
+/// then the first component of the type on that object).
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static std::string Name() {
+    if constexpr (std::is_same_v<T, Object>) return "object ref";
+    else return "ref " + TypeNameOf(typeid(T));
+  }
+  static bool Read(const nlohmann::json& j, Ref<T>& v, FieldContext& c);
+  static void Remap(Ref<T>& v, const std::function<Trackable*(Trackable*)>& map) {
+    if (T* t = v.Get()) v = Ref<T>(dynamic_cast<T*>(map(t)));
+  }
+};
+/// Shared assets: meshes, materials, sprites, data assets.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> {
+  static std::string Name() { return "asset " + TypeNameOf(typeid(T)); }
+  static bool Read(const nlohmann::json& j, std::shared_ptr<T>& v, FieldContext& c) {
+    if (codec::IsArray(j)) {
+      c.Fail("an asset id");
+      return false;
+    }
+    auto p = c.ResolveAsset(j, typeid(T));
+    if (!p) return false;
+    v = std::static_pointer_cast<T>(p);
+    return true;
+  }
+};
+
+// ---- Builder ----
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(std::string name, std::string doc = "") {
+    info_.name = std::move(name);
+    info_.doc = std::move(doc);
+    info_.type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) {
+      info_.isComponent = true;
+      if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info_.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+    } else if constexpr (std::is_default_constructible_v<T>) {
+      info_.createAsset = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    }
+  }
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base = TypeRegistry::Get().Find(typeid(B));
+    return *this;
+  }
+  /// A designer field. `doc` gives meaning, units and limits.
+  template <class F>
+  TypeBuilder& Field(const char* name, F T::*member, const char* doc = "") {
+    FieldInfo f;
+    f.name = name;
+    f.doc = doc;
+    f.typeName = [] { return FieldCodec<F>::Name(); };
+    f.read = [member](void* self, const nlohmann::json& j, FieldContext& c) {
+      return FieldCodec<F>::Read(j, static_cast<T*>(self)->*member, c);
+    };
+    f.copy = [member](const void* src, void* dst) {
+      static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
+    };
+    if constexpr (requires(F& v, const std::function<Trackable*(Trackable*)>& m) {
+                    FieldCodec<F>::Remap(v, m);
+                  }) {
+      f.remap = [member](void* self, const std::function<Trackable*(Trackable*)>& map) {
+        FieldCodec<F>::Remap(static_cast<T*>(self)->*member, map);
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// A method that content may call by name (buttons, delayed calls, animation events).
+  TypeBuilder& Method(const char* name, void (T::*method)()) {
+    info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }});
+    return *this;
+  }
+  const TypeInfo& Register() { return TypeRegistry::Get().Add(std::move(info_)); }
+
+ private:
+  TypeInfo info_;
+};
+
+/// Calls a registered method by name on a component; false when its type has none.
+bool CallMethod(Component& component, const std::string& method);
+
+}  // namespace engine
+
+#include "platform/core/object.h"
+
+namespace engine {
+template <class T>
+bool FieldCodec<Ref<T>>::Read(const nlohmann::json& j, Ref<T>& v, FieldContext& c) {
+  if (j.is_null()) {
+    v = nullptr;
+    return true;
+  }
+  Object* o = c.ResolveObject(j);
+  if (!o) return false;
+  if constexpr (std::is_same_v<T, Object>) {
+    v = o;
+  } else {
+    T* t = dynamic_cast<T*>(codec::FindComponentOn(o, typeid(T)));
+    if (!t) t = o->template GetComponent<T>();
+    if (!t) {
+      c.Fail("an object with a " + TypeNameOf(typeid(T)) + " component");
+      return false;
+    }
+    v = t;
+  }
+  return true;
+}
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent.
+//
+// Conventions: +y up, +z forward, +x right (left-handed, as seen from behind an object).
+// Euler angles are degrees, applied in the order z, then x, then y about the parent's axes:
+// rotation = Ry * Rx * Rz. Every Euler value in the API and in content files uses this order.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class Object;
+
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+/// Rotation whose +z points along `forward` and whose +y is as close to `up` as possible.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& GetObject() const { return owner_; }
+
+  // Local values, relative to the parent.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  // World values.
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+  /// World scale, ignoring shear from rotated non-uniform parents.
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+  /// Turns +z toward `target` with +y as close to `up` as it can be.
+  void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+
+  // Hierarchy.
+  Transform* Parent() const { return parent_; }
+  /// Reparents; with `keepWorld` the world pose stays as it was.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& Children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  Transform* Child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  /// Direct child by name, or a path such as "Arm/Hand".
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  Transform& Root();
+
+ private:
+  friend class World;
+  Object& owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,449 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() : previous_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+  Clear();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+  assert(gCurrent && "no world");
+  return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+Object& World::MakeObject(std::string name, Transform* parent, bool prototype) {
+  auto obj = std::unique_ptr<Object>(new Object(*this));
+  Object& o = *obj;
+  o.name = std::move(name);
+  o.prototype_ = prototype;
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+    o.prototype_ = o.prototype_ || parent->GetObject().prototype_;
+    o.persistent_ = parent->GetObject().persistent_;
+  }
+  bool parentActive = !parent || parent->GetObject().activeInHierarchy_;
+  o.activeInHierarchy_ = !o.prototype_ && o.activeSelf_ && parentActive;
+  return o;
+}
+
+Object& World::CreateObject(std::string name, Transform* parent) {
+  return MakeObject(std::move(name), parent, false);
+}
+
+Object& World::CreatePrototype(std::string name, Transform* parent) {
+  return MakeObject(std::move(name), parent, true);
+}
+
+void World::OnComponentAdded(Object& object, Component& c) {
+  if (!c.type_) c.type_ = TypeRegistry::Get().Find(typeid(c));
+  if (object.prototype_) return;  // templates hold components but never run them
+  Track(c);
+  if (object.activeInHierarchy_) WakeComponent(c);
+}
+
+void World::WakeComponent(Component& c) {
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroying_ || !c.object_->activeInHierarchy_) return;
+    pendingStart_.push_back(&c);
+  }
+  if (c.enabled_ && !c.enableNotified_ && c.object_->activeInHierarchy_) {
+    c.enableNotified_ = true;
+    c.OnEnable();
+  }
+}
+
+void World::OnEnabledChanged(Component& c) {
+  if (c.object_->prototype_ || !c.object_->activeInHierarchy_ || !c.awoken_) return;
+  if (c.enabled_ && !c.enableNotified_) {
+    c.enableNotified_ = true;
+    c.OnEnable();
+  } else if (!c.enabled_ && c.enableNotified_) {
+    c.enableNotified_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::OnActiveChanged(Object& object) {
+  if (object.prototype_) return;
+  Transform* parent = object.transform_.parent_;
+  bool parentActive = !parent || parent->GetObject().activeInHierarchy_;
+  RefreshActive(object, parentActive);
+}
+
+// Walks the subtree, updating activeInHierarchy and running the hooks of every object whose
+// state flips. Components are visited in object order, then component order.
+void World::RefreshActive(Object& o, bool parentActive) {
+  bool now = !o.prototype_ && o.activeSelf_ && parentActive;
+  bool was = o.activeInHierarchy_;
+  o.activeInHierarchy_ = now;
+  if (was && !now) {
+    ++o.epoch_;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+      }
+    }
+  } else if (!was && now) {
+    for (size_t i = 0; i < o.components_.size(); ++i) WakeComponent(*o.components_[i]);
+  }
+  // Hooks may reparent or toggle children; walk a snapshot.
+  std::vector<Transform*> children = o.transform_.children_;
+  for (Transform* child : children)
+    if (child->parent_ == &o.transform_) RefreshActive(child->GetObject(), o.activeInHierarchy_);
+}
+
+Object& World::CloneTree(const Object& src, Transform* parent,
+                         std::vector<std::pair<Trackable*, Trackable*>>& map) {
+  Object& dst = MakeObject(src.name, parent, false);
+  dst.tag = src.tag;
+  dst.layer = src.layer;
+  dst.activeSelf_ = src.activeSelf_;
+  dst.activeInHierarchy_ = false;  // activated after the whole tree is built
+  dst.transform_.localPosition_ = src.transform_.localPosition_;
+  dst.transform_.localRotation_ = src.transform_.localRotation_;
+  dst.transform_.localScale_ = src.transform_.localScale_;
+  map.emplace_back(const_cast<Object*>(&src), &dst);
+  for (const auto& comp : src.components_) {
+    const TypeInfo* type = comp->type_ ? comp->type_ : TypeRegistry::Get().Find(typeid(*comp));
+    if (!type || !type->createComponent) {
+      LogWarn("Instantiate: component " + TypeNameOf(typeid(*comp)) + " on '" + src.name +
+              "' is not registered and was not copied");
+      continue;
+    }
+    std::unique_ptr<Component> copy = type->createComponent();
+    for (const FieldInfo* f : type->AllFields()) f->copy(comp.get(), copy.get());
+    copy->enabled_ = comp->enabled_;
+    copy->type_ = type;
+    copy->object_ = &dst;
+    map.emplace_back(comp.get(), copy.get());
+    dst.components_.push_back(std::move(copy));
+  }
+  for (Transform* child : src.transform_.children_) CloneTree(child->GetObject(), &dst.transform_, map);
+  return dst;
+}
+
+Object& World::Instantiate(const Object& source, Transform* parent) {
+  return InstantiateImpl(source, parent, nullptr, nullptr);
+}
+
+Object& World::Instantiate(const Object& source, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent) {
+  return InstantiateImpl(source, parent, &position, &rotation);
+}
+
+Object& World::InstantiateImpl(const Object& source, Transform* parent, const glm::vec3* position,
+                               const glm::quat* rotation) {
+  std::vector<std::pair<Trackable*, Trackable*>> map;
+  Object& root = CloneTree(source, parent, map);
+  root.name += "(Clone)";
+  // Place before activation so Awake sees the final pose.
+  if (position) root.transform_.SetPosition(*position);
+  if (rotation) root.transform_.SetRotation(*rotation);
+  // Point references inside the copied tree at the copies.
+  auto lookup = [&map](Trackable* t) -> Trackable* {
+    for (auto& [from, to] : map)
+      if (from == t) return to;
+    return t;
+  };
+  for (auto& [from, to] : map) {
+    auto* comp = dynamic_cast<Component*>(to);
+    if (!comp) continue;
+    for (const FieldInfo* f : comp->type_->AllFields())
+      if (f->remap) f->remap(comp, lookup);
+  }
+  // Register the components in creation order, then run Awake/OnEnable where active.
+  for (auto& [from, to] : map)
+    if (auto* o = dynamic_cast<Object*>(to))
+      for (auto& c : o->components_) Track(*c);
+  bool parentActive = !parent || parent->GetObject().activeInHierarchy_;
+  RefreshActive(root, parentActive);
+  return root;
+}
+
+void World::Track(Component& c) {
+  c.slot_ = components_.size();
+  components_.push_back(&c);
+  ++liveComponents_;
+}
+
+void World::MarkDestroying(Object& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) c->destroying_ = true;
+  for (Transform* child : o.transform_.children_) MarkDestroying(child->GetObject());
+}
+
+void World::Destroy(Object* object) {
+  if (!object || object->destroying_) return;
+  if (object->prototype_) {
+    LogWarn("Destroy: '" + object->name + "' is a template and stays");
+    return;
+  }
+  MarkDestroying(*object);
+  pendingDestroyObjects_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  pendingDestroyComponents_.push_back(component);
+}
+
+void World::DontDestroyOnLoad(Object& object) {
+  if (object.transform_.parent_) object.transform_.SetParent(nullptr, true);
+  std::function<void(Object&)> mark = [&](Object& o) {
+    o.persistent_ = true;
+    for (Transform* c : o.transform_.children_) mark(c->GetObject());
+  };
+  mark(object);
+}
+
+bool World::IsPersistent(const Object& object) const { return object.persistent_; }
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.enableNotified_) {
+    c.enableNotified_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+  for (auto& l : destroyListeners_) l(c);
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+    components_[c.slot_] = nullptr;
+    --liveComponents_;
+    needsCompact_ = true;
+  }
+}
+
+void World::DestroyNow(Object& root) {
+  // Hooks first, for the whole subtree; then unlink and delete bottom-up.
+  std::vector<Object*> tree;
+  std::function<void(Object&)> collect = [&](Object& o) {
+    tree.push_back(&o);
+    for (Transform* c : o.transform_.children_) collect(c->GetObject());
+  };
+  collect(root);
+  for (Object* o : tree)
+    for (auto& c : o->components_) DestroyComponentNow(*c);
+  if (Transform* p = root.transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
+    root.transform_.parent_ = nullptr;
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    Object* o = *it;
+    o->components_.clear();
+    for (auto& slot : objects_)
+      if (slot.get() == o) {
+        slot.reset();
+        break;
+      }
+  }
+  needsCompact_ = true;
+}
+
+void World::EndOfFrame() {
+  // Destruction hooks may destroy more; keep going until nothing is pending.
+  for (int round = 0; round < 16; ++round) {
+    if (pendingDestroyObjects_.empty() && pendingDestroyComponents_.empty()) break;
+    auto comps = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (Ref<Component>& ref : comps) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      Object& o = c->GetObject();
+      DestroyComponentNow(*c);
+      auto& list = o.components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                 list.end());
+    }
+    auto objs = std::move(pendingDestroyObjects_);
+    pendingDestroyObjects_.clear();
+    for (Ref<Object>& ref : objs)
+      if (Object* o = ref.Get()) DestroyNow(*o);
+  }
+  Compact();
+}
+
+void World::UnloadSceneObjects() {
+  std::vector<Ref<Object>> roots;
+  for (auto& o : objects_)
+    if (o && !o->persistent_ && !o->prototype_ && !o->transform_.parent_) roots.push_back(o.get());
+  for (Ref<Object>& r : roots) {
+    if (Object* o = r.Get()) {
+      MarkDestroying(*o);
+      DestroyNow(*o);
+    }
+  }
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](const Ref<Component>& r) { return !r; }),
+                      pendingStart_.end());
+  Compact();
+}
+
+void World::Clear() {
+  pendingDestroyObjects_.clear();
+  pendingDestroyComponents_.clear();
+  std::vector<Ref<Object>> roots;
+  for (auto& o : objects_)
+    if (o && !o->transform_.parent_) roots.push_back(o.get());
+  for (Ref<Object>& r : roots) {
+    if (Object* o = r.Get()) {
+      MarkDestroying(*o);
+      DestroyNow(*o);
+    }
+  }
+  pendingStart_.clear();
+  objects_.clear();
+  components_.clear();
+  liveComponents_ = 0;
+}
+
+void World::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+}
+
+void World::AddDestroyListener(std::function<void(Component&)> listener) {
+  destroyListeners_.push_back(std::move(listener));
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_)
+    if (o && !o->prototype_) ++n;
+  return n;
+}
+
+// ---- Searches ----
+
+Component* World::FindFirstExact(std::type_index type) const {
+  for (Component* c : components_)
+    if (c && !c->destroying_ && c->object_->activeInHierarchy_ && std::type_index(typeid(*c)) == type)
+      return c;
+  return nullptr;
+}
+
+Object* World::FindObject(std::string_view name) const {
+  size_t slash = name.find('/');
+  std::string_view head = name.substr(0, slash);
+  for (auto& o : objects_) {
+    if (!o || o->prototype_ || !o->activeInHierarchy_ || o->destroying_) continue;
+    if (slash == std::string_view::npos) {
+      if (o->name == name) return o.get();
+    } else if (!o->transform_.parent_ && o->name == head) {
+      if (Transform* t = o->transform_.Find(name.substr(slash + 1)))
+        if (t->GetObject().activeInHierarchy_) return &t->GetObject();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (o && !o->prototype_ && o->activeInHierarchy_ && !o->destroying_ && o->tag == tag)
+      out.push_back(o.get());
+  return out;
+}
+
+std::vector<Object*> World::AllObjects() const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (o && !o->prototype_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<Object*> World::RootObjects() const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (o && !o->prototype_ && !o->transform_.parent_) out.push_back(o.get());
+  return out;
+}
+
+// ---- Frame phases ----
+
+void World::RunStarts() {
+  // Components made during this phase start next frame.
+  std::vector<Ref<Component>> batch = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (Ref<Component>& ref : batch) {
+    Component* c = ref.Get();
+    if (!c || c->destroying_) continue;
+    if (c->started_) continue;
+    if (!c->enabled_ || !c->object_->activeInHierarchy_) {
+      pendingStart_.push_back(c);  // starts once it is enabled and active
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+namespace {
+inline bool Runs(const Component* c) {
+  return c && c->Enabled() && !c->IsDestroying() && c->GetObject().ActiveInHierarchy();
+}
+}  // namespace
+
+void World::RunFixedUpdate() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->started_) c->FixedUpdate();
+  }
+}
+
+void World::RunUpdate() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->started_) c->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (Runs(c) && c->started_) c->LateUpdate();
+  }
+}
+
+void World::DispatchApplicationPause(bool paused) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (Runs(c)) c->OnApplicationPause(paused);
+  }
+}
+
+void World::DispatchApplicationQuit() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->IsDestroying() && c->awoken_) c->OnApplicationQuit();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// The world: every live object of the loaded scene and of the persistent set, the lifecycle
+// dispatch, the searches, Instantiate and end-of-frame destruction.
+//
+// One world is current at a time (World::Current()); game code reaches the searches through
+// it, as scene-wide searches are global in spirit. Tests make their own world.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world game code talks to; the most recently made one that still lives.
+  static World& Current();
+  static bool HasCurrent();
+
+  // ---- Making and removing objects ----
+  /// A new active root object in the loaded scene (or under `parent`).
+  Object& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A template object: never active, found by no search, copied by Instantiate.
+  Object& CreatePrototype(std::string name, Transform* parent = nullptr);
+  /// Copies `source` and its children with all components and designer fields; references
+  /// inside the copied tree point at the copies. The copy is active when the source is
+  /// (prototypes count by their own active flag).
+  Object& Instantiate(const Object& source, Transform* parent = nullptr);
+  Object& Instantiate(const Object& source, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent = nullptr);
+  template <class T>
+  T* Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+                 Transform* parent = nullptr) {
+    Object& copy = Instantiate(component.GetObject(), position, rotation, parent);
+    return CorrespondingComponent<T>(component, copy);
+  }
+  /// Removes an object (and its children) or a component at the end of the frame.
+  void Destroy(Object* object);
+  void Destroy(Component* component);
+  /// The object and its children survive scene loads (it is made a root first).
+  void DontDestroyOnLoad(Object& object);
+  bool IsPersistent(const Object& object) const;
+
+  // ---- Searches (active objects only; prototypes never) ----
+  /// First component of exactly type T on an active object, in creation order.
+  template <class T>
+  T* FindFirstExact() const {
+    return static_cast<T*>(FindFirstExact(typeid(T)));
+  }
+  Component* FindFirstExact(std::type_index type) const;
+  /// Every component of type T or derived on an active object, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->destroying_ && c->object_->activeInHierarchy_)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* FindFirst() const {
+    for (Component* c : components_)
+      if (c && !c->destroying_ && c->object_->activeInHierarchy_)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  /// First active object with this name, or a path "Root/Child".
+  Object* FindObject(std::string_view name) const;
+  /// Every active object with this tag.
+  std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
+  /// Every live object (active or not) of the loaded scene and the persistent set.
+  std::vector<Object*> AllObjects() const;
+  std::vector<Object*> RootObjects() const;
+
+  // ---- Frame phases, called by the frame loop in order ----
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void DispatchApplicationPause(bool paused);
+  void DispatchApplicationQuit();
+  /// Pending destructions, then the unload of the scene if one was requested.
+  void EndOfFrame();
+  /// Destroys every object that does not survive scene loads, at once (used by scene loads).
+  void UnloadSceneObjects();
+  /// Destroys everything, persistent objects and prototypes included (app shutdown).
+  void Clear();
+
+  /// Hooks that other modules run per fixed step (physics) after FixedUpdate.
+  size_t ComponentCount() const { return liveComponents_; }
+  size_t ObjectCount() const;
+
+  /// Called for every component about to be destroyed (systems drop their records).
+  void AddDestroyListener(std::function<void(Component&)> listener);
+
+  // Internal: used by Object and Component.
+  void OnComponentAdded(Object& object, Component& component);
+  void OnActiveChanged(Object& object);
+  void OnEnabledChanged(Component& component);
+
+ private:
+  template <class T>
+  static T* CorrespondingComponent(const T& sourceComponent, Object& copy);
+  Object& MakeObject(std::string name, Transform* parent, bool prototype);
+  Object& InstantiateImpl(const Object& source, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation);
+  void Track(Component& c);
+  Object& CloneTree(const Object& source, Transform* parent,
+                    std::vector<std::pair<Trackable*, Trackable*>>& map);
+  void Activate(Object& object);    // Awake/OnEnable down the tree where needed
+  void Deactivate(Object& object);  // OnDisable down the tree where needed
+  void RefreshActive(Object& object, bool parentActive);
+  void WakeComponent(Component& c);
+  void DestroyNow(Object& object);
+  void DestroyComponentNow(Component& component);
+  void MarkDestroying(Object& object);
+  void Compact();
+
+  std::vector<std::unique_ptr<Object>> objects_;  // creation order; null once deleted
+  std::vector<Component*> components_;            // creation order; null once deleted
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Object>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+  std::vector<std::function<void(Component&)>> destroyListeners_;
+  size_t liveComponents_ = 0;
+  bool needsCompact_ = false;
+  World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::CorrespondingComponent(const T& sourceComponent, Object& copy) {
+  // Same path from the root and same index among components of the object.
+  const Object& srcObj = sourceComponent.GetObject();
+  size_t index = 0;
+  for (const auto& c : srcObj.Components()) {
+    if (c.get() == &sourceComponent) break;
+    ++index;
+  }
+  if (index < copy.Components().size()) return dynamic_cast<T*>(copy.Components()[index].get());
+  return copy.GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+// Key-value save store: one SQLite file, keys map to JSON values, the game's records go
+// through registered type adapters. Main thread only.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// Common base so adapters of different types share one registry.
+class AdapterBase {
+ public:
+  virtual ~AdapterBase() = default;
+};
+
+/// Writes and reads one record type. Write builds the record; Read walks the stored
+/// properties by name into an existing object and skips names it does not know, so a record
+/// written by a newer build still loads. Read may throw nlohmann::json::exception on a value of
+/// the wrong type: the store catches it, logs it and keeps what was read so far.
+template <class T>
+class Adapter : public AdapterBase {
+ public:
+  using Type = T;
+  virtual nlohmann::json Write(const T& value) const = 0;
+  virtual void Read(const nlohmann::json& record, T& value) const = 0;
+};
+
+/// Calls visit(name, value) for every property of a stored record, in stored order. A record
+/// that is not a JSON object has no properties.
+template <class Visit>
+void ForEachProperty(const nlohmann::json& record, Visit&& visit) {
+  if (!record.is_object()) return;
+  for (auto it = record.begin(); it != record.end(); ++it) visit(it.key(), it.value());
+}
+
+/// Copies a stored property value into `out` when it has the right JSON type (and fits, for
+/// integers); otherwise leaves `out` as it is and returns false. Integers, floats, bool and
+/// std::string.
+template <class V>
+bool ReadValue(const nlohmann::json& value, V& out) {
+  if constexpr (std::is_same_v<V, bool>) {
+    if (!value.is_boolean()) return false;
+    out = value.get<bool>();
+  } else if constexpr (std::is_integral_v<V>) {
+    if (!value.is_number_integer()) return false;
+    if constexpr (std::is_signed_v<V>) {
+      if (value.is_number_unsigned()) {
+        auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) return false;
+        out = static_cast<V>(v);
+        return true;
+      }
+      auto v = value.get<std::int64_t>();
+      if (v < std::numeric_limits<V>::min() || v > std::numeric_limits<V>::max()) return false;
+      out = static_cast<V>(v);
+    } else {
+      auto v = value.get<std::int64_t>();
+      if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<V>::max()) return false;
+      out = static_cast<V>(v);
+    }
+  } else if constexpr (std::is_floating_point_v<V>) {
+    if (!value.is_number()) return false;
+    out = value.get<V>();
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    if (!value.is_string()) return false;
+    out = value.get<std::string>();
+  } else {
+    static_assert(std::is_same_v<V, void>, "ReadValue: unsupported type");
+  }
+  return true;
+}
+
+/// How SaveStore::Open found the file.
+enum class SaveOpenStatus {
+  Opened,      ///< an existing store was opened and passed the check
+  Created,     ///< there was no store (or an empty file); a fresh one was made
+  MovedAside,  ///< the file could not be read; it was renamed to movedAsideTo, a fresh one made
+  InMemory,    ///< no store file could be used (folder not writable, file locked); this run's
+               ///< progress lives in memory only and the file was left untouched
+};
+
+class SaveStore;
+
+struct SaveOpenResult;
+
+/// One SQLite file. Every write is its own transaction, committed before the call returns.
+class SaveStore {
+ public:
+  /// Opens or creates the store at `file`. Never fails: an unreadable file is moved aside
+  /// (reported once in the log) and the game starts from an empty store.
+  [[nodiscard]] static SaveOpenResult Open(const std::filesystem::path& file);
+
+  SaveStore(SaveStore&&) noexcept;
+  SaveStore& operator=(SaveStore&&) noexcept;
+  ~SaveStore();
+
+  /// The file behind the store; empty when the store lives in memory.
+  const std::filesystem::path& File() const;
+
+  bool HasKey(std::string_view key) const;
+  /// The 32-bit int under `key`, or `fallback` when the key is missing or holds something else.
+  std::int32_t LoadInt(std::string_view key, std::int32_t fallback) const;
+  /// Writes return false (with one log line) when the store refused the write, e.g. disk full.
+  bool SaveInt(std::string_view key, std::int32_t value);
+  std::optional<nlohmann::json> LoadJson(std::string_view key) const;
+  bool SaveJson(std::string_view key, const nlohmann::json& value);
+  bool Remove(std::string_view key);
+
+  /// Read-modify-write of one key in a single transaction: `edit` gets the stored value (or
+  /// nullopt) and returns the value to store. Device records append to lists this way.
+  bool UpdateJson(std::string_view key,
+                  const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit);
+
+  /// Keys beginning with `prefix`, sorted. Keys under "device." belong to the device services.
+  std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
+
+  /// Registers (or replaces) the adapter of A's record type. A derives from Adapter<T>.
+  template <class A>
+  void RegisterAdapter(A adapter) {
+    using T = typename A::Type;
+    static_assert(std::is_base_of_v<Adapter<T>, A>, "A must derive from Adapter<T>");
+    adapters_[std::type_index(typeid(T))] = std::make_unique<A>(std::move(adapter));
+  }
+  template <class T>
+  bool HasAdapter() const {
+    return adapters_.count(std::type_index(typeid(T))) != 0;
+  }
+
+  /// Writes one record through T's adapter.
+  template <class T>
+  bool Save(std::string_view key, const T& value) {
+    return SaveJson(key, AdapterOf<T>().Write(value));
+  }
+  /// Writes a list of records as a JSON array in list order; a null entry is written as null.
+  template <class T>
+  bool SaveList(std::string_view key, std::span<T* const> list) {
+    const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
+    nlohmann::json array = nlohmann::json::array();
+    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
+    return SaveJson(key, array);
+  }
+  template <class T>
+  bool SaveList(std::string_view key, const std::vector<T*>& list) {
+    return SaveList(key, std::span<T* const>(list));
+  }
+  template <class T>
+  bool Save(std::string_view key, const std::vector<T*>& list) {
+    return SaveList(key, std::span<T* const>(list));
+  }
+
+  /// Reads the record under `key` into `value`. False when the key is missing (value as it is).
+  template <class T>
+  bool LoadInto(std::string_view key, T& value) const {
+    const auto& adapter = AdapterOf<T>();
+    auto stored = LoadJson(key);
+    if (!stored) return false;
+    return ReadGuarded(key, [&] { adapter.Read(*stored, value); });
+  }
+  /// Reads stored entry i into the object at list[i]. Stored entries past the list's end are
+  /// ignored; objects past the stored entries (and null pointers) are left as they are. False
+  /// when the key is missing or does not hold a list.
+  template <class T>
+  bool LoadListInto(std::string_view key, std::span<T* const> list) const {
+    const auto& adapter = AdapterOf<T>();
+    auto stored = LoadJson(key);
+    if (!stored) return false;
+    if (!stored->is_array()) {
+      ReportNotAList(key);
+      return false;
+    }
+    std::size_t n = std::min(stored->size(), list.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (list[i] == nullptr) continue;
+      ok = ReadGuarded(key, [&] { adapter.Read((*stored)[i], *list[i]); }) && ok;
+    }
+    return ok;
+  }
+  template <class T>
+  bool LoadListInto(std::string_view key, const std::vector<T*>& list) const {
+    return LoadListInto(key, std::span<T* const>(list));
+  }
+
+  /// Full `PRAGMA integrity_check`; true when the file is sound.
+  bool CheckIntegrity() const;
+
+ private:
+  struct Impl;
+  explicit SaveStore(std::unique_ptr<Impl> impl);
+
+  template <class T>
+  const Adapter<T>& AdapterOf() const {
+    auto it = adapters_.find(std::type_index(typeid(T)));
+    if (it == adapters_.end()) MissingAdapter(typeid(T).name());
+    return static_cast<const Adapter<T>&>(*it->second);
+  }
+  [[noreturn]] static void MissingAdapter(const char* typeName);
+  bool ReadGuarded(std::string_view key, const std::function<void()>& read) const;
+  void ReportNotAList(std::string_view key) const;
+
+  std::unique_ptr<Impl> impl_;
+  std::unordered_map<std::type_index, std::unique_ptr<AdapterBase>> adapters_;
+};
+
+struct SaveOpenResult {
+  SaveStore store;
+  SaveOpenStatus status = SaveOpenStatus::Opened;
+  /// Where the unreadable file went (MovedAside only).
+  std::filesystem::path movedAsideTo;
+};
+
+/// The default store file: $XDG_DATA_HOME/kestrune/save.db, or ~/.local/share/kestrune/save.db.
+/// Creates the folders; on failure logs once and still returns the path (Open then falls back
+/// to memory).
+std::filesystem::path DefaultSavePath();
+
+}  // namespace engine

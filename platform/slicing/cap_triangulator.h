@@ -1,0 +1,54 @@
+#pragma once
+// Triangulates the cut face: closed loops in the cut plane, projected to 2D, become triangles.
+// Internal to the slicer; not part of the module's public API.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::slicing::detail {
+
+/// Turns loops of 2D points into triangles. Counter-clockwise loops are outlines, clockwise
+/// ones are holes; each hole is bridged into the smallest outline that contains it, then every
+/// outline is ear-clipped. Every loop point ends up in the triangles (collinear points give
+/// zero-area triangles rather than T-junctions), so the cap shares each edge with the cut body.
+/// Keeps its working buffers between calls.
+class CapTriangulator {
+ public:
+  /// `points`: 2D position per point id. `loopPoints` holds each loop's point ids in order;
+  /// loop i is [loopStarts[i], loopStarts[i + 1]). Appends counter-clockwise triangles (three
+  /// point ids each) to `triangles`.
+  void Triangulate(std::span<const glm::dvec2> points, std::span<const uint32_t> loopPoints,
+                   std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles);
+
+ private:
+  struct LoopInfo {
+    double area = 0.0;
+    glm::dvec2 min{0.0};
+    glm::dvec2 max{0.0};
+    int32_t parent = -1;  // outline that holds this hole, -1 for an outline
+    bool reversed = false;
+  };
+
+  bool LoopContains(uint32_t outer, uint32_t hole) const;
+  void AppendLoop(uint32_t loop, std::vector<uint32_t>& out) const;
+  bool BridgeHole(uint32_t hole);
+  void EarClip(std::vector<uint32_t>& triangles);
+
+  std::span<const glm::dvec2> points_;
+  std::span<const uint32_t> loopPoints_;
+  std::span<const uint32_t> loopStarts_;
+
+  std::vector<LoopInfo> loops_;
+  std::vector<uint32_t> holes_;
+  std::vector<uint32_t> polygon_;  // point ids of the outline being built, holes bridged in
+  std::vector<uint32_t> scratch_;
+  std::vector<uint32_t> prev_;
+  std::vector<uint32_t> next_;
+  std::vector<uint8_t> convex_;
+  std::vector<uint32_t> reflex_;
+};
+
+}  // namespace engine::slicing::detail

@@ -1,0 +1,62 @@
+#pragma once
+// The two clocks. Game time runs at the time scale; real time does not, and neither counts
+// time spent with the app paused. One clock is current (Clock::Current()); the frame loop
+// advances it, everyone else reads it.
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Clock {
+ public:
+  static constexpr float kFixedStep = 0.02f;     // seconds of game time per physics step
+  static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  Clock();
+  ~Clock();
+  Clock(const Clock&) = delete;
+  Clock& operator=(const Clock&) = delete;
+  static Clock& Current();
+  static bool HasCurrent();
+
+  /// One shared value with many writers; the last write wins.
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale);
+  /// Called on every SetTimeScale (the report records the writes).
+  void SetTimeScaleListener(std::function<void(float)> listener) { listener_ = std::move(listener); }
+
+  /// Game time of this frame (the fixed step inside a fixed step).
+  float DeltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  float UnscaledDeltaTime() const { return realDeltaTime_; }
+  float FixedDeltaTime() const { return kFixedStep; }
+  /// Frames since the app started; the first frame is 1.
+  int64_t FrameCount() const { return frameCount_; }
+  /// Seconds since start on each clock.
+  double GameTime() const { return gameTime_; }
+  double RealTime() const { return realTime_; }
+
+  /// Starts a frame that took `realSeconds`; returns how many fixed steps it runs.
+  int BeginFrame(float realSeconds);
+  void BeginFixedStep() { inFixedStep_ = true; }
+  void EndFixedStep() { inFixedStep_ = false; }
+  bool InFixedStep() const { return inFixedStep_; }
+
+ private:
+  float timeScale_ = 1.0f;
+  float deltaTime_ = 0.0f;
+  float realDeltaTime_ = 0.0f;
+  double gameTime_ = 0.0;
+  double realTime_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  int64_t frameCount_ = 0;
+  bool inFixedStep_ = false;
+  std::function<void(float)> listener_;
+  Clock* previous_ = nullptr;
+};
+
+/// Which clock a wait, a tween or a delayed call counts on. Every call site names one.
+enum class TimeKind { Game, Real };
+
+}  // namespace engine
