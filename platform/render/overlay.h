@@ -1,0 +1,49 @@
+#pragma once
+// What the interface hands the renderer each frame: textured, tinted quads in screen pixels
+// (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept
+// here; the GL renderer uploads them on first use, the headless run never does.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+using TextureId = uint32_t;  // 0 is a 1x1 white texture
+
+struct OverlayQuad {
+  glm::vec2 min{0.0f}, max{0.0f};             // screen pixels
+  glm::vec2 uvMin{0.0f, 0.0f}, uvMax{1.0f, 1.0f};  // uv (0,0) is the image's bottom-left
+  glm::vec4 color{1.0f};                       // multiplies the texture; alpha included
+  TextureId texture = 0;
+};
+
+class OverlayList {
+ public:
+  void Add(const OverlayQuad& quad) { quads_.push_back(quad); }
+  void Clear() { quads_.clear(); }
+  const std::vector<OverlayQuad>& Quads() const { return quads_; }
+
+ private:
+  std::vector<OverlayQuad> quads_;
+};
+
+struct TextureImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows bottom-up, 4 bytes a pixel
+  uint64_t version = 0;       // bumped when the pixels change
+  std::string source;
+};
+
+namespace textures {
+/// Loads a PNG (cached by path); 0 with one log line when it cannot be read.
+TextureId LoadPng(const std::string& path);
+/// A new texture from pixels (rows bottom-up, RGBA8).
+TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
+void Update(TextureId id, std::vector<uint8_t> rgba);
+const TextureImage* Get(TextureId id);
+}  // namespace textures
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#include "platform/slicing/cap_triangulator.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::slicing::detail {
+namespace {
+
+/// Twice the signed area of (o, a, b): > 0 when counter-clockwise.
+double Cross(const glm::dvec2& o, const glm::dvec2& a, const glm::dvec2& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+double Cross(const glm::dvec2& a, const glm::dvec2& b) { return a.x * b.y - a.y * b.x; }
+
+/// Inside or on the border of a counter-clockwise triangle.
+bool InTriangle(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b,
+                const glm::dvec2& c) {
+  return Cross(a, b, p) >= 0.0 && Cross(b, c, p) >= 0.0 && Cross(c, a, p) >= 0.0;
+}
+
+/// Same, for a triangle of either winding.
+bool InTriangleAnyWinding(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b,
+                          const glm::dvec2& c) {
+  double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+  bool hasNeg = d1 < 0.0 || d2 < 0.0 || d3 < 0.0;
+  bool hasPos = d1 > 0.0 || d2 > 0.0 || d3 > 0.0;
+  return !(hasNeg && hasPos);
+}
+
+/// True when direction `d` from vertex `v` points into the polygon's inside, for a
+/// counter-clockwise polygon with neighbours `a` (before) and `b` (after).
+bool InWedge(const glm::dvec2& a, const glm::dvec2& v, const glm::dvec2& b, const glm::dvec2& d) {
+  glm::dvec2 toA = a - v, toB = b - v;
+  if (Cross(a, v, b) > 0.0) return Cross(toB, d) >= 0.0 && Cross(d, toA) >= 0.0;
+  return !(Cross(toA, d) > 0.0 && Cross(d, toB) > 0.0);
+}
+
+enum class Where { Outside, Inside, Border };
+
+Where PointInLoop(const glm::dvec2& p, std::span<const glm::dvec2> points,
+                  std::span<const uint32_t> loop) {
+  bool inside = false;
+  size_t n = loop.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const glm::dvec2& a = points[loop[j]];
+    const glm::dvec2& b = points[loop[i]];
+    if (Cross(a, b, p) == 0.0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
+        p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y)) {
+      return Where::Border;
+    }
+    if ((a.y > p.y) != (b.y > p.y)) {
+      double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (p.x < x) inside = !inside;
+    }
+  }
+  return inside ? Where::Inside : Where::Outside;
+}
+
+}  // namespace
+
+void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
+                                  std::span<const uint32_t> loopPoints,
+                                  std::span<const uint32_t> loopStarts,
+                                  std::vector<uint32_t>& triangles) {
+  if (loopStarts.size() < 2) return;
+  points_ = points;
+  loopPoints_ = loopPoints;
+  loopStarts_ = loopStarts;
+  size_t loopCount = loopStarts.size() - 1;
+
+  loops_.resize(loopCount);
+  for (size_t l = 0; l < loopCount; ++l) {
+    LoopInfo& info = loops_[l];
+    info = LoopInfo{};
+    std::span<const uint32_t> loop = loopPoints.subspan(loopStarts[l], loopStarts[l + 1] - loopStarts[l]);
+    if (loop.empty()) continue;
+    info.min = info.max = points[loop[0]];
+    double area = 0.0;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+      const glm::dvec2& a = points[loop[j]];
+      const glm::dvec2& b = points[loop[i]];
+      area += Cross(a, b);
+      info.min = glm::min(info.min, b);
+      info.max = glm::max(info.max, b);
+    }
+    info.area = 0.5 * area;
+  }
+
+  // A hole belongs to the smallest outline around it. A clockwise loop that no outline holds
+  // comes from a mesh wound the wrong way: fill it rather than drop it.
+  holes_.clear();
+  for (size_t h = 0; h < loopCount; ++h) {
+    if (loops_[h].area >= 0.0) continue;
+    int32_t best = -1;
+    double bestArea = std::numeric_limits<double>::infinity();
+    for (size_t o = 0; o < loopCount; ++o) {
+      const LoopInfo& outer = loops_[o];
+      if (outer.area < 0.0 || outer.area >= bestArea) continue;
+      if (glm::any(glm::lessThan(loops_[h].min, outer.min)) ||
+          glm::any(glm::greaterThan(loops_[h].max, outer.max))) {
+        continue;
+      }
+      if (LoopContains(static_cast<uint32_t>(o), static_cast<uint32_t>(h))) {
+        best = static_cast<int32_t>(o);
+        bestArea = outer.area;
+      }
+    }
+    loops_[h].parent = best;
+    if (best < 0) loops_[h].reversed = true;
+  }
+
+  for (size_t o = 0; o < loopCount; ++o) {
+    const LoopInfo& outer = loops_[o];
+    if (outer.area < 0.0 && !outer.reversed) continue;
+    if (loopStarts[o + 1] - loopStarts[o] < 3) continue;
+    polygon_.clear();
+    AppendLoop(static_cast<uint32_t>(o), polygon_);
+    holes_.clear();
+    for (size_t h = 0; h < loopCount; ++h) {
+      if (loops_[h].parent == static_cast<int32_t>(o)) holes_.push_back(static_cast<uint32_t>(h));
+    }
+    // Rightmost hole first, so every bridge runs right of the holes still to come.
+    std::sort(holes_.begin(), holes_.end(),
+              [this](uint32_t a, uint32_t b) { return loops_[a].max.x > loops_[b].max.x; });
+    for (uint32_t h : holes_) BridgeHole(h);
+    EarClip(triangles);
+  }
+}
+
+bool CapTriangulator::LoopContains(uint32_t outer, uint32_t hole) const {
+  std::span<const uint32_t> outerLoop =
+      loopPoints_.subspan(loopStarts_[outer], loopStarts_[outer + 1] - loopStarts_[outer]);
+  for (uint32_t i = loopStarts_[hole]; i < loopStarts_[hole + 1]; ++i) {
+    Where w = PointInLoop(points_[loopPoints_[i]], points_, outerLoop);
+    if (w != Where::Border) return w == Where::Inside;
+  }
+  return true;  // every point on the outline: the hole traces it, so treat it as inside
+}
+
+void CapTriangulator::AppendLoop(uint32_t loop, std::vector<uint32_t>& out) const {
+  uint32_t begin = loopStarts_[loop], end = loopStarts_[loop + 1];
+  if (loops_[loop].reversed) {
+    for (uint32_t i = end; i > begin; --i) out.push_back(loopPoints_[i - 1]);
+  } else {
+    for (uint32_t i = begin; i < end; ++i) out.push_back(loopPoints_[i]);
+  }
+}
+
+// Joins a hole to the outline through a pair of opposite edges from the hole's rightmost point
+// to an outline vertex it can see (cast a ray to +x, take the nearest edge it hits, then the
+// reflex vertex nearest in angle if one blocks the view).
+bool CapTriangulator::BridgeHole(uint32_t hole) {
+  uint32_t begin = loopStarts_[hole], end = loopStarts_[hole + 1];
+  uint32_t count = end - begin;
+  if (count < 3) return false;
+  uint32_t m = begin;
+  for (uint32_t i = begin + 1; i < end; ++i) {
+    const glm::dvec2& p = points_[loopPoints_[i]];
+    const glm::dvec2& best = points_[loopPoints_[m]];
+    if (p.x > best.x || (p.x == best.x && p.y < best.y)) m = i;
+  }
+  const glm::dvec2 mp = points_[loopPoints_[m]];
+
+  size_t n = polygon_.size();
+  size_t edge = n;
+  double bestX = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < n; ++i) {
+    const glm::dvec2& a = points_[polygon_[i]];
+    const glm::dvec2& b = points_[polygon_[(i + 1) % n]];
+    if (a.y == b.y || a.y > mp.y || b.y < mp.y) continue;  // only upward edges spanning the ray
+    double x = a.x + (mp.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (x < mp.x || x >= bestX) continue;
+    bestX = x;
+    edge = i;
+  }
+  if (edge == n) return false;
+
+  size_t next = (edge + 1) % n;
+  const glm::dvec2 hit(bestX, mp.y);
+  size_t target;
+  if (points_[polygon_[edge]] == hit) {
+    target = edge;
+  } else if (points_[polygon_[next]] == hit) {
+    target = next;
+  } else {
+    target = points_[polygon_[edge]].x > points_[polygon_[next]].x ? edge : next;
+    // A reflex vertex inside the triangle (hole point, hit, target) hides the target; the one
+    // closest in angle to the ray is visible.
+    const glm::dvec2 tp = points_[polygon_[target]];
+    double bestCos = -2.0, bestDist = std::numeric_limits<double>::infinity();
+    size_t blocker = n;
+    for (size_t j = 0; j < n; ++j) {
+      const glm::dvec2& r = points_[polygon_[j]];
+      if (r == tp) continue;
+      const glm::dvec2& before = points_[polygon_[(j + n - 1) % n]];
+      const glm::dvec2& after = points_[polygon_[(j + 1) % n]];
+      if (Cross(before, r, after) > 0.0) continue;
+      if (!InTriangleAnyWinding(r, mp, hit, tp)) continue;
+      glm::dvec2 d = r - mp;
+      double dist = glm::length(d);
+      if (dist == 0.0) continue;
+      double c = d.x / dist;
+      if (c > bestCos || (c == bestCos && dist < bestDist)) {
+        bestCos = c;
+        bestDist = dist;
+        blocker = j;
+      }
+    }
+    if (blocker != n) target = blocker;
+  }
+
+  // The target may appear more than once (an earlier bridge); take the copy whose inside
+  // angle the bridge enters.
+  const glm::dvec2 tp = points_[polygon_[target]];
+  for (size_t j = 0; j < n; ++j) {
+    if (polygon_[j] != polygon_[target]) continue;
+    const glm::dvec2& before = points_[polygon_[(j + n - 1) % n]];
+    const glm::dvec2& after = points_[polygon_[(j + 1) % n]];
+    if (InWedge(before, tp, after, mp - tp)) {
+      target = j;
+      break;
+    }
+  }
+
+  scratch_.clear();
+  scratch_.insert(scratch_.end(), polygon_.begin(), polygon_.begin() + target + 1);
+  for (uint32_t k = 0; k <= count; ++k) scratch_.push_back(loopPoints_[begin + (m - begin + k) % count]);
+  scratch_.insert(scratch_.end(), polygon_.begin() + target, polygon_.end());
+  polygon_.swap(scratch_);
+  return true;
+}
+
+void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
+  uint32_t n = static_cast<uint32_t>(polygon_.size());
+  if (n < 3) return;
+  prev_.resize(n);
+  next_.resize(n);
+  convex_.resize(n);
+  reflex_.clear();
+  auto pos = [this](uint32_t node) -> const glm::dvec2& { return points_[polygon_[node]]; };
+  for (uint32_t i = 0; i < n; ++i) {
+    prev_[i] = i == 0 ? n - 1 : i - 1;
+    next_[i] = i + 1 == n ? 0 : i + 1;
+  }
+  constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2;
+  auto classify = [&](uint32_t i) {
+    uint8_t c = Cross(pos(prev_[i]), pos(i), pos(next_[i])) > 0.0 ? kConvex : kReflex;
+    if (c == kReflex && convex_[i] != kReflex) reflex_.push_back(i);
+    convex_[i] = c;
+  };
+  for (uint32_t i = 0; i < n; ++i) {
+    convex_[i] = kConvex;
+    classify(i);
+  }
+
+  auto isEar = [&](uint32_t v) {
+    if (convex_[v] != kConvex) return false;
+    uint32_t p = prev_[v], x = next_[v];
+    const glm::dvec2 &a = pos(p), &b = pos(v), &c = pos(x);
+    for (uint32_t r : reflex_) {
+      if (convex_[r] != kReflex || r == p || r == v || r == x) continue;
+      const glm::dvec2& q = pos(r);
+      if (q == a || q == b || q == c) continue;  // bridge copies of a corner
+      if (InTriangle(q, a, b, c)) return false;
+    }
+    return true;
+  };
+
+  uint32_t remaining = n;
+  uint32_t v = 0;
+  uint32_t misses = 0;
+  while (remaining > 3) {
+    bool ear = isEar(v);
+    if (!ear && misses < remaining) {
+      v = next_[v];
+      ++misses;
+      continue;
+    }
+    if (!ear) {
+      // No clean ear (self-touching or numerically flat outline): clip the flattest corner so
+      // the loop still closes; a zero-area corner first, it changes nothing.
+      uint32_t best = v;
+      double bestScore = -std::numeric_limits<double>::infinity();
+      uint32_t w = v;
+      for (uint32_t k = 0; k < remaining; ++k, w = next_[w]) {
+        double c = Cross(pos(prev_[w]), pos(w), pos(next_[w]));
+        double score = c == 0.0 ? std::numeric_limits<double>::max() : c;
+        if (score > bestScore) {
+          bestScore = score;
+          best = w;
+        }
+      }
+      v = best;
+    }
+    uint32_t p = prev_[v], x = next_[v];
+    triangles.push_back(polygon_[p]);
+    triangles.push_back(polygon_[v]);
+    triangles.push_back(polygon_[x]);
+    next_[p] = x;
+    prev_[x] = p;
+    convex_[v] = kRemoved;
+    --remaining;
+    classify(p);
+    classify(x);
+    v = x;
+    misses = 0;
+  }
+  triangles.push_back(polygon_[prev_[v]]);
+  triangles.push_back(polygon_[v]);
+  triangles.push_back(polygon_[next_[v]]);
+}
+
+}  // namespace engine::slicing::detail
