@@ -87,33 +87,49 @@ void World::OnActiveChanged(Object& object) {
   RefreshActive(object, parentActive);
 }
 
-// Walks the subtree, updating activeInHierarchy and running the hooks of every object whose
-// state flips. Components are visited in object order, then component order.
+// Two phases: first every activeInHierarchy flag of the subtree is brought up to date, then
+// the hooks run in object order. So an Awake that searches the scene already sees every object
+// of the same activation (a whole scene load is one activation).
 void World::RefreshActive(Object& o, bool parentActive) {
+  std::vector<std::pair<Object*, bool>> flipped;
+  UpdateActiveFlags(o, parentActive, flipped);
+  RunActivationHooks(flipped);
+}
+
+void World::UpdateActiveFlags(Object& o, bool parentActive, std::vector<std::pair<Object*, bool>>& flipped) {
   bool now = !o.prototype_ && o.activeSelf_ && parentActive;
-  bool was = o.activeInHierarchy_;
-  o.activeInHierarchy_ = now;
-  if (was && !now) {
-    ++o.epoch_;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (c.enableNotified_) {
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    if (!now) ++o.epoch_;
+    flipped.emplace_back(&o, now);
+  }
+  for (Transform* child : o.transform_.children_) UpdateActiveFlags(child->GetObject(), now, flipped);
+}
+
+void World::RunActivationHooks(const std::vector<std::pair<Object*, bool>>& flipped) {
+  std::vector<std::pair<Ref<Object>, bool>> list;
+  list.reserve(flipped.size());
+  for (auto& [o, on] : flipped) list.emplace_back(o, on);
+  for (auto& [ref, on] : list) {
+    Object* o = ref.Get();
+    // A hook may have flipped it back meanwhile; act on the state it has now.
+    if (!o || o->activeInHierarchy_ != on) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (on) {
+        WakeComponent(c);
+      } else if (c.enableNotified_) {
         c.enableNotified_ = false;
         c.OnDisable();
       }
+      if (o->activeInHierarchy_ != on) break;
     }
-  } else if (!was && now) {
-    for (size_t i = 0; i < o.components_.size(); ++i) WakeComponent(*o.components_[i]);
   }
-  // Hooks may reparent or toggle children; walk a snapshot.
-  std::vector<Transform*> children = o.transform_.children_;
-  for (Transform* child : children)
-    if (child->parent_ == &o.transform_) RefreshActive(child->GetObject(), o.activeInHierarchy_);
 }
 
 Object& World::CloneTree(const Object& src, Transform* parent,
-                         std::vector<std::pair<Trackable*, Trackable*>>& map) {
-  Object& dst = MakeObject(src.name, parent, false);
+                         std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype) {
+  Object& dst = MakeObject(src.name, parent, asPrototype);
   dst.tag = src.tag;
   dst.layer = src.layer;
   dst.activeSelf_ = src.activeSelf_;
@@ -137,7 +153,8 @@ Object& World::CloneTree(const Object& src, Transform* parent,
     map.emplace_back(comp.get(), copy.get());
     dst.components_.push_back(std::move(copy));
   }
-  for (Transform* child : src.transform_.children_) CloneTree(child->GetObject(), &dst.transform_, map);
+  for (Transform* child : src.transform_.children_)
+    CloneTree(child->GetObject(), &dst.transform_, map, asPrototype);
   return dst;
 }
 
@@ -153,30 +170,57 @@ Object& World::Instantiate(const Object& source, const glm::vec3& position, cons
 Object& World::InstantiateImpl(const Object& source, Transform* parent, const glm::vec3* position,
                                const glm::quat* rotation) {
   std::vector<std::pair<Trackable*, Trackable*>> map;
-  Object& root = CloneTree(source, parent, map);
+  Object& root = CloneTree(source, parent, map, false);
   root.name += "(Clone)";
   // Place before activation so Awake sees the final pose.
   if (position) root.transform_.SetPosition(*position);
   if (rotation) root.transform_.SetRotation(*rotation);
-  // Point references inside the copied tree at the copies.
-  auto lookup = [&map](Trackable* t) -> Trackable* {
-    for (auto& [from, to] : map)
-      if (from == t) return to;
-    return t;
-  };
-  for (auto& [from, to] : map) {
-    auto* comp = dynamic_cast<Component*>(to);
-    if (!comp) continue;
-    for (const FieldInfo* f : comp->type_->AllFields())
-      if (f->remap) f->remap(comp, lookup);
-  }
-  // Register the components in creation order, then run Awake/OnEnable where active.
-  for (auto& [from, to] : map)
-    if (auto* o = dynamic_cast<Object*>(to))
-      for (auto& c : o->components_) Track(*c);
+  FinishClone(map, false);
   bool parentActive = !parent || parent->GetObject().activeInHierarchy_;
   RefreshActive(root, parentActive);
   return root;
+}
+
+void World::FinishClone(std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype) {
+  // The map is in tree order, which is the creation order the copies register in.
+  std::vector<Component*> copies;
+  for (auto& [from, to] : map)
+    if (auto* comp = dynamic_cast<Component*>(to)) copies.push_back(comp);
+  // Point references inside the copied trees at the copies.
+  std::sort(map.begin(), map.end());
+  auto lookup = [&map](Trackable* t) -> Trackable* {
+    auto it = std::lower_bound(map.begin(), map.end(), std::make_pair(t, static_cast<Trackable*>(nullptr)));
+    return it != map.end() && it->first == t ? it->second : t;
+  };
+  for (Component* comp : copies)
+    for (const FieldInfo* f : comp->type_->AllFields())
+      if (f->remap) f->remap(comp, lookup);
+  if (asPrototype) return;
+  for (Component* c : copies) Track(*c);
+}
+
+Object& World::ClonePrototype(const Object& source, Transform* parent) {
+  std::vector<std::pair<Trackable*, Trackable*>> map;
+  Object& root = CloneTree(source, parent, map, true);
+  FinishClone(map, true);
+  return root;
+}
+
+std::vector<Object*> World::InstantiateGroup(const std::vector<Object*>& roots) {
+  std::vector<std::pair<Trackable*, Trackable*>> map;
+  std::vector<Object*> out;
+  for (Object* r : roots) out.push_back(&CloneTree(*r, nullptr, map, false));
+  FinishClone(map, false);
+  std::vector<std::pair<Object*, bool>> flipped;
+  for (Object* r : out) UpdateActiveFlags(*r, true, flipped);
+  RunActivationHooks(flipped);
+  return out;
+}
+
+void World::DestroyPrototype(Object* root) {
+  if (!root || !root->prototype_) return;
+  DestroyNow(*root);
+  Compact();
 }
 
 void World::Track(Component& c) {

@@ -48,6 +48,13 @@ class World {
     Object& copy = Instantiate(component.GetObject(), position, rotation, parent);
     return CorrespondingComponent<T>(component, copy);
   }
+  /// A template copy of `source` (for content loading): no hooks, found by no search.
+  Object& ClonePrototype(const Object& source, Transform* parent = nullptr);
+  /// Copies several template trees at once, keeping references between them, then activates
+  /// them together: every Awake of the group sees the whole group active. Names are kept.
+  std::vector<Object*> InstantiateGroup(const std::vector<Object*>& roots);
+  /// Deletes a template tree at once (it never ran a hook).
+  void DestroyPrototype(Object* root);
   /// Removes an object (and its children) or a component at the end of the frame.
   void Destroy(Object* object);
   void Destroy(Component* component);
@@ -120,7 +127,10 @@ class World {
                           const glm::quat* rotation);
   void Track(Component& c);
   Object& CloneTree(const Object& source, Transform* parent,
-                    std::vector<std::pair<Trackable*, Trackable*>>& map);
+                    std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype);
+  void FinishClone(std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype);
+  void UpdateActiveFlags(Object& o, bool parentActive, std::vector<std::pair<Object*, bool>>& flipped);
+  void RunActivationHooks(const std::vector<std::pair<Object*, bool>>& flipped);
   void Activate(Object& object);    // Awake/OnEnable down the tree where needed
   void Deactivate(Object& object);  // OnDisable down the tree where needed
   void RefreshActive(Object& object, bool parentActive);

@@ -134,10 +134,9 @@ std::vector<Notification> DesktopNotifications::Pending() {
     auto n = ReminderFrom(record);
     if (n && n->fireTime > now) pending.push_back(*n);
   }
-  std::stable_sort(pending.begin(), pending.end(),
-                   [](const Notification& a, const Notification& b) {
-                     return a.fireTime < b.fireTime;
-                   });
+  std::stable_sort(
+      pending.begin(), pending.end(),
+      [](const Notification& a, const Notification& b) { return a.fireTime < b.fireTime; });
   return pending;
 }
 
@@ -145,7 +144,7 @@ std::vector<NotificationChannel> DesktopNotifications::Channels() const {
   std::vector<NotificationChannel> channels;
   auto stored = store_.LoadJson(kChannelsKey);
   if (!stored || !stored->is_object()) return channels;
-  for (const auto& [id, record] : stored->items()) channels.push_back(ChannelFrom(record));
+  for (const auto& item : stored->items()) channels.push_back(ChannelFrom(item.value()));
   return channels;
 }
 

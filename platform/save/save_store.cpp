@@ -97,12 +97,17 @@ bool ConfigureConnection(sqlite3* db) {
 
 bool CreateSchema(sqlite3* db) {
   // application_id and user_version live in the header and commit with the table.
-  std::string sql = "BEGIN IMMEDIATE;"
-                    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL,"
-                    " value TEXT NOT NULL) WITHOUT ROWID;"
-                    "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                    "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                    "COMMIT;";
+  std::string sql =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL,"
+      " value TEXT NOT NULL) WITHOUT ROWID;"
+      "PRAGMA application_id=" +
+      std::to_string(kApplicationId) +
+      ";"
+      "PRAGMA user_version=" +
+      std::to_string(kSchemaVersion) +
+      ";"
+      "COMMIT;";
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   Exec(db, "ROLLBACK");
   return false;
@@ -191,8 +196,7 @@ sqlite3* OpenFresh(const fs::path& file, std::string& error) {
   // Whatever journal sits beside a missing or empty store belongs to no data we keep.
   RemoveSidecars(file);
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK && ConfigureConnection(db) && Exec(db, "PRAGMA journal_mode=DELETE") &&
       CreateSchema(db)) {
     return db;
@@ -204,8 +208,7 @@ sqlite3* OpenFresh(const fs::path& file, std::string& error) {
 
 sqlite3* OpenInMemory() {
   sqlite3* db = nullptr;
-  if (sqlite3_open(":memory:", &db) != SQLITE_OK || !ConfigureConnection(db) ||
-      !CreateSchema(db)) {
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK || !ConfigureConnection(db) || !CreateSchema(db)) {
     // Only out of memory gets here; nothing sensible is left to do.
     std::fprintf(stderr, "save: cannot create an in-memory store\n");
     std::abort();
@@ -247,8 +250,9 @@ struct SaveStore::Impl {
   bool Put(std::string_view key, const nlohmann::json& value) {
     // Replace bad UTF-8 rather than throw: a save must not fail on a player-typed name.
     std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    Stmt s(db, "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-               "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Stmt s(db,
+           "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     if (!s) return false;
     s.BindText(1, key);
     s.BindText(2, text);
@@ -324,8 +328,9 @@ SaveOpenResult SaveStore::Open(const fs::path& file) {
   if (!movedTo) return inMemory(probe.reason + "; could not move it aside: " + error);
   sqlite3* fresh = OpenFresh(file, error);
   Warn("store " + file.string() + " could not be read (" + probe.reason + "); moved aside to " +
-       movedTo->string() + (fresh ? "; starting from defaults"
-                                  : "; no new store (" + error + "), progress kept in memory"));
+       movedTo->string() +
+       (fresh ? "; starting from defaults"
+              : "; no new store (" + error + "), progress kept in memory"));
   if (!fresh) return {make(OpenInMemory(), {}), SaveOpenStatus::MovedAside, *movedTo};
   return {make(fresh, file), SaveOpenStatus::MovedAside, *movedTo};
 }
@@ -373,7 +378,8 @@ bool SaveStore::Remove(std::string_view key) {
 }
 
 bool SaveStore::UpdateJson(
-    std::string_view key, const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit) {
+    std::string_view key,
+    const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit) {
   return impl_->Write(key, [&] { return impl_->Put(key, edit(impl_->Get(key))); });
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,8 +18,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -49,13 +48,17 @@ void ForEachProperty(const nlohmann::json& record, Visit&& visit) {
 }
 
 /// Copies a stored property value into `out` when it has the right JSON type (and fits, for
-/// integers); otherwise leaves `out` as it is and returns false. Integers, floats, bool and
-/// std::string.
+/// integers); otherwise leaves `out` as it is and returns false. Integers, enumerations (as
+/// their integer), floats, bool and std::string.
 template <class V>
 bool ReadValue(const nlohmann::json& value, V& out) {
   if constexpr (std::is_same_v<V, bool>) {
     if (!value.is_boolean()) return false;
     out = value.get<bool>();
+  } else if constexpr (std::is_enum_v<V>) {
+    std::underlying_type_t<V> raw{};
+    if (!ReadValue(value, raw)) return false;
+    out = static_cast<V>(raw);
   } else if constexpr (std::is_integral_v<V>) {
     if (!value.is_number_integer()) return false;
     if constexpr (std::is_signed_v<V>) {
@@ -69,8 +72,9 @@ bool ReadValue(const nlohmann::json& value, V& out) {
       if (v < std::numeric_limits<V>::min() || v > std::numeric_limits<V>::max()) return false;
       out = static_cast<V>(v);
     } else {
-      auto v = value.get<std::int64_t>();
-      if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<V>::max()) return false;
+      if (!value.is_number_unsigned()) return false;  // a negative count or index
+      auto v = value.get<std::uint64_t>();
+      if (v > std::numeric_limits<V>::max()) return false;
       out = static_cast<V>(v);
     }
   } else if constexpr (std::is_floating_point_v<V>) {

@@ -213,14 +213,35 @@ TEST_F(SaveStoreTest, UnknownAndMistypedPropertiesAreSkipped) {
   ASSERT_TRUE(store.SaveJson("Weapons", json::parse(R"([
       {"sparkle": true, "state": 2, "colour": [1, 0, 0, 1]},
       {"state": "Bought"}])")));
-  ASSERT_TRUE(store.SaveJson("Inventory", json::parse(
-      R"({"future": {"x": 1}, "coins": 40, "currentWeapon": 1, "gems": 3})")));
+  ASSERT_TRUE(store.SaveJson(
+      "Inventory",
+      json::parse(R"({"future": {"x": 1}, "coins": 40, "currentWeapon": 1, "gems": 3})")));
   ASSERT_TRUE(store.LoadListInto("Weapons", list));
   ASSERT_TRUE(store.LoadInto("Inventory", purse));
   EXPECT_EQ(swords[0].state, Own::Equiped);
   EXPECT_EQ(swords[1].state, Own::CanBuy);
   EXPECT_EQ(purse.coins, 40);
   EXPECT_EQ(purse.currentWeapon, &swords[1]);
+}
+
+TEST(ReadValue, TakesOnlyValuesOfTheRightTypeThatFit) {
+  auto reads = [](const char* text, auto out) { return ReadValue(json::parse(text), out); };
+  EXPECT_TRUE(reads("2", Own{}));
+  EXPECT_TRUE(reads("-5", int{}));
+  EXPECT_FALSE(reads("-1", std::size_t{}));
+  EXPECT_FALSE(reads("300", std::uint8_t{}));
+  EXPECT_FALSE(reads("2147483648", std::int32_t{}));
+  EXPECT_TRUE(reads("18446744073709551615", std::uint64_t{}));
+  EXPECT_FALSE(reads("18446744073709551615", std::int64_t{}));
+  EXPECT_FALSE(reads("1.0", int{}));
+  EXPECT_FALSE(reads("true", int{}));
+  EXPECT_FALSE(reads("1", bool{}));
+  EXPECT_TRUE(reads("3", double{}));
+  EXPECT_FALSE(reads("\"3\"", double{}));
+  EXPECT_FALSE(reads("3", std::string{}));
+  int kept = 9;
+  EXPECT_FALSE(ReadValue(json("nine"), kept));
+  EXPECT_EQ(kept, 9) << "a refused value leaves the field as it was";
 }
 
 TEST_F(SaveStoreTest, ListLengthsThatDifferLeaveTheRestAlone) {
@@ -231,9 +252,13 @@ TEST_F(SaveStoreTest, ListLengthsThatDifferLeaveTheRestAlone) {
     std::vector<Own> after;
   };
   const Case cases[] = {
-      {"more stored than in the game", {2, 1, 1}, {Own::CanBuy, Own::CanBuy},
+      {"more stored than in the game",
+       {2, 1, 1},
+       {Own::CanBuy, Own::CanBuy},
        {Own::Equiped, Own::Bought}},
-      {"swords added to the game", {1, 2}, {Own::CanBuy, Own::CanBuy, Own::CanBuy, Own::Bought},
+      {"swords added to the game",
+       {1, 2},
+       {Own::CanBuy, Own::CanBuy, Own::CanBuy, Own::Bought},
        {Own::Bought, Own::Equiped, Own::CanBuy, Own::Bought}},
       {"empty list stored", {}, {Own::Bought}, {Own::Bought}},
   };

@@ -1,0 +1,527 @@
+#include "platform/content/content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/content/project_settings.h"
+#include "platform/core/log.h"
+#include "platform/core/material.h"
+#include "platform/core/object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+std::string ContentError::Message() const {
+  std::string m = file.empty() ? std::string("content") : file;
+  if (!place.empty()) m += ": at " + place;
+  m += ": expected " + expected;
+  return m;
+}
+
+namespace content {
+namespace {
+
+using json = nlohmann::json;
+
+struct Caches {
+  std::string root = "content";
+  std::vector<std::pair<std::type_index, AssetLoader>> loaders;
+  std::vector<TemplateImporter> importers;
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
+  std::map<const void*, std::string> ids;
+  std::map<std::string, Ref<Object>> templates;
+  std::vector<std::string> loadingTemplates;  // cycle guard
+};
+Caches& caches() {
+  static Caches c;
+  return c;
+}
+
+// Line and column of a byte offset, for parse errors.
+std::string LineColumn(const std::string& text, size_t offset) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// ---- The object builder: two passes so references may point forward. ----
+
+class Builder final : public FieldContext {
+ public:
+  Builder(World& world, std::string file, ContentError& error) : world_(world), file_(std::move(file)), error_(error) {}
+
+  // Pass 1: objects, transforms, children and empty components.
+  Object* Create(const json& j, Transform* parent, const std::string& place);
+  // Pass 2: designer fields.
+  bool ReadFields();
+
+  std::vector<Object*> roots;
+
+  Object* ResolveObject(const json& value) override;
+  std::shared_ptr<void> ResolveAsset(const json& value, std::type_index type) override;
+  int LayerByName(const std::string& name) override { return Settings().LayerByName(name); }
+  void Fail(const std::string& expected) override { Error(place_, expected); }
+
+  bool failed() const { return failed_; }
+  void SetPlace(std::string place) { place_ = std::move(place); }
+  /// Deletes everything made so far (a refused file leaves nothing behind).
+  void Discard() {
+    for (Object* r : roots) world_.DestroyPrototype(r);
+    roots.clear();
+  }
+  void Error(const std::string& place, const std::string& expected) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = {file_, place, expected};
+  }
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string place;
+  };
+  bool ReadTransform(const json& j, Object& o, const std::string& place);
+  bool AddComponents(const json& list, Object& o, const std::string& place, bool merge);
+
+  World& world_;
+  std::string file_;
+  ContentError& error_;
+  bool failed_ = false;
+  std::string place_;
+  std::vector<PendingFields> pending_;
+};
+
+bool ReadVec3(const json& j, glm::vec3& out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool Builder::ReadTransform(const json& j, Object& o, const std::string& place) {
+  if (!j.is_object()) {
+    Error(place, "an object with position, rotation and scale");
+    return false;
+  }
+  for (auto& [key, value] : j.items()) {
+    glm::vec3 v;
+    if (!ReadVec3(value, v)) {
+      Error(place + "." + key, "an array of 3 numbers");
+      return false;
+    }
+    Transform& t = o.GetTransform();
+    if (key == "position") t.SetLocalPosition(v);
+    else if (key == "rotation") t.SetLocalEulerAngles(v);
+    else if (key == "scale") t.SetLocalScale(v);
+    else {
+      Error(place + "." + key, "position, rotation or scale");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Builder::AddComponents(const json& list, Object& o, const std::string& place, bool merge) {
+  if (!list.is_array()) {
+    Error(place, "a list of components");
+    return false;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string here = place + "[" + std::to_string(i) + "]";
+    const json& c = list[i];
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      Error(here, "a component with a \"type\" name");
+      return false;
+    }
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->isComponent || !type->createComponent) {
+      Error(here + ".type", "a registered component type (see `kestrune check --components`), not \"" +
+                                typeName + "\"");
+      return false;
+    }
+    for (auto& [key, value] : c.items()) {
+      if (key != "type" && key != "fields" && key != "enabled") {
+        Error(here + "." + key, "type, enabled or fields");
+        return false;
+      }
+    }
+    Component* target = nullptr;
+    if (merge)
+      for (auto& existing : o.Components())
+        if (existing->Type() == type) target = existing.get();
+    if (!target) target = o.AddComponent(type->createComponent());
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) {
+        Error(here + ".enabled", "true or false");
+        return false;
+      }
+      target->SetEnabled(c["enabled"].get<bool>());
+    }
+    if (c.contains("fields")) {
+      if (!c["fields"].is_object()) {
+        Error(here + ".fields", "an object of field values");
+        return false;
+      }
+      pending_.push_back({target, &c["fields"], here + ".fields"});
+    }
+  }
+  return true;
+}
+
+Object* Builder::Create(const json& j, Transform* parent, const std::string& place) {
+  if (!j.is_object()) {
+    Error(place, "an object description");
+    return nullptr;
+  }
+  static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || key == k;
+    if (!known) {
+      Error(place + "." + key, "one of name, tag, layer, active, transform, components, children, template");
+      return nullptr;
+    }
+  }
+  Object* o = nullptr;
+  bool isInstance = j.contains("template");
+  if (isInstance) {
+    if (!j["template"].is_string()) {
+      Error(place + ".template", "a template id such as \"templates/enemy.json\"");
+      return nullptr;
+    }
+    ContentError inner;
+    Object* proto = LoadTemplate(j["template"].get<std::string>(), world_, inner);
+    if (!proto) {
+      // The template's own message names its file; say where it was used.
+      Error(place + ".template", inner.Message());
+      return nullptr;
+    }
+    o = &world_.ClonePrototype(*proto, parent);
+  } else {
+    o = &world_.CreatePrototype("", parent);
+  }
+  if (!parent) roots.push_back(o);
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) return Error(place + ".name", "a string"), nullptr;
+    o->name = j["name"].get<std::string>();
+  } else if (!isInstance) {
+    Error(place, "a \"name\"");
+    return nullptr;
+  }
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) return Error(place + ".tag", "a string"), nullptr;
+    o->tag = j["tag"].get<std::string>();
+  }
+  if (j.contains("layer")) {
+    const json& l = j["layer"];
+    int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? Settings().LayerByName(l.get<std::string>()) : -1;
+    if (layer < 0 || layer > 31) return Error(place + ".layer", "a layer number 0-31 or a layer name"), nullptr;
+    o->layer = layer;
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) return Error(place + ".active", "true or false"), nullptr;
+    o->SetActive(j["active"].get<bool>());
+  }
+  if (j.contains("transform") && !ReadTransform(j["transform"], *o, place + ".transform")) return nullptr;
+  if (j.contains("components") && !AddComponents(j["components"], *o, place + ".components", isInstance))
+    return nullptr;
+  if (j.contains("children")) {
+    const json& kids = j["children"];
+    if (!kids.is_array()) return Error(place + ".children", "a list of objects"), nullptr;
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (!Create(kids[i], &o->GetTransform(), place + ".children[" + std::to_string(i) + "]")) return nullptr;
+  }
+  return o;
+}
+
+bool Builder::ReadFields() {
+  for (PendingFields& p : pending_) {
+    const TypeInfo* type = p.component->Type();
+    for (auto& [key, value] : p.fields->items()) {
+      place_ = p.place + "." + key;
+      const FieldInfo* f = type->FindField(key);
+      if (!f) {
+        Error(place_, "a field of " + type->name + " (see `kestrune check --components`)");
+        return false;
+      }
+      if (!f->read(p.component, value, *this)) {
+        if (!failed_) Error(place_, f->typeName());
+        return false;
+      }
+    }
+  }
+  return !failed_;
+}
+
+Object* Builder::ResolveObject(const json& value) {
+  if (value.is_object() && value.contains("template") && value["template"].is_string()) {
+    ContentError inner;
+    Object* t = LoadTemplate(value["template"].get<std::string>(), world_, inner);
+    if (!t) Fail(inner.Message());
+    return t;
+  }
+  if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
+    Fail("a reference {\"ref\": \"Root/Child\"} or {\"template\": \"templates/x.json\"}");
+    return nullptr;
+  }
+  std::string path = value["ref"].get<std::string>();
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (Object* r : roots) {
+    if (r->name != head) continue;
+    if (slash == std::string::npos) return r;
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetObject();
+  }
+  Fail("an object of this file named \"" + path + "\"");
+  return nullptr;
+}
+
+std::shared_ptr<void> Builder::ResolveAsset(const json& value, std::type_index type) {
+  std::string id;
+  if (value.is_string()) id = value.get<std::string>();
+  else if (value.is_object() && value.contains("asset") && value["asset"].is_string())
+    id = value["asset"].get<std::string>();
+  else {
+    Fail("an asset id string");
+    return nullptr;
+  }
+  ContentError inner;
+  auto asset = LoadAsset(id, type, inner);
+  if (!asset) Fail(inner.Message());
+  return asset;
+}
+
+std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, bool& handled) {
+  handled = true;
+  auto j = ReadJson(id, error);
+  if (!j) return nullptr;
+  auto m = std::make_shared<Material>();
+  m->id = id;
+  m->name = std::filesystem::path(id).stem().string();
+  struct Ctx final : FieldContext {
+    ContentError& e;
+    std::string file, place;
+    explicit Ctx(ContentError& err) : e(err) {}
+    Object* ResolveObject(const json&) override { return nullptr; }
+    std::shared_ptr<void> ResolveAsset(const json&, std::type_index) override { return nullptr; }
+    int LayerByName(const std::string&) override { return -1; }
+    void Fail(const std::string& expected) override { e = {file, place, expected}; }
+  } ctx(error);
+  ctx.file = id;
+  for (auto& [key, value] : j->items()) {
+    ctx.place = key;
+    bool ok = true;
+    if (key == "type") ok = value == "Material";
+    else if (key == "baseColor") ok = codec::ReadColor(value, m->baseColor, ctx);
+    else if (key == "emission") {
+      glm::vec4 c;
+      ok = codec::ReadColor(value, c, ctx);
+      m->emission = glm::vec3(c);
+    } else if (key == "texture") ok = codec::ReadString(value, m->texture, ctx);
+    else if (key == "flatShaded") ok = codec::ReadBool(value, m->flatShaded, ctx);
+    else if (key == "blend") {
+      std::string b = value.is_string() ? value.get<std::string>() : "";
+      if (b == "opaque") m->blend = BlendMode::Opaque;
+      else if (b == "transparent") m->blend = BlendMode::Transparent;
+      else if (b == "additive") m->blend = BlendMode::Additive;
+      else {
+        error = {id, key, "\"opaque\", \"transparent\" or \"additive\""};
+        return nullptr;
+      }
+    } else {
+      error = {id, key, "type, baseColor, emission, texture, flatShaded or blend"};
+      return nullptr;
+    }
+    if (!ok) {
+      if (error.expected.empty()) error = {id, key, "\"Material\""};
+      return nullptr;
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+void SetRoot(const std::string& directory) { caches().root = directory; }
+const std::string& Root() { return caches().root; }
+
+std::string PathOf(const std::string& id) { return (std::filesystem::path(caches().root) / id).string(); }
+
+std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error) {
+  // Ids are content-relative; refuse ones that climb out of the content folder.
+  std::filesystem::path rel(id);
+  if (id.empty() || rel.is_absolute() || rel.lexically_normal().string().rfind("..", 0) == 0) {
+    error = {id, "", "a file id inside the content folder"};
+    return std::nullopt;
+  }
+  std::ifstream in(PathOf(id), std::ios::binary);
+  if (!in) {
+    error = {id, "", "an existing, readable file"};
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = {id, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "valid JSON (" + std::string(e.what()) + ")"};
+    return std::nullopt;
+  }
+}
+
+void RegisterAssetLoader(std::type_index type, AssetLoader loader) {
+  caches().loaders.emplace_back(type, std::move(loader));
+}
+
+void RegisterTemplateImporter(TemplateImporter importer) { caches().importers.push_back(std::move(importer)); }
+
+std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error) {
+  Caches& c = caches();
+  auto key = std::make_pair(id, type);
+  if (auto it = c.assets.find(key); it != c.assets.end()) return it->second;
+  std::shared_ptr<void> asset;
+  bool handled = false;
+  if (type == std::type_index(typeid(Material))) asset = LoadMaterial(id, error, handled);
+  for (auto& [t, loader] : c.loaders) {
+    if (handled) break;
+    if (t == type) asset = loader(id, error, handled);
+  }
+  if (!handled) {
+    // A data asset: { "type": "...", "fields": {...} } of a registered data type.
+    const TypeInfo* wanted = TypeRegistry::Get().Find(type);
+    auto j = ReadJson(id, error);
+    if (!j) return nullptr;
+    if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
+      error = {id, "type", "the name of a data asset type"};
+      return nullptr;
+    }
+    const TypeInfo* actual = TypeRegistry::Get().Find((*j)["type"].get<std::string>());
+    if (!actual || !actual->createAsset || (wanted && !actual->IsA(*wanted))) {
+      error = {id, "type", "a data asset of type " + (wanted ? wanted->name : TypeNameOf(type))};
+      return nullptr;
+    }
+    asset = actual->createAsset();
+    c.assets[key] = asset;  // before the fields, so assets may refer to each other
+    c.ids[asset.get()] = id;
+    Builder b(World::Current(), id, error);
+    if (j->contains("fields")) {
+      const json& fields = (*j)["fields"];
+      for (auto& [name, value] : fields.items()) {
+        const FieldInfo* f = actual->FindField(name);
+        if (!f) {
+          b.Error("fields." + name, "a field of " + actual->name);
+          c.assets.erase(key);
+          return nullptr;
+        }
+        b.SetPlace("fields." + name);
+        if (!f->read(asset.get(), value, b)) {
+          if (!b.failed()) b.Error("fields." + name, f->typeName());
+          c.assets.erase(key);
+          c.ids.erase(asset.get());
+          return nullptr;
+        }
+      }
+    }
+    return asset;
+  }
+  if (!asset) return nullptr;
+  c.assets[key] = asset;
+  c.ids[asset.get()] = id;
+  return asset;
+}
+
+std::string IdOf(const void* asset) {
+  auto it = caches().ids.find(asset);
+  return it == caches().ids.end() ? std::string() : it->second;
+}
+
+Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
+  Caches& c = caches();
+  if (auto it = c.templates.find(id); it != c.templates.end())
+    if (Object* o = it->second.Get()) return o;
+  for (const std::string& loading : c.loadingTemplates)
+    if (loading == id) {
+      error = {id, "", "a template that does not contain itself"};
+      return nullptr;
+    }
+  for (auto& importer : c.importers) {
+    bool handled = false;
+    Object* o = importer(id, world, error, handled);
+    if (handled) {
+      if (o) c.templates[id] = o;
+      return o;
+    }
+  }
+  auto j = ReadJson(id, error);
+  if (!j) return nullptr;
+  c.loadingTemplates.push_back(id);
+  Builder b(world, id, error);
+  Object* root = b.Create(*j, nullptr, "root");
+  bool ok = root && b.ReadFields();
+  c.loadingTemplates.pop_back();
+  if (!ok) {
+    b.Discard();
+    return nullptr;
+  }
+  c.templates[id] = root;
+  return root;
+}
+
+std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world, ContentError& error,
+                                              std::string* sceneName, const std::function<void()>& beforeLive) {
+  auto j = ReadJson(id, error);
+  if (!j) return std::nullopt;
+  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
+    error = {id, "", "a scene: {\"name\": ..., \"objects\": [...]}"};
+    return std::nullopt;
+  }
+  for (auto& [key, value] : j->items())
+    if (key != "name" && key != "objects") {
+      error = {id, key, "name or objects"};
+      return std::nullopt;
+    }
+  // Build the whole scene as templates first; only a complete scene goes live.
+  Builder b(world, id, error);
+  const json& objects = (*j)["objects"];
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!b.Create(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) break;
+  }
+  bool ok = !b.failed() && b.ReadFields();
+  if (!ok) {
+    b.Discard();
+    return std::nullopt;
+  }
+  if (beforeLive) beforeLive();
+  std::vector<Object*> live = world.InstantiateGroup(b.roots);
+  for (Object* r : b.roots) world.DestroyPrototype(r);
+  if (sceneName) {
+    *sceneName = j->contains("name") && (*j)["name"].is_string() ? (*j)["name"].get<std::string>()
+                                                                  : std::filesystem::path(id).stem().string();
+  }
+  return live;
+}
+
+void ClearCaches() {
+  Caches& c = caches();
+  c.assets.clear();
+  c.ids.clear();
+  c.templates.clear();
+}
+
+}  // namespace content
+}  // namespace engine

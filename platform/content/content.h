@@ -1,0 +1,89 @@
+#pragma once
+// Content files: scenes, templates, materials and data assets under one content folder.
+//
+// File formats (JSON; every name is the one the code uses):
+//   build.json     { "scenes": ["scenes/start.json", "scenes/level1.json", ...] }  (index 0 = start)
+//   project.json   { "layers": {"9": "Halves", ...}, "tags": [...],
+//                    "collisionMatrix": {"ignore": [["Halves", "Player"], ...]} }
+//   scene          { "name": "...", "objects": [ object, ... ] }
+//   template       one object (its root), the same schema as a scene object
+//   object         { "name", "tag", "layer" (number or name), "active",
+//                    "transform": {"position", "rotation" (Euler degrees), "scale"},
+//                    "components": [ {"type": "Name", "enabled": true, "fields": {...}} ],
+//                    "children": [ object, ... ] }
+//                  or an instance of a template:
+//                  { "template": "templates/enemy.json", "name"?, "transform"?, "active"?,
+//                    "components"?: [ {"type": "Name", "fields": {...}} ]   (merged over the copy)
+//                  }
+//   material       { "type": "Material", "baseColor", "emission", "texture", "blend" }
+//   data asset     { "type": "<registered data type>", "fields": {...} }; its id is its path.
+// References in fields: {"ref": "Root/Child"} (objects of the same file, by name path from a
+// root object; in a template the first segment is the template root's name), {"template":
+// "templates/x.json"} (a template root, for fields that spawn copies), assets by id string
+// ("materials/wood.json", "data/swords/katana.json", "builtin:cube", "models/hero.gltf").
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Object;
+class World;
+
+/// A refused file: which file, where in it, and what was expected there.
+struct ContentError {
+  std::string file;
+  std::string place;     // e.g. "objects[2].components[0].fields.speed"
+  std::string expected;  // e.g. "a number"
+  std::string Message() const;
+};
+
+namespace content {
+
+/// The content folder every relative id is read from.
+void SetRoot(const std::string& directory);
+const std::string& Root();
+std::string PathOf(const std::string& id);
+
+/// Reads and parses one JSON file of the content folder.
+std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error);
+
+/// Makes an asset of one C++ type from an id (loaders register per type; first match wins).
+using AssetLoader =
+    std::function<std::shared_ptr<void>(const std::string& id, ContentError& error, bool& handled)>;
+void RegisterAssetLoader(std::type_index type, AssetLoader loader);
+/// Makes a template root (a prototype object tree) from an id such as "models/hero.gltf".
+using TemplateImporter =
+    std::function<Object*(const std::string& id, World& world, ContentError& error, bool& handled)>;
+void RegisterTemplateImporter(TemplateImporter importer);
+
+/// Cached for the whole run: data assets keep their in-memory state across scene loads.
+std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error);
+template <class T>
+std::shared_ptr<T> LoadAsset(const std::string& id, ContentError& error) {
+  return std::static_pointer_cast<T>(LoadAsset(id, typeid(T), error));
+}
+/// Id of a loaded asset (the inverse of LoadAsset), empty if it was not loaded from content.
+std::string IdOf(const void* asset);
+
+/// A template root (prototype), loaded once and kept.
+Object* LoadTemplate(const std::string& id, World& world, ContentError& error);
+
+/// Loads a scene file into the world: everything or nothing. `beforeLive` runs once the file
+/// is known to be good, just before its objects go live (a scene load unloads the old scene
+/// there). Returns the new root objects.
+std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world, ContentError& error,
+                                              std::string* sceneName = nullptr,
+                                              const std::function<void()>& beforeLive = {});
+
+/// Drops every cached asset and template (tests; app shutdown).
+void ClearCaches();
+
+}  // namespace content
+}  // namespace engine

@@ -1,0 +1,723 @@
+#include "platform/slicing/slicer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/slicing/cap_triangulator.h"
+
+namespace engine::slicing {
+namespace {
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+/// Vertices closer to the plane than this share of the mesh's largest coordinate count as on
+/// it: about 16 float steps, so rounding never decides which half a vertex lands in.
+constexpr float kOnPlaneTolerance = 1e-6f;
+
+uint64_t Mix(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ull;
+  x ^= x >> 33;
+  return x;
+}
+
+/// Open-addressing map from a 64-bit key to a 32-bit value. Reset is O(1) (slots carry the
+/// call's stamp), and the slot array only grows, so a warm table never allocates.
+class StampedMap {
+ public:
+  void Reset() {
+    if (++stamp_ == 0) {
+      for (Slot& s : slots_) s.stamp = 0;
+      stamp_ = 1;
+    }
+    count_ = 0;
+    if (slots_.empty()) slots_.resize(256);
+  }
+  /// Value slot for `key`; `inserted` says whether it was new (its value is then kNone).
+  uint32_t& Find(uint64_t key, bool& inserted) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    size_t mask = slots_.size() - 1;
+    for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.stamp != stamp_) {
+        s = {key, kNone, stamp_};
+        ++count_;
+        inserted = true;
+        return s.value;
+      }
+      if (s.key == key) {
+        inserted = false;
+        return s.value;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t value = kNone;
+    uint32_t stamp = 0;
+  };
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Slot{});
+    size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.stamp != stamp_) continue;
+      size_t i = Mix(s.key) & mask;
+      while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  uint32_t stamp_ = 0;
+  size_t count_ = 0;
+};
+
+uint64_t PositionKey(const glm::vec3& p) {
+  // +0.0f folds -0 into +0 so both weld.
+  uint64_t x = std::bit_cast<uint32_t>(p.x + 0.0f);
+  uint64_t y = std::bit_cast<uint32_t>(p.y + 0.0f);
+  uint64_t z = std::bit_cast<uint32_t>(p.z + 0.0f);
+  return Mix(x | (y << 32)) ^ (z * 0x9e3779b97f4a7c15ull);
+}
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void ClearMesh(Mesh& m) {
+  m.positions.clear();
+  m.normals.clear();
+  m.uvs.clear();
+  m.joints.clear();
+  m.weights.clear();
+  for (SubMesh& s : m.subMeshes) s.indices.clear();
+  m.bounds = {};
+}
+
+}  // namespace
+
+struct Slicer::Impl {
+  /// A body vertex made where the plane crosses a source edge, shared by both halves.
+  struct Cut {
+    uint32_t lower;
+    uint32_t upper;
+    uint32_t cap;  // cap point at the same position
+  };
+  struct Segment {
+    uint32_t from;
+    uint32_t to;
+  };
+  /// One corner of a polygon clipped from a crossing triangle.
+  struct Corner {
+    uint32_t index;   // vertex index in the half
+    uint32_t source;  // source vertex, or kNone for a cut point
+    uint32_t cut;     // cut index when source is kNone
+  };
+
+  bool Run(const Mesh& source, const glm::mat4& localToWorld, const Plane& worldPlane,
+           SplitHalves& out);
+  bool LocalPlane(const glm::mat4& localToWorld, const Plane& worldPlane);
+  uint32_t LowerIndex(uint32_t v);
+  uint32_t UpperIndex(uint32_t v);
+  uint32_t CapPoint(const glm::vec3& p);
+  uint32_t CutEdge(uint32_t a, uint32_t b);
+  void AddOnPlaneEdge(uint32_t from, uint32_t to);
+  void SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& lowerIdx,
+                     std::vector<uint32_t>& upperIdx);
+  void BuildLoops();
+  void EmitCap();
+
+  // Per call.
+  const Mesh* src = nullptr;
+  Mesh* lower = nullptr;
+  Mesh* upper = nullptr;
+  bool hasNormals = false;
+  bool hasUvs = false;
+  glm::dvec3 normalD{0.0};
+  double offsetD = 0.0;
+  glm::vec3 normal{0.0f};
+  float offset = 0.0f;
+  glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+
+  // Per source vertex.
+  std::vector<float> dist;
+  std::vector<int8_t> side;  // -1 below, 0 on the plane, +1 above
+  std::vector<uint32_t> lowerMap;
+  std::vector<uint32_t> upperMap;
+
+  StampedMap edgeCuts;   // source edge -> index into cuts
+  StampedMap capPoints;  // position bits -> cap point id
+  std::vector<Cut> cuts;
+  std::vector<glm::vec3> capPositions;
+  std::vector<Segment> segments;
+
+  // Loop building.
+  std::vector<uint32_t> outStart;
+  std::vector<uint32_t> outSegments;
+  std::vector<uint32_t> inCount;
+  std::vector<uint8_t> segmentAlive;
+  std::vector<uint32_t> pathPos;
+  std::vector<uint32_t> path;
+  std::vector<uint32_t> loopPoints;
+  std::vector<uint32_t> loopStarts;
+  std::vector<uint32_t> chainPoints;
+  std::vector<uint32_t> chainStarts;
+  std::vector<uint8_t> chainUsed;
+
+  // Cap.
+  std::vector<glm::dvec2> cap2d;
+  std::vector<uint32_t> capTriangles;
+  std::vector<uint32_t> capVertex;
+  detail::CapTriangulator triangulator;
+};
+
+Slicer::Slicer() : impl_(std::make_unique<Impl>()) {}
+Slicer::~Slicer() = default;
+Slicer::Slicer(Slicer&&) noexcept = default;
+Slicer& Slicer::operator=(Slicer&&) noexcept = default;
+
+bool Slicer::Split(const Mesh& source, const glm::mat4& localToWorld, const Plane& worldPlane,
+                   SplitHalves& out) {
+  return impl_->Run(source, localToWorld, worldPlane, out);
+}
+
+bool Slicer::Impl::LocalPlane(const glm::mat4& localToWorld, const Plane& worldPlane) {
+  // n.x = d in world is (A^T n).x_local = d - n.t for x_world = A x_local + t. Done in double:
+  // the pose's translation may be tens of thousands of units while the mesh is a few wide.
+  glm::dmat4 m(localToWorld);
+  glm::dmat3 a(m);
+  glm::dvec3 t(m[3]);
+  double det = glm::determinant(a);
+  if (!std::isfinite(det) || std::abs(det) < 1e-30) return false;
+  glm::dvec3 n = glm::transpose(a) * glm::dvec3(worldPlane.normal);
+  double len = glm::length(n);
+  if (!(len > 0.0) || !std::isfinite(len)) return false;
+  glm::dvec3 p = glm::inverse(a) * (glm::dvec3(worldPlane.point) - t);
+  normalD = n / len;
+  offsetD = glm::dot(normalD, p);
+  normal = glm::vec3(normalD);
+  offset = static_cast<float>(offsetD);
+  return std::isfinite(offsetD);
+}
+
+uint32_t Slicer::Impl::LowerIndex(uint32_t v) {
+  uint32_t& i = lowerMap[v];
+  if (i == kNone) {
+    i = static_cast<uint32_t>(lower->positions.size());
+    lower->positions.push_back(src->positions[v]);
+    if (hasNormals) lower->normals.push_back(src->normals[v]);
+    lower->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
+  }
+  return i;
+}
+
+uint32_t Slicer::Impl::UpperIndex(uint32_t v) {
+  uint32_t& i = upperMap[v];
+  if (i == kNone) {
+    i = static_cast<uint32_t>(upper->positions.size());
+    upper->positions.push_back(src->positions[v]);
+    if (hasNormals) upper->normals.push_back(src->normals[v]);
+    upper->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
+  }
+  return i;
+}
+
+uint32_t Slicer::Impl::CapPoint(const glm::vec3& p) {
+  bool inserted;
+  uint32_t& id = capPoints.Find(PositionKey(p), inserted);
+  if (inserted) {
+    id = static_cast<uint32_t>(capPositions.size());
+    capPositions.push_back(p);
+  }
+  return id;
+}
+
+// One body vertex per cut source edge, so both triangles beside the edge share it. The point
+// is computed from the lower end whatever the edge's direction, so duplicated source vertices
+// (uv seams) give bit-identical cut positions and the cap welds across them.
+uint32_t Slicer::Impl::CutEdge(uint32_t a, uint32_t b) {
+  uint32_t lo = side[a] < 0 ? a : b;
+  uint32_t hi = lo == a ? b : a;
+  uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  bool inserted;
+  uint32_t& c = edgeCuts.Find(key, inserted);
+  if (!inserted) return c;
+  c = static_cast<uint32_t>(cuts.size());
+  float dl = dist[lo], dh = dist[hi];
+  float t = dl / (dl - dh);
+  const glm::vec3& pl = src->positions[lo];
+  glm::vec3 p = pl + (src->positions[hi] - pl) * t;
+  Cut cut;
+  cut.lower = static_cast<uint32_t>(lower->positions.size());
+  cut.upper = static_cast<uint32_t>(upper->positions.size());
+  cut.cap = CapPoint(p);
+  lower->positions.push_back(p);
+  upper->positions.push_back(p);
+  if (hasNormals) {
+    glm::vec3 n = glm::mix(src->normals[lo], src->normals[hi], t);
+    float len = glm::length(n);
+    n = len > 0.0f ? n / len : src->normals[lo];
+    lower->normals.push_back(n);
+    upper->normals.push_back(n);
+  }
+  glm::vec2 uv = hasUvs ? glm::mix(src->uvs[lo], src->uvs[hi], t) : glm::vec2(0.0f);
+  lower->uvs.push_back(uv);
+  upper->uvs.push_back(uv);
+  cuts.push_back(cut);
+  return c;
+}
+
+// `from -> to` is an edge of a lower-half triangle lying in the plane; the cap needs the
+// reverse edge to close against it.
+void Slicer::Impl::AddOnPlaneEdge(uint32_t from, uint32_t to) {
+  segments.push_back({CapPoint(src->positions[to]), CapPoint(src->positions[from])});
+}
+
+void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& lowerIdx,
+                                 std::vector<uint32_t>& upperIdx) {
+  int8_t s0 = side[v[0]], s1 = side[v[1]], s2 = side[v[2]];
+  bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
+  bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;
+  if (!anyAbove) {
+    if (!anyBelow) {
+      // Lying in the plane: it closes the half its front faces away from; a face towards +n
+      // is the top of the body below it. Zero-area ones go below.
+      const glm::vec3& a = src->positions[v[0]];
+      glm::vec3 faceNormal = glm::cross(src->positions[v[1]] - a, src->positions[v[2]] - a);
+      if (glm::dot(faceNormal, normal) < 0.0f) {
+        upperIdx.push_back(UpperIndex(v[0]));
+        upperIdx.push_back(UpperIndex(v[1]));
+        upperIdx.push_back(UpperIndex(v[2]));
+        return;
+      }
+    }
+    for (int k = 0; k < 3; ++k) lowerIdx.push_back(LowerIndex(v[k]));
+    for (int k = 0; k < 3; ++k) {
+      uint32_t a = v[k], b = v[(k + 1) % 3];
+      if (side[a] == 0 && side[b] == 0) AddOnPlaneEdge(a, b);
+    }
+    return;
+  }
+  if (!anyBelow) {
+    for (int k = 0; k < 3; ++k) upperIdx.push_back(UpperIndex(v[k]));
+    return;
+  }
+
+  // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each.
+  Corner low[4], up[4];
+  int nl = 0, nu = 0;
+  for (int k = 0; k < 3; ++k) {
+    uint32_t a = v[k], b = v[(k + 1) % 3];
+    if (side[a] <= 0) low[nl++] = {LowerIndex(a), a, kNone};
+    if (side[a] >= 0) up[nu++] = {UpperIndex(a), a, kNone};
+    if (side[a] * side[b] < 0) {
+      uint32_t c = CutEdge(a, b);
+      low[nl++] = {cuts[c].lower, kNone, c};
+      up[nu++] = {cuts[c].upper, kNone, c};
+    }
+  }
+  for (int k = 1; k + 1 < nl; ++k) {
+    lowerIdx.push_back(low[0].index);
+    lowerIdx.push_back(low[k].index);
+    lowerIdx.push_back(low[k + 1].index);
+  }
+  for (int k = 1; k + 1 < nu; ++k) {
+    upperIdx.push_back(up[0].index);
+    upperIdx.push_back(up[k].index);
+    upperIdx.push_back(up[k + 1].index);
+  }
+  // The lower polygon has exactly one edge in the plane.
+  auto onPlane = [this](const Corner& c) { return c.source == kNone || side[c.source] == 0; };
+  auto capOf = [this](const Corner& c) {
+    return c.source == kNone ? cuts[c.cut].cap : CapPoint(src->positions[c.source]);
+  };
+  for (int k = 0; k < nl; ++k) {
+    const Corner& a = low[k];
+    const Corner& b = low[(k + 1) % nl];
+    if (onPlane(a) && onPlane(b)) {
+      segments.push_back({capOf(b), capOf(a)});
+      break;
+    }
+  }
+}
+
+// Chains the cap segments into loops. Opposite segments cancel (an edge in the plane with
+// lower triangles on both sides is inside the half, not on its border). A walk that comes back
+// to a point already on its path closes a loop there, so every loop is simple even where loops
+// touch. Open chains (open meshes) are joined end to nearest start, then closed.
+void Slicer::Impl::BuildLoops() {
+  loopPoints.clear();
+  loopStarts.clear();
+  loopStarts.push_back(0);
+  uint32_t pointCount = static_cast<uint32_t>(capPositions.size());
+  uint32_t segCount = static_cast<uint32_t>(segments.size());
+  if (segCount == 0) return;
+
+  outStart.assign(pointCount + 1, 0);
+  for (const Segment& s : segments) ++outStart[s.from + 1];
+  for (uint32_t i = 0; i < pointCount; ++i) outStart[i + 1] += outStart[i];
+  outSegments.resize(segCount);
+  path.assign(outStart.begin(), outStart.end() - 1);  // fill cursor per point
+  for (uint32_t s = 0; s < segCount; ++s) outSegments[path[segments[s].from]++] = s;
+
+  segmentAlive.assign(segCount, 1);
+  for (uint32_t s = 0; s < segCount; ++s) {
+    const Segment& seg = segments[s];
+    if (!segmentAlive[s]) continue;
+    if (seg.from == seg.to) {
+      segmentAlive[s] = 0;
+      continue;
+    }
+    for (uint32_t k = outStart[seg.to]; k < outStart[seg.to + 1]; ++k) {
+      uint32_t o = outSegments[k];
+      if (segmentAlive[o] && segments[o].to == seg.from) {
+        segmentAlive[s] = 0;
+        segmentAlive[o] = 0;
+        break;
+      }
+    }
+  }
+  inCount.assign(pointCount, 0);
+  for (uint32_t s = 0; s < segCount; ++s) {
+    if (segmentAlive[s]) ++inCount[segments[s].to];
+  }
+
+  chainPoints.clear();
+  chainStarts.clear();
+  pathPos.assign(pointCount, kNone);
+  path.clear();
+  auto nextSegment = [this](uint32_t point) {
+    for (uint32_t k = outStart[point]; k < outStart[point + 1]; ++k) {
+      if (segmentAlive[outSegments[k]]) return outSegments[k];
+    }
+    return kNone;
+  };
+  auto walk = [&](uint32_t start) {
+    path.clear();
+    path.push_back(start);
+    pathPos[start] = 0;
+    for (;;) {
+      uint32_t s = nextSegment(path.back());
+      if (s == kNone) break;
+      segmentAlive[s] = 0;
+      --inCount[segments[s].to];
+      uint32_t to = segments[s].to;
+      uint32_t at = pathPos[to];
+      if (at == kNone) {
+        pathPos[to] = static_cast<uint32_t>(path.size());
+        path.push_back(to);
+        continue;
+      }
+      for (size_t k = at; k < path.size(); ++k) {
+        loopPoints.push_back(path[k]);
+        if (k > at) pathPos[path[k]] = kNone;
+      }
+      loopStarts.push_back(static_cast<uint32_t>(loopPoints.size()));
+      path.resize(at + 1);
+    }
+    if (path.size() > 1) {
+      chainStarts.push_back(static_cast<uint32_t>(chainPoints.size()));
+      chainPoints.insert(chainPoints.end(), path.begin(), path.end());
+    }
+    for (uint32_t p : path) pathPos[p] = kNone;
+  };
+  // Chain starts first, so an open chain is walked whole rather than from its middle.
+  for (uint32_t p = 0; p < pointCount; ++p) {
+    while (nextSegment(p) != kNone && inCount[p] == 0) walk(p);
+  }
+  for (uint32_t s = 0; s < segCount; ++s) {
+    if (segmentAlive[s]) walk(segments[s].from);
+  }
+  if (chainStarts.empty()) return;
+
+  uint32_t chainCount = static_cast<uint32_t>(chainStarts.size());
+  chainStarts.push_back(static_cast<uint32_t>(chainPoints.size()));
+  chainUsed.assign(chainCount, 0);
+  for (uint32_t c = 0; c < chainCount; ++c) {
+    if (chainUsed[c]) continue;
+    chainUsed[c] = 1;
+    uint32_t current = c;
+    uint32_t first = chainPoints[chainStarts[c]];
+    for (;;) {
+      for (uint32_t k = chainStarts[current]; k < chainStarts[current + 1]; ++k) {
+        if (k > chainStarts[current] || current == c || chainPoints[k] != loopPoints.back()) {
+          loopPoints.push_back(chainPoints[k]);
+        }
+      }
+      const glm::vec3& end = capPositions[loopPoints.back()];
+      float closeDist = glm::distance(end, capPositions[first]);
+      uint32_t best = kNone;
+      float bestDist = closeDist;
+      for (uint32_t o = 0; o < chainCount; ++o) {
+        if (chainUsed[o]) continue;
+        float d = glm::distance(end, capPositions[chainPoints[chainStarts[o]]]);
+        if (d < bestDist) {
+          bestDist = d;
+          best = o;
+        }
+      }
+      if (best == kNone) break;
+      chainUsed[best] = 1;
+      current = best;
+    }
+    if (loopPoints.back() == first && loopPoints.size() > loopStarts.back() + 1) {
+      loopPoints.pop_back();
+    }
+    if (loopPoints.size() - loopStarts.back() < 3) {
+      loopPoints.resize(loopStarts.back());
+      continue;
+    }
+    loopStarts.push_back(static_cast<uint32_t>(loopPoints.size()));
+  }
+}
+
+void Slicer::Impl::EmitCap() {
+  BuildLoops();
+  if (loopStarts.size() < 2) return;
+
+  // Plane basis with u x v = n: counter-clockwise in (u, v) is counter-clockwise seen from +n,
+  // the lower cap's outside.
+  glm::dvec3 n = normalD;
+  glm::dvec3 axis = std::abs(n.x) < 0.57   ? glm::dvec3(1, 0, 0)
+                    : std::abs(n.y) < 0.57 ? glm::dvec3(0, 1, 0)
+                                           : glm::dvec3(0, 0, 1);
+  glm::dvec3 u = glm::normalize(glm::cross(axis, n));
+  glm::dvec3 v = glm::cross(n, u);
+  glm::dvec3 origin = glm::dvec3(boundsMin + boundsMax) * 0.5;
+  origin -= n * (glm::dot(n, origin) - offsetD);
+  cap2d.resize(capPositions.size());
+  for (size_t i = 0; i < capPositions.size(); ++i) {
+    glm::dvec3 d = glm::dvec3(capPositions[i]) - origin;
+    cap2d[i] = glm::dvec2(glm::dot(d, u), glm::dot(d, v));
+  }
+
+  capTriangles.clear();
+  triangulator.Triangulate(cap2d, loopPoints, loopStarts, capTriangles);
+
+  // Cap vertices go to both halves in the same order: the k-th is lowerBase + k below and
+  // upperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.
+  glm::vec3 size = boundsMax - boundsMin;
+  double uvScale = std::max({size.x, size.y, size.z, 1e-30f});
+  uint32_t lowerBase = static_cast<uint32_t>(lower->positions.size());
+  uint32_t upperBase = static_cast<uint32_t>(upper->positions.size());
+  uint32_t count = 0;
+  capVertex.assign(capPositions.size(), kNone);
+  std::vector<uint32_t>& lowerCap = lower->subMeshes.back().indices;
+  std::vector<uint32_t>& upperCap = upper->subMeshes.back().indices;
+  for (size_t t = 0; t + 2 < capTriangles.size(); t += 3) {
+    uint32_t idx[3];
+    for (int k = 0; k < 3; ++k) {
+      uint32_t p = capTriangles[t + k];
+      if (capVertex[p] == kNone) {
+        capVertex[p] = count++;
+        lower->positions.push_back(capPositions[p]);
+        upper->positions.push_back(capPositions[p]);
+        if (hasNormals) {
+          lower->normals.push_back(normal);
+          upper->normals.push_back(-normal);
+        }
+        glm::vec2 uv(static_cast<float>(cap2d[p].x / uvScale + 0.5),
+                     static_cast<float>(cap2d[p].y / uvScale + 0.5));
+        lower->uvs.push_back(uv);
+        upper->uvs.push_back(uv);
+      }
+      idx[k] = capVertex[p];
+    }
+    lowerCap.push_back(lowerBase + idx[0]);
+    lowerCap.push_back(lowerBase + idx[1]);
+    lowerCap.push_back(lowerBase + idx[2]);
+    upperCap.push_back(upperBase + idx[0]);
+    upperCap.push_back(upperBase + idx[2]);
+    upperCap.push_back(upperBase + idx[1]);
+  }
+}
+
+namespace {
+
+void LogRefusal(const Mesh& mesh, const char* why) {
+  std::fprintf(stderr, "slicing: cannot split mesh '%s': %s\n", mesh.name.c_str(), why);
+}
+
+bool Finite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (!std::isfinite(m[c][r])) return false;
+    }
+  }
+  return true;
+}
+
+void NameHalf(Mesh& half, const std::string& sourceName, const char* suffix) {
+  half.name.assign(sourceName);
+  half.name.append(suffix);
+}
+
+}  // namespace
+
+bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
+                       const Plane& worldPlane, SplitHalves& out) {
+  src = &source;
+  lower = &out.lower;
+  upper = &out.upper;
+  ClearMesh(out.lower);
+  ClearMesh(out.upper);
+  out.side = PlaneSide::None;
+  size_t subCount = source.subMeshes.size();
+  out.lower.subMeshes.resize(subCount + 1);
+  out.upper.subMeshes.resize(subCount + 1);
+
+  const size_t vertexCount = source.positions.size();
+  if (vertexCount == 0 || source.TriangleCount() == 0) return false;
+  if (vertexCount >= kNone) {
+    LogRefusal(source, "too many vertices");
+    return false;
+  }
+  if (!Finite(localToWorld) || !Finite(worldPlane.point) || !Finite(worldPlane.normal)) {
+    LogRefusal(source, "pose or plane is not finite");
+    return false;
+  }
+  if (!LocalPlane(localToWorld, worldPlane)) {
+    LogRefusal(source, "zero plane normal or a pose that flattens the mesh");
+    return false;
+  }
+  hasNormals = source.normals.size() == vertexCount;
+  hasUvs = source.uvs.size() == vertexCount;
+
+  // Distances, and the bounds that scale the on-plane tolerance.
+  dist.resize(vertexCount);
+  side.resize(vertexCount);
+  lowerMap.resize(vertexCount);
+  upperMap.resize(vertexCount);
+  const glm::vec3* positions = source.positions.data();
+  glm::vec3 mn(FLT_MAX), mx(-FLT_MAX);
+  bool finite = true;
+  for (size_t i = 0; i < vertexCount; ++i) {
+    const glm::vec3& p = positions[i];
+    float d = normal.x * p.x + normal.y * p.y + normal.z * p.z - offset;
+    dist[i] = d;
+    finite &= std::fabs(d) <= FLT_MAX;
+    mn = glm::min(mn, p);
+    mx = glm::max(mx, p);
+  }
+  if (!finite || !Finite(mn) || !Finite(mx)) {
+    LogRefusal(source, "a vertex position is not finite");
+    return false;
+  }
+  boundsMin = mn;
+  boundsMax = mx;
+  glm::vec3 extent = glm::max(glm::abs(mn), glm::abs(mx));
+  float eps = kOnPlaneTolerance * std::max({extent.x, extent.y, extent.z});
+
+  // Classify, and copy each strictly-sided vertex to its half. Vertices on the plane are
+  // copied on first use, so a half never holds a vertex none of its triangles uses.
+  uint32_t below = 0, above = 0;
+  for (size_t i = 0; i < vertexCount; ++i) {
+    float d = dist[i];
+    int8_t s = d < -eps ? int8_t{-1} : (d > eps ? int8_t{1} : int8_t{0});
+    side[i] = s;
+    lowerMap[i] = kNone;
+    upperMap[i] = kNone;
+    if (s < 0) {
+      ++below;
+    } else if (s > 0) {
+      ++above;
+    }
+  }
+  if (below == 0 || above == 0) {
+    out.side = below == 0 && above > 0 ? PlaneSide::Above : PlaneSide::Below;
+    return false;
+  }
+  for (size_t i = 0; i < vertexCount; ++i) {
+    int8_t s = side[i];
+    if (s == 0) continue;
+    Mesh& half = s < 0 ? out.lower : out.upper;
+    (s < 0 ? lowerMap : upperMap)[i] = static_cast<uint32_t>(half.positions.size());
+    half.positions.push_back(positions[i]);
+    if (hasNormals) half.normals.push_back(source.normals[i]);
+    half.uvs.push_back(hasUvs ? source.uvs[i] : glm::vec2(0.0f));
+  }
+
+  edgeCuts.Reset();
+  capPoints.Reset();
+  cuts.clear();
+  capPositions.clear();
+  segments.clear();
+  size_t lowerTriangles = 0, upperTriangles = 0;
+  for (size_t k = 0; k < subCount; ++k) {
+    const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
+    std::vector<uint32_t>& lowerIdx = out.lower.subMeshes[k].indices;
+    std::vector<uint32_t>& upperIdx = out.upper.subMeshes[k].indices;
+    const size_t end = indices.size() - indices.size() % 3;
+    for (size_t t = 0; t < end; t += 3) {
+      const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+      if (std::max({v[0], v[1], v[2]}) >= vertexCount) {
+        ClearMesh(out.lower);
+        ClearMesh(out.upper);
+        LogRefusal(source, "an index is out of range");
+        return false;
+      }
+      int8_t s0 = side[v[0]], s1 = side[v[1]], s2 = side[v[2]];
+      if (s0 < 0 && s1 < 0 && s2 < 0) {
+        lowerIdx.push_back(lowerMap[v[0]]);
+        lowerIdx.push_back(lowerMap[v[1]]);
+        lowerIdx.push_back(lowerMap[v[2]]);
+      } else if (s0 > 0 && s1 > 0 && s2 > 0) {
+        upperIdx.push_back(upperMap[v[0]]);
+        upperIdx.push_back(upperMap[v[1]]);
+        upperIdx.push_back(upperMap[v[2]]);
+      } else {
+        SplitTriangle(v, lowerIdx, upperIdx);
+      }
+    }
+    lowerTriangles += lowerIdx.size();
+    upperTriangles += upperIdx.size();
+  }
+  if (lowerTriangles == 0 || upperTriangles == 0) {
+    // Only stray vertices reached the other side.
+    ClearMesh(out.lower);
+    ClearMesh(out.upper);
+    out.side = lowerTriangles == 0 ? PlaneSide::Above : PlaneSide::Below;
+    return false;
+  }
+
+  EmitCap();
+
+  if (!hasNormals) {
+    out.lower.RecalculateNormals();
+    out.upper.RecalculateNormals();
+  }
+  out.lower.RecalculateBounds();
+  out.upper.RecalculateBounds();
+  NameHalf(out.lower, source.name, " (lower)");
+  NameHalf(out.upper, source.name, " (upper)");
+  out.lower.MarkChanged();
+  out.upper.MarkChanged();
+  out.side = PlaneSide::Crossing;
+  return true;
+}
+
+std::vector<MaterialPtr> HalfMaterials(std::span<const MaterialPtr> sourceMaterials,
+                                       size_t sourceSubMeshCount, const MaterialPtr& cutMaterial) {
+  std::vector<MaterialPtr> out;
+  out.reserve(sourceSubMeshCount + 1);
+  for (size_t i = 0; i < sourceSubMeshCount; ++i) {
+    if (i < sourceMaterials.size()) {
+      out.push_back(sourceMaterials[i]);
+    } else {
+      out.push_back(sourceMaterials.empty() ? cutMaterial : sourceMaterials.back());
+    }
+  }
+  out.push_back(cutMaterial);
+  return out;
+}
+
+}  // namespace engine::slicing
