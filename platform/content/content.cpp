@@ -516,6 +516,22 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
   return live;
 }
 
+bool CheckScene(const std::string& id, World& world, ContentError& error) {
+  auto j = ReadJson(id, error);
+  if (!j) return false;
+  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
+    error = {id, "", "a scene: {\"name\": ..., \"objects\": [...]}"};
+    return false;
+  }
+  Builder b(world, id, error);
+  const json& objects = (*j)["objects"];
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (!b.Create(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) break;
+  bool ok = !b.failed() && b.ReadFields();
+  b.Discard();
+  return ok;
+}
+
 void ClearCaches() {
   Caches& c = caches();
   c.assets.clear();

@@ -82,6 +82,9 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
                                               std::string* sceneName = nullptr,
                                               const std::function<void()>& beforeLive = {});
 
+/// Reads a scene and every template and asset it uses without creating it.
+bool CheckScene(const std::string& id, World& world, ContentError& error);
+
 /// Drops every cached asset and template (tests; app shutdown).
 void ClearCaches();
 

@@ -37,8 +37,14 @@ bool LoadProjectSettings(ContentError& error) {
     error = {id, "", "an object with layers, tags and collisionMatrix"};
     return false;
   }
-  for (auto& [key, value] : j->items()) {
-    if (key == "layers") {
+  for (auto& [key, value] : j->items())
+    if (key != "layers" && key != "tags" && key != "collisionMatrix")
+      return error = {id, key, "layers, tags or collisionMatrix"}, false;
+  // Layers first: the matrix may name them.
+  for (const char* key : {"layers", "tags", "collisionMatrix"}) {
+    if (!j->contains(key)) continue;
+    const auto& value = (*j)[key];
+    if (std::string(key) == "layers") {
       if (!value.is_object()) return error = {id, key, "an object of layer number to name"}, false;
       for (auto& [num, name] : value.items()) {
         int n = -1;
@@ -47,22 +53,22 @@ bool LoadProjectSettings(ContentError& error) {
         } catch (...) {
         }
         if (n < 0 || n > 31 || !name.is_string())
-          return error = {id, key + "." + num, "a layer number 0-31 with a name"}, false;
+          return error = {id, std::string(key) + "." + num, "a layer number 0-31 with a name"}, false;
         s.layerNames[n] = name.get<std::string>();
       }
-    } else if (key == "tags") {
+    } else if (std::string(key) == "tags") {
       if (!value.is_array()) return error = {id, key, "a list of tag names"}, false;
       for (auto& t : value) {
         if (!t.is_string()) return error = {id, key, "a list of tag names"}, false;
         s.tags.push_back(t.get<std::string>());
       }
-    } else if (key == "collisionMatrix") {
+    } else {
       if (!value.is_object() || !value.contains("ignore") || !value["ignore"].is_array())
         return error = {id, key, "{\"ignore\": [[layerA, layerB], ...]}"}, false;
       const auto& pairs = value["ignore"];
       for (size_t i = 0; i < pairs.size(); ++i) {
         const auto& p = pairs[i];
-        std::string place = key + ".ignore[" + std::to_string(i) + "]";
+        std::string place = std::string(key) + ".ignore[" + std::to_string(i) + "]";
         if (!p.is_array() || p.size() != 2) return error = {id, place, "a pair of layers"}, false;
         int ab[2];
         for (int k = 0; k < 2; ++k) {
@@ -72,8 +78,6 @@ bool LoadProjectSettings(ContentError& error) {
         s.collides[ab[0]] &= ~(1u << ab[1]);
         s.collides[ab[1]] &= ~(1u << ab[0]);
       }
-    } else {
-      return error = {id, key, "layers, tags or collisionMatrix"}, false;
     }
   }
   gSettings = s;

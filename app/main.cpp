@@ -1,0 +1,170 @@
+// kestrune: the game's command line. See README.md for the flags.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/demo_components.h"
+#include "platform/app/app.h"
+#include "platform/app/engine_types.h"
+#include "platform/app/launch_options.h"
+#include "platform/content/component_reference.h"
+#include "platform/content/content.h"
+#include "platform/content/project_settings.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/device/notifications.h"
+#include "platform/render/screen.h"
+#include "platform/save/save_store.h"
+
+namespace {
+
+using namespace engine;
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "kestrune: %s\n", problem.c_str());
+  std::fprintf(stderr,
+               "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
+               "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
+               "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
+               "       kestrune check [--components] [--content DIR]\n"
+               "       kestrune notifications [--save PATH]\n");
+  return 2;
+}
+
+// The checkout's content/ beside the build tree, or the installed one, or ./content.
+std::string DefaultContentDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0);
+  std::vector<std::filesystem::path> candidates;
+  for (auto p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    candidates.push_back(p / "content");
+    candidates.push_back(p / "share/kestrune/content");
+  }
+  candidates.push_back("content");
+  for (auto& c : candidates)
+    if (std::filesystem::exists(c / "build.json")) return c.string();
+  return "content";
+}
+
+void RegisterAllTypes() {
+  RegisterEngineTypes();
+  demo::RegisterDemoTypes();
+}
+
+int Check(bool components) {
+  if (components) {
+    std::cout << content::ComponentReference();
+    return 0;
+  }
+  World world;
+  SceneManager scenes(world);
+  ContentError error;
+  if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error)) {
+    std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
+    return 1;
+  }
+  int failures = 0;
+  for (const std::string& scene : scenes.BuildList()) {
+    ContentError e;
+    if (!content::CheckScene(scene, world, e)) {
+      std::fprintf(stderr, "kestrune check: %s\n", e.Message().c_str());
+      ++failures;
+    }
+  }
+  content::ClearCaches();
+  world.Clear();
+  if (failures) return 1;
+  std::printf("kestrune check: %zu scenes and their templates are valid\n", scenes.BuildList().size());
+  return 0;
+}
+
+int ListNotifications(const std::string& savePath) {
+  auto opened = SaveStore::Open(savePath.empty() ? DefaultSavePath() : std::filesystem::path(savePath));
+  DesktopNotifications notifications(opened.store);
+  for (const Notification& n : notifications.Pending()) std::printf("%s\n", FormatNotificationLine(n).c_str());
+  return 0;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string command;
+  if (!args.empty() && (args[0] == "check" || args[0] == "notifications")) {
+    command = args[0];
+    args.erase(args.begin());
+  }
+  RunOptions run;
+  std::string contentDir = DefaultContentDir(argv[0]);
+  bool components = false;
+  LogLevel level = LogLevel::Info;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") run.headless = true;
+    else if (a == "--until-end") run.untilEnd = true;
+    else if (a == "--autoplay") Launch().autoplay = true;
+    else if (a == "--components" && command == "check") components = true;
+    else if (a == "--frames") {
+      if (!value(v) || std::atoll(v.c_str()) <= 0) return Usage("--frames needs a positive number");
+      run.frames = std::atoll(v.c_str());
+    } else if (a == "--seconds") {
+      if (!value(v) || std::atof(v.c_str()) <= 0) return Usage("--seconds needs a positive number");
+      run.seconds = std::atof(v.c_str());
+    } else if (a == "--level") {
+      if (!value(v) || std::atoi(v.c_str()) < 0) return Usage("--level needs a build index");
+      Launch().levelOverride = std::atoi(v.c_str());
+    } else if (a == "--input") {
+      if (!value(run.inputScript)) return Usage("--input needs a file");
+    } else if (a == "--report") {
+      if (!value(run.reportPath)) return Usage("--report needs a file");
+    } else if (a == "--screenshot") {
+      if (!value(run.screenshotPath)) return Usage("--screenshot needs a file");
+    } else if (a == "--save") {
+      if (!value(Launch().savePath)) return Usage("--save needs a path");
+    } else if (a == "--content") {
+      if (!value(contentDir)) return Usage("--content needs a folder");
+    } else if (a == "--size") {
+      if (!value(v) || !ParseSize(v, run.width, run.height)) return Usage("--size needs WxH, e.g. 540x1170");
+    } else if (a == "--log-level") {
+      if (!value(v) || !ParseLogLevel(v, level)) return Usage("--log-level needs error, warn, info or debug");
+    } else {
+      return Usage("unknown argument '" + a + "'");
+    }
+  }
+  SetLogLevel(level);
+  content::SetRoot(contentDir);
+  RegisterAllTypes();
+
+  if (command == "check") return Check(components);
+  if (command == "notifications") return ListNotifications(Launch().savePath);
+
+  Launch().headless = run.headless;
+  screen::Reset(run.width, run.height);
+  App app;
+  std::string message;
+  if (!app.LoadStartScene(message)) {
+    std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
+    return 1;
+  }
+  if (!run.headless) {
+    std::fprintf(stderr, "kestrune: this build has no window yet; use --headless\n");
+    return 2;
+  }
+  return app.Run(run, nullptr);
+}

@@ -1,0 +1,130 @@
+#include "platform/app/app.h"
+
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/input_script.h"
+#include "platform/app/report.h"
+#include "platform/content/project_settings.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine.h"
+#include "platform/time/tween.h"
+
+namespace engine {
+
+App::App()
+    : world_(std::make_unique<World>()),
+      clock_(std::make_unique<Clock>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      tweens_(std::make_unique<TweenService>()),
+      input_(std::make_unique<Input>()),
+      scenes_(std::make_unique<SceneManager>(*world_)) {
+  loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_, FrameSystems{});
+  clock_->SetTimeScaleListener([](float v) { report::Record("timeScale", {{"value", v}}); });
+  scenes_->SetLoadListener([](int index, const std::string& name) {
+    report::Record("sceneLoad", {{"buildIndex", index}, {"name", name}});
+  });
+  SetLogSink([](LogLevel, const std::string& line) { report::Record("log", {{"text", line}}); });
+}
+
+App::~App() {
+  SetLogSink({});
+  routines_->Clear();
+  tweens_->Clear();
+  world_->Clear();
+  content::ClearCaches();
+}
+
+bool App::LoadStartScene(std::string& message) {
+  ContentError error;
+  if (!content::LoadProjectSettings(error) || !scenes_->LoadBuildList(error) || !scenes_->LoadSceneNow(0, error)) {
+    message = error.Message();
+    return false;
+  }
+  return true;
+}
+
+bool App::ShouldStop(const RunOptions& o) {
+  if (o.frames && clock_->FrameCount() >= *o.frames) return true;
+  if (o.seconds && clock_->RealTime() + 1e-9 >= *o.seconds) return true;
+  if (o.untilEnd) {
+    if (!endedAtGameTime_ && report::LevelEnded()) endedAtGameTime_ = clock_->GameTime();
+    if (endedAtGameTime_ && clock_->GameTime() >= *endedAtGameTime_ + 1.0) return true;
+  }
+  return false;
+}
+
+int App::Run(const RunOptions& options, WindowBackend* window) {
+  auto wallStart = std::chrono::steady_clock::now();
+  std::optional<InputScript> script;
+  if (!options.inputScript.empty()) {
+    ContentError error;
+    script = InputScript::Load(options.inputScript, error);
+    if (!script) {
+      LogError("input script refused: " + error.Message());
+      return 2;
+    }
+  }
+  if (options.headless || !window) {
+    const float dt = options.headlessFrameTime;
+    while (!ShouldStop(options)) {
+      // Events up to the real time this frame will read.
+      if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
+      loop_->RunFrame(dt);
+    }
+  } else {
+    double last = window->now();
+    bool paused = false;
+    while (!ShouldStop(options)) {
+      AppEvents events;
+      window->poll(*input_, events);
+      if (events.pause && *events.pause != paused) {
+        paused = *events.pause;
+        loop_->DispatchPause(paused);
+      }
+      if (events.quit) break;
+      double now = window->now();
+      if (paused) {
+        last = now;  // paused time counts on no clock
+        window->present();
+        continue;
+      }
+      if (script) script->FeedUntil(clock_->RealTime() + (now - last), *input_);
+      loop_->RunFrame(static_cast<float>(now - last));
+      last = now;
+      window->present();
+    }
+    if (!options.screenshotPath.empty() && window->screenshot) {
+      if (!window->screenshot(options.screenshotPath)) LogError("screenshot failed: " + options.screenshotPath);
+    }
+  }
+  // The session ends as a player's does: quit hooks run (progress is saved).
+  loop_->DispatchQuit();
+  world_->EndOfFrame();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  WriteReport(options, wall);
+  return 0;
+}
+
+void App::WriteReport(const RunOptions& options, double wallSeconds) {
+  if (options.reportPath.empty()) return;
+  nlohmann::json r;
+  r["frames"] = clock_->FrameCount();
+  r["gameTime"] = clock_->GameTime();
+  r["realTime"] = clock_->RealTime();
+  r["wallSeconds"] = wallSeconds;
+  r["scene"] = {{"buildIndex", scenes_->ActiveBuildIndex()}, {"name", scenes_->ActiveSceneName()}};
+  r["level"] = report::Level();
+  r["progress"] = report::Progress();
+  r["events"] = report::Events();
+  std::ofstream out(options.reportPath);
+  out << r.dump(2) << "\n";
+  if (!out) LogError("report could not be written: " + options.reportPath);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// The application: owns the world, the clocks and services, and runs frames either in a window
+// (real time) or headless (fixed 1/60 s frames, scripted or automatic input).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/app/frame_loop.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+class World;
+class Clock;
+class RoutineScheduler;
+class TweenService;
+class Input;
+class SceneManager;
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;   // --frames N
+  std::optional<double> seconds;   // --seconds S (real clock)
+  std::string inputScript;         // --input FILE
+  bool untilEnd = false;           // stop 1 s of game time after the level ends
+  std::string reportPath;          // --report FILE
+  std::string screenshotPath;      // --screenshot FILE
+  int width = 540;
+  int height = 1170;
+  float headlessFrameTime = 1.0f / 60.0f;
+};
+
+/// What a windowed run needs from the window and renderer; headless runs leave it empty.
+struct AppEvents {
+  bool quit = false;
+  std::optional<bool> pause;  // true: went to the background; false: came back
+};
+struct WindowBackend {
+  /// Feeds pending pointer events into the input and reports app events.
+  std::function<void(Input&, AppEvents&)> poll;
+  /// Shows the frame (and waits for vsync or the frame limiter).
+  std::function<void()> present;
+  /// Seconds on a monotonic clock.
+  std::function<double()> now;
+  std::function<bool(const std::string&)> screenshot;
+};
+
+class App {
+ public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  World& GetWorld() { return *world_; }
+  Clock& GetClock() { return *clock_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Input& GetInput() { return *input_; }
+  FrameLoop& Loop() { return *loop_; }
+
+  /// Loads project settings and the build list and creates build index 0. False with one
+  /// message on broken content.
+  bool LoadStartScene(std::string& message);
+
+  /// Runs until the options say stop (headless) or the window quits; then the app quits (quit
+  /// hooks run) and the report is written. Returns the exit status.
+  int Run(const RunOptions& options, WindowBackend* window);
+
+ private:
+  bool ShouldStop(const RunOptions& options);
+  void WriteReport(const RunOptions& options, double wallSeconds);
+
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenService> tweens_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::optional<double> endedAtGameTime_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "platform/app/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input.h"
+
+namespace engine {
+
+std::optional<InputScript> InputScript::Load(const std::string& path, ContentError& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = {path, "", "a readable input script"};
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path, error);
+}
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name, ContentError& error) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = {name, "", std::string("valid JSON (") + e.what() + ")"};
+    return std::nullopt;
+  }
+  if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
+    error = {name, "", "{\"events\": [...]}"};
+    return std::nullopt;
+  }
+  InputScript script;
+  const auto& events = j["events"];
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    std::string place = "events[" + std::to_string(i) + "]";
+    if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+      error = {name, place + ".t", "a time in seconds, 0 or more"};
+      return std::nullopt;
+    }
+    int kinds = 0;
+    Event ev{e["t"].get<double>(), Kind::Move, {}};
+    for (auto [key, kind] : {std::pair{"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}}) {
+      if (!e.contains(key)) continue;
+      ++kinds;
+      const auto& p = e[key];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+        error = {name, place + "." + key, "a screen position [x, y] in pixels"};
+        return std::nullopt;
+      }
+      ev.kind = kind;
+      ev.position = {p[0].get<float>(), p[1].get<float>()};
+    }
+    if (kinds != 1) {
+      error = {name, place, "exactly one of down, move or up"};
+      return std::nullopt;
+    }
+    script.events_.push_back(ev);
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& a, const Event& b) { return a.t < b.t; });
+  return script;
+}
+
+void InputScript::FeedUntil(double realTime, Input& input) {
+  while (next_ < events_.size() && events_[next_].t <= realTime + 1e-9) {
+    const Event& e = events_[next_++];
+    switch (e.kind) {
+      case Kind::Down: input.PointerDown(e.position); break;
+      case Kind::Move: input.PointerMove(e.position); break;
+      case Kind::Up: input.PointerUp(e.position); break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "platform/app/launch_options.h"
+
+namespace engine {
+LaunchOptions& Launch() {
+  static LaunchOptions options;
+  return options;
+}
+}  // namespace engine
