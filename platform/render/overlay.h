@@ -44,6 +44,8 @@ TextureId LoadPng(const std::string& path);
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
 void Update(TextureId id, std::vector<uint8_t> rgba);
 const TextureImage* Get(TextureId id);
+/// Folder that relative PNG paths are also looked up in (the content folder).
+void SetSearchRoot(std::string root);
 }  // namespace textures
 
 }  // namespace engine

@@ -227,7 +227,7 @@ bool CapTriangulator::BridgeHole(uint32_t hole) {
   scratch_.insert(scratch_.end(), polygon_.begin(), polygon_.begin() + target + 1);
   for (uint32_t k = 0; k <= count; ++k) scratch_.push_back(loopPoints_[begin + (m - begin + k) % count]);
   scratch_.insert(scratch_.end(), polygon_.begin() + target, polygon_.end());
-  polygon_.swap(scratch_);
+  polygon_.assign(scratch_.begin(), scratch_.end());  // not swap: each keeps its own capacity
   return true;
 }
 

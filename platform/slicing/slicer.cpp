@@ -93,6 +93,39 @@ bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+void Grow(Bounds& b, const glm::vec3& p) {
+  b.min = glm::min(b.min, p);
+  b.max = glm::max(b.max, p);
+}
+
+constexpr Bounds kEmptyBounds{glm::vec3(FLT_MAX), glm::vec3(-FLT_MAX)};
+
+/// Triangles a source triangle can give each half, by the sides of its corners: code =
+/// 9 * (s0 + 1) + 3 * (s1 + 1) + (s2 + 1). Bounds only: a face in the plane counts for both.
+struct TriangleYield {
+  uint8_t lower[27];
+  uint8_t upper[27];
+};
+constexpr TriangleYield kYield = [] {
+  TriangleYield y{};
+  for (int code = 0; code < 27; ++code) {
+    int s[3] = {code / 9 - 1, (code / 3) % 3 - 1, code % 3 - 1};
+    int below = 0, above = 0;
+    for (int v : s) below += v < 0, above += v > 0;
+    if (above == 0 && below == 0) {
+      y.lower[code] = y.upper[code] = 1;
+    } else if (above == 0) {
+      y.lower[code] = 1;
+    } else if (below == 0) {
+      y.upper[code] = 1;
+    } else {
+      y.lower[code] = below == 2 ? 2 : 1;
+      y.upper[code] = above == 2 ? 2 : 1;
+    }
+  }
+  return y;
+}();
+
 void ClearMesh(Mesh& m) {
   m.positions.clear();
   m.normals.clear();
@@ -101,6 +134,23 @@ void ClearMesh(Mesh& m) {
   m.weights.clear();
   for (SubMesh& s : m.subMeshes) s.indices.clear();
   m.bounds = {};
+}
+
+/// Sizes `subs` to `count`, parking spare sub-meshes in `pool` instead of freeing them, so
+/// alternating between meshes with different slot counts keeps every index buffer.
+void FitSubMeshes(std::vector<SubMesh>& subs, size_t count, std::vector<SubMesh>& pool) {
+  while (subs.size() > count) {
+    pool.push_back(std::move(subs.back()));
+    subs.pop_back();
+  }
+  while (subs.size() < count) {
+    if (pool.empty()) {
+      subs.emplace_back();
+    } else {
+      subs.push_back(std::move(pool.back()));
+      pool.pop_back();
+    }
+  }
 }
 
 }  // namespace
@@ -131,8 +181,7 @@ struct Slicer::Impl {
   uint32_t CapPoint(const glm::vec3& p);
   uint32_t CutEdge(uint32_t a, uint32_t b);
   void AddOnPlaneEdge(uint32_t from, uint32_t to);
-  void SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& lowerIdx,
-                     std::vector<uint32_t>& upperIdx);
+  void SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut, uint32_t*& upperOut);
   void BuildLoops();
   void EmitCap();
 
@@ -147,6 +196,8 @@ struct Slicer::Impl {
   glm::vec3 normal{0.0f};
   float offset = 0.0f;
   glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+  uint32_t capLowerBase = 0, capUpperBase = 0;  // first cap vertex in each half
+  Bounds lowerBounds, upperBounds;
 
   // Per source vertex.
   std::vector<float> dist;
@@ -178,6 +229,7 @@ struct Slicer::Impl {
   std::vector<uint32_t> capTriangles;
   std::vector<uint32_t> capVertex;
   detail::CapTriangulator triangulator;
+  std::vector<SubMesh> spareSubMeshes;
 };
 
 Slicer::Slicer() : impl_(std::make_unique<Impl>()) {}
@@ -214,6 +266,7 @@ uint32_t Slicer::Impl::LowerIndex(uint32_t v) {
   if (i == kNone) {
     i = static_cast<uint32_t>(lower->positions.size());
     lower->positions.push_back(src->positions[v]);
+    Grow(lowerBounds, src->positions[v]);
     if (hasNormals) lower->normals.push_back(src->normals[v]);
     lower->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
   }
@@ -225,6 +278,7 @@ uint32_t Slicer::Impl::UpperIndex(uint32_t v) {
   if (i == kNone) {
     i = static_cast<uint32_t>(upper->positions.size());
     upper->positions.push_back(src->positions[v]);
+    Grow(upperBounds, src->positions[v]);
     if (hasNormals) upper->normals.push_back(src->normals[v]);
     upper->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
   }
@@ -262,6 +316,8 @@ uint32_t Slicer::Impl::CutEdge(uint32_t a, uint32_t b) {
   cut.cap = CapPoint(p);
   lower->positions.push_back(p);
   upper->positions.push_back(p);
+  Grow(lowerBounds, p);
+  Grow(upperBounds, p);
   if (hasNormals) {
     glm::vec3 n = glm::mix(src->normals[lo], src->normals[hi], t);
     float len = glm::length(n);
@@ -282,8 +338,8 @@ void Slicer::Impl::AddOnPlaneEdge(uint32_t from, uint32_t to) {
   segments.push_back({CapPoint(src->positions[to]), CapPoint(src->positions[from])});
 }
 
-void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& lowerIdx,
-                                 std::vector<uint32_t>& upperIdx) {
+void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
+                                 uint32_t*& upperOut) {
   int8_t s0 = side[v[0]], s1 = side[v[1]], s2 = side[v[2]];
   bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
   bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;
@@ -294,13 +350,13 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& 
       const glm::vec3& a = src->positions[v[0]];
       glm::vec3 faceNormal = glm::cross(src->positions[v[1]] - a, src->positions[v[2]] - a);
       if (glm::dot(faceNormal, normal) < 0.0f) {
-        upperIdx.push_back(UpperIndex(v[0]));
-        upperIdx.push_back(UpperIndex(v[1]));
-        upperIdx.push_back(UpperIndex(v[2]));
+        *upperOut++ = UpperIndex(v[0]);
+        *upperOut++ = UpperIndex(v[1]);
+        *upperOut++ = UpperIndex(v[2]);
         return;
       }
     }
-    for (int k = 0; k < 3; ++k) lowerIdx.push_back(LowerIndex(v[k]));
+    for (int k = 0; k < 3; ++k) *lowerOut++ = LowerIndex(v[k]);
     for (int k = 0; k < 3; ++k) {
       uint32_t a = v[k], b = v[(k + 1) % 3];
       if (side[a] == 0 && side[b] == 0) AddOnPlaneEdge(a, b);
@@ -308,7 +364,7 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& 
     return;
   }
   if (!anyBelow) {
-    for (int k = 0; k < 3; ++k) upperIdx.push_back(UpperIndex(v[k]));
+    for (int k = 0; k < 3; ++k) *upperOut++ = UpperIndex(v[k]);
     return;
   }
 
@@ -326,14 +382,14 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], std::vector<uint32_t>& 
     }
   }
   for (int k = 1; k + 1 < nl; ++k) {
-    lowerIdx.push_back(low[0].index);
-    lowerIdx.push_back(low[k].index);
-    lowerIdx.push_back(low[k + 1].index);
+    *lowerOut++ = low[0].index;
+    *lowerOut++ = low[k].index;
+    *lowerOut++ = low[k + 1].index;
   }
   for (int k = 1; k + 1 < nu; ++k) {
-    upperIdx.push_back(up[0].index);
-    upperIdx.push_back(up[k].index);
-    upperIdx.push_back(up[k + 1].index);
+    *upperOut++ = up[0].index;
+    *upperOut++ = up[k].index;
+    *upperOut++ = up[k + 1].index;
   }
   // The lower polygon has exactly one edge in the plane.
   auto onPlane = [this](const Corner& c) { return c.source == kNone || side[c.source] == 0; };
@@ -507,8 +563,8 @@ void Slicer::Impl::EmitCap() {
   // upperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.
   glm::vec3 size = boundsMax - boundsMin;
   double uvScale = std::max({size.x, size.y, size.z, 1e-30f});
-  uint32_t lowerBase = static_cast<uint32_t>(lower->positions.size());
-  uint32_t upperBase = static_cast<uint32_t>(upper->positions.size());
+  uint32_t lowerBase = capLowerBase = static_cast<uint32_t>(lower->positions.size());
+  uint32_t upperBase = capUpperBase = static_cast<uint32_t>(upper->positions.size());
   uint32_t count = 0;
   capVertex.assign(capPositions.size(), kNone);
   std::vector<uint32_t>& lowerCap = lower->subMeshes.back().indices;
@@ -521,6 +577,8 @@ void Slicer::Impl::EmitCap() {
         capVertex[p] = count++;
         lower->positions.push_back(capPositions[p]);
         upper->positions.push_back(capPositions[p]);
+        Grow(lowerBounds, capPositions[p]);
+        Grow(upperBounds, capPositions[p]);
         if (hasNormals) {
           lower->normals.push_back(normal);
           upper->normals.push_back(-normal);
@@ -572,8 +630,8 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   ClearMesh(out.upper);
   out.side = PlaneSide::None;
   size_t subCount = source.subMeshes.size();
-  out.lower.subMeshes.resize(subCount + 1);
-  out.upper.subMeshes.resize(subCount + 1);
+  FitSubMeshes(out.lower.subMeshes, subCount + 1, spareSubMeshes);
+  FitSubMeshes(out.upper.subMeshes, subCount + 1, spareSubMeshes);
 
   const size_t vertexCount = source.positions.size();
   if (vertexCount == 0 || source.TriangleCount() == 0) return false;
@@ -617,33 +675,87 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   glm::vec3 extent = glm::max(glm::abs(mn), glm::abs(mx));
   float eps = kOnPlaneTolerance * std::max({extent.x, extent.y, extent.z});
 
-  // Classify, and copy each strictly-sided vertex to its half. Vertices on the plane are
-  // copied on first use, so a half never holds a vertex none of its triangles uses.
+  // Classify. Vertices on the plane are copied on first use, so a half never holds a vertex
+  // none of its triangles uses.
   uint32_t below = 0, above = 0;
+  int8_t* sides = side.data();
   for (size_t i = 0; i < vertexCount; ++i) {
     float d = dist[i];
-    int8_t s = d < -eps ? int8_t{-1} : (d > eps ? int8_t{1} : int8_t{0});
-    side[i] = s;
-    lowerMap[i] = kNone;
-    upperMap[i] = kNone;
-    if (s < 0) {
-      ++below;
-    } else if (s > 0) {
-      ++above;
-    }
+    int8_t s = static_cast<int8_t>((d > eps) - (d < -eps));
+    sides[i] = s;
+    below += s < 0;
+    above += s > 0;
   }
   if (below == 0 || above == 0) {
     out.side = below == 0 && above > 0 ? PlaneSide::Above : PlaneSide::Below;
     return false;
   }
-  for (size_t i = 0; i < vertexCount; ++i) {
-    int8_t s = side[i];
-    if (s == 0) continue;
-    Mesh& half = s < 0 ? out.lower : out.upper;
-    (s < 0 ? lowerMap : upperMap)[i] = static_cast<uint32_t>(half.positions.size());
-    half.positions.push_back(positions[i]);
-    if (hasNormals) half.normals.push_back(source.normals[i]);
-    half.uvs.push_back(hasUvs ? source.uvs[i] : glm::vec2(0.0f));
+
+  // How many triangles each half can get, so the triangle pass writes through plain pointers.
+  for (size_t k = 0; k < subCount; ++k) {
+    const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
+    const size_t end = indices.size() - indices.size() % 3;
+    size_t lowerTris = 0, upperTris = 0;
+    uint32_t maxIndex = 0;
+    for (size_t t = 0; t < end; t += 3) {
+      uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+      maxIndex = std::max(maxIndex, std::max(a, std::max(b, c)));
+      if (maxIndex >= vertexCount) break;
+      int code = 9 * sides[a] + 3 * sides[b] + sides[c] + 13;
+      lowerTris += kYield.lower[code];
+      upperTris += kYield.upper[code];
+    }
+    if (maxIndex >= vertexCount) {
+      LogRefusal(source, "an index is out of range");
+      return false;
+    }
+    out.lower.subMeshes[k].indices.resize(3 * lowerTris);
+    out.upper.subMeshes[k].indices.resize(3 * upperTris);
+  }
+
+  // Copy each strictly-sided vertex to its half.
+  const glm::vec3* normalsIn = hasNormals ? source.normals.data() : nullptr;
+  const glm::vec2* uvsIn = hasUvs ? source.uvs.data() : nullptr;
+  out.lower.positions.resize(below);
+  out.upper.positions.resize(above);
+  out.lower.normals.resize(hasNormals ? below : 0);
+  out.upper.normals.resize(hasNormals ? above : 0);
+  out.lower.uvs.resize(below);
+  out.upper.uvs.resize(above);
+  {
+    glm::vec3* lp = out.lower.positions.data();
+    glm::vec3* up = out.upper.positions.data();
+    glm::vec3* ln = out.lower.normals.data();
+    glm::vec3* un = out.upper.normals.data();
+    glm::vec2* lu = out.lower.uvs.data();
+    glm::vec2* uu = out.upper.uvs.data();
+    uint32_t* lmap = lowerMap.data();
+    uint32_t* umap = upperMap.data();
+    uint32_t nl = 0, nu = 0;
+    Bounds lb = kEmptyBounds, ub = kEmptyBounds;
+    for (size_t i = 0; i < vertexCount; ++i) {
+      int8_t s = sides[i];
+      lmap[i] = kNone;
+      umap[i] = kNone;
+      const glm::vec3& p = positions[i];
+      if (s < 0) {
+        lmap[i] = nl;
+        lp[nl] = p;
+        if (normalsIn) ln[nl] = normalsIn[i];
+        lu[nl] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
+        Grow(lb, p);
+        ++nl;
+      } else if (s > 0) {
+        umap[i] = nu;
+        up[nu] = p;
+        if (normalsIn) un[nu] = normalsIn[i];
+        uu[nu] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
+        Grow(ub, p);
+        ++nu;
+      }
+    }
+    lowerBounds = lb;
+    upperBounds = ub;
   }
 
   edgeCuts.Reset();
@@ -652,32 +764,35 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   capPositions.clear();
   segments.clear();
   size_t lowerTriangles = 0, upperTriangles = 0;
+  const uint32_t* lmap = lowerMap.data();
+  const uint32_t* umap = upperMap.data();
   for (size_t k = 0; k < subCount; ++k) {
     const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
     std::vector<uint32_t>& lowerIdx = out.lower.subMeshes[k].indices;
     std::vector<uint32_t>& upperIdx = out.upper.subMeshes[k].indices;
-    const size_t end = indices.size() - indices.size() % 3;
-    for (size_t t = 0; t < end; t += 3) {
-      const uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
-      if (std::max({v[0], v[1], v[2]}) >= vertexCount) {
-        ClearMesh(out.lower);
-        ClearMesh(out.upper);
-        LogRefusal(source, "an index is out of range");
-        return false;
-      }
-      int8_t s0 = side[v[0]], s1 = side[v[1]], s2 = side[v[2]];
-      if (s0 < 0 && s1 < 0 && s2 < 0) {
-        lowerIdx.push_back(lowerMap[v[0]]);
-        lowerIdx.push_back(lowerMap[v[1]]);
-        lowerIdx.push_back(lowerMap[v[2]]);
-      } else if (s0 > 0 && s1 > 0 && s2 > 0) {
-        upperIdx.push_back(upperMap[v[0]]);
-        upperIdx.push_back(upperMap[v[1]]);
-        upperIdx.push_back(upperMap[v[2]]);
+    uint32_t* lo = lowerIdx.data();
+    uint32_t* hi = upperIdx.data();
+    const uint32_t* in = indices.data();
+    const uint32_t* end = in + (indices.size() - indices.size() % 3);
+    for (; in != end; in += 3) {
+      const uint32_t v[3] = {in[0], in[1], in[2]};
+      int8_t s0 = sides[v[0]], s1 = sides[v[1]], s2 = sides[v[2]];
+      if ((s0 & s1 & s2) < 0) {  // all three below (-1 is the only value with the sign bit)
+        lo[0] = lmap[v[0]];
+        lo[1] = lmap[v[1]];
+        lo[2] = lmap[v[2]];
+        lo += 3;
+      } else if (s0 + s1 + s2 == 3) {
+        hi[0] = umap[v[0]];
+        hi[1] = umap[v[1]];
+        hi[2] = umap[v[2]];
+        hi += 3;
       } else {
-        SplitTriangle(v, lowerIdx, upperIdx);
+        SplitTriangle(v, lo, hi);
       }
     }
+    lowerIdx.resize(static_cast<size_t>(lo - lowerIdx.data()));
+    upperIdx.resize(static_cast<size_t>(hi - upperIdx.data()));
     lowerTriangles += lowerIdx.size();
     upperTriangles += upperIdx.size();
   }
@@ -689,14 +804,20 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     return false;
   }
 
+  capLowerBase = static_cast<uint32_t>(out.lower.positions.size());
+  capUpperBase = static_cast<uint32_t>(out.upper.positions.size());
   EmitCap();
 
   if (!hasNormals) {
+    // Smooth body normals from the halves' own faces; the cap keeps its flat one (zero-area
+    // cap triangles would leave some of its vertices without).
     out.lower.RecalculateNormals();
     out.upper.RecalculateNormals();
+    std::fill(out.lower.normals.begin() + capLowerBase, out.lower.normals.end(), normal);
+    std::fill(out.upper.normals.begin() + capUpperBase, out.upper.normals.end(), -normal);
   }
-  out.lower.RecalculateBounds();
-  out.upper.RecalculateBounds();
+  out.lower.bounds = lowerBounds;
+  out.upper.bounds = upperBounds;
   NameHalf(out.lower, source.name, " (lower)");
   NameHalf(out.upper, source.name, " (upper)");
   out.lower.MarkChanged();

@@ -1,0 +1,237 @@
+// Split timings for spheres of 1k to 100k triangles and a baked character, against two
+// yardsticks on the same meshes and planes: CGAL's clip of a closed Surface_mesh (one half,
+// closed) and a plain copy of the vertex and index buffers (the memory floor). Heap
+// allocations inside the timed splits are counted by replacing the global operator new.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/slicing/slicer.h"
+#include "tests/platform/slicing/figure_mesh.h"
+#include "tests/platform/slicing/test_meshes.h"
+
+#ifdef KESTRUNE_HAVE_CGAL
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Surface_mesh.h>
+#endif
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// GCC cannot see that these news and deletes are a matched pair of replacements.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using engine::Mesh;
+using engine::slicing::Plane;
+using engine::slicing::Slicer;
+using engine::slicing::SplitHalves;
+
+struct Subject {
+  std::string name;
+  Mesh mesh;
+  Plane plane;
+};
+
+std::vector<Subject> Subjects() {
+  namespace t = engine::slicing::testing;
+  const Plane oblique{{0.05f, 0.02f, 0.03f}, {0.3f, 0.4f, 1.0f}};
+  std::vector<Subject> s;
+  s.push_back({"sphere_1k", t::UvSphere(26, 20), oblique});
+  s.push_back({"sphere_5k", t::UvSphere(50, 50), oblique});
+  s.push_back({"sphere_20k", t::UvSphere(101, 100), oblique});
+  s.push_back({"sphere_100k", t::UvSphere(251, 200), oblique});
+  s.push_back({"figure", t::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf"),
+               {{0.0f, 0.0f, 0.7f}, {0.2f, 0.1f, 1.0f}}});
+  return s;
+}
+
+void SetPerTriangle(benchmark::State& state, const Mesh& mesh) {
+  state.counters["tris"] = static_cast<double>(mesh.TriangleCount());
+  state.counters["ns_per_tri"] = benchmark::Counter(
+      static_cast<double>(mesh.TriangleCount()) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Split(benchmark::State& state, const Subject* subject) {
+  Slicer slicer;
+  SplitHalves halves;
+  if (!slicer.Split(subject->mesh, glm::mat4(1.0f), subject->plane, halves)) {
+    state.SkipWithError("plane misses the mesh");
+    return;
+  }
+  gAllocations = 0;
+  gCounting = true;
+  for (auto _ : state) {
+    bool cut = slicer.Split(subject->mesh, glm::mat4(1.0f), subject->plane, halves);
+    benchmark::DoNotOptimize(cut);
+    benchmark::DoNotOptimize(halves.lower.positions.data());
+  }
+  gCounting = false;
+  state.counters["allocs_per_split"] =
+      static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
+  state.counters["cap_tris"] = static_cast<double>(halves.lower.subMeshes.back().indices.size() / 3);
+  SetPerTriangle(state, subject->mesh);
+}
+
+// The floor: what merely copying the source's buffers (positions, normals, uvs, indices) into
+// warm destinations costs.
+void BM_Copy(benchmark::State& state, const Subject* subject) {
+  const Mesh& m = subject->mesh;
+  Mesh copy = m;
+  for (auto _ : state) {
+    copy.positions.assign(m.positions.begin(), m.positions.end());
+    copy.normals.assign(m.normals.begin(), m.normals.end());
+    copy.uvs.assign(m.uvs.begin(), m.uvs.end());
+    for (size_t s = 0; s < m.subMeshes.size(); ++s) {
+      copy.subMeshes[s].indices.assign(m.subMeshes[s].indices.begin(), m.subMeshes[s].indices.end());
+    }
+    benchmark::DoNotOptimize(copy.positions.data());
+    benchmark::DoNotOptimize(copy.subMeshes[0].indices.data());
+    benchmark::ClobberMemory();
+  }
+  SetPerTriangle(state, m);
+}
+
+#ifdef KESTRUNE_HAVE_CGAL
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+// Surface_mesh needs shared vertices to see a closed surface: weld by position first.
+SurfaceMesh ToSurfaceMesh(const Mesh& m) {
+  SurfaceMesh out;
+  std::map<std::tuple<float, float, float>, SurfaceMesh::Vertex_index> welded;
+  std::vector<SurfaceMesh::Vertex_index> remap(m.positions.size());
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    const glm::vec3& p = m.positions[i];
+    auto [it, added] = welded.try_emplace({p.x, p.y, p.z});
+    if (added) it->second = out.add_vertex(Kernel::Point_3(p.x, p.y, p.z));
+    remap[i] = it->second;
+  }
+  for (const engine::SubMesh& s : m.subMeshes) {
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+      out.add_face(remap[s.indices[t]], remap[s.indices[t + 1]], remap[s.indices[t + 2]]);
+    }
+  }
+  return out;
+}
+
+void BM_CgalClip(benchmark::State& state, const Subject* subject) {
+  const SurfaceMesh base = ToSurfaceMesh(subject->mesh);
+  if (!CGAL::is_closed(base)) {
+    state.SkipWithError("mesh is not closed for CGAL");
+    return;
+  }
+  const glm::vec3 p = subject->plane.point, n = subject->plane.normal;
+  // CGAL keeps the side the plane's normal points away from: our lower half.
+  const Kernel::Plane_3 plane(Kernel::Point_3(p.x, p.y, p.z), Kernel::Vector_3(n.x, n.y, n.z));
+  size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SurfaceMesh work = base;
+    state.ResumeTiming();
+    bool ok = CGAL::Polygon_mesh_processing::clip(work, plane, CGAL::parameters::clip_volume(true));
+    benchmark::DoNotOptimize(ok);
+    faces = work.number_of_faces();
+  }
+  state.counters["faces_kept"] = static_cast<double>(faces);
+  SetPerTriangle(state, subject->mesh);
+}
+#endif
+
+/// Prints the usual table, then one line per mesh with the ratios between the three cases.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      std::string name = run.benchmark_name();
+      size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      auto tris = run.counters.find("tris");
+      if (tris == run.counters.end()) continue;
+      std::string key = name.substr(slash + 1);
+      if (!rows_.count(key)) order_.push_back(key);
+      Row& row = rows_[key];
+      row.tris = tris->second.value;
+      double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      std::string kind = name.substr(0, slash);
+      if (kind == "Split") row.split = ns;
+      if (kind == "Copy") row.copy = ns;
+      if (kind == "CgalClip") row.cgal = ns;
+      if (kind == "Split") row.allocs = run.counters.at("allocs_per_split").value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-12s %8s %12s %12s %12s %12s %10s %10s %8s\n", "mesh", "tris", "split us",
+                "split ns/tri", "copy ns/tri", "cgal ns/tri", "cgal/split", "split/copy",
+                "allocs");
+    for (const std::string& key : order_) {
+      const Row& r = rows_[key];
+      auto perTri = [&](double ns) { return ns > 0.0 ? ns / r.tris : 0.0; };
+      std::printf("%-12s %8.0f %12.2f %12.3f %12.3f %12.1f %10.0f %10.1f %8.2f\n", key.c_str(),
+                  r.tris, r.split * 1e-3, perTri(r.split), perTri(r.copy), perTri(r.cgal),
+                  r.cgal > 0.0 && r.split > 0.0 ? r.cgal / r.split : 0.0,
+                  r.copy > 0.0 ? r.split / r.copy : 0.0, r.allocs);
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  struct Row {
+    double tris = 0.0, split = 0.0, copy = 0.0, cgal = 0.0, allocs = 0.0;
+  };
+  std::map<std::string, Row> rows_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const std::vector<Subject> subjects = Subjects();
+  for (const Subject& s : subjects) {
+    if (s.mesh.positions.empty()) {
+      std::fprintf(stderr, "bench_slicing: could not load %s\n", s.name.c_str());
+      return 1;
+    }
+    benchmark::RegisterBenchmark(("Split/" + s.name).c_str(), BM_Split, &s);
+    benchmark::RegisterBenchmark(("Copy/" + s.name).c_str(), BM_Copy, &s);
+#ifdef KESTRUNE_HAVE_CGAL
+    benchmark::RegisterBenchmark(("CgalClip/" + s.name).c_str(), BM_CgalClip, &s)
+        ->Unit(benchmark::kMillisecond);
+#endif
+  }
+#ifndef KESTRUNE_HAVE_CGAL
+  std::printf("bench_slicing: built without CGAL, its cases are skipped\n");
+#endif
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

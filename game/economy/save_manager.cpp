@@ -1,0 +1,57 @@
+#include "game/economy/save_manager.h"
+
+#include "game/economy/save_types.h"
+#include "platform/app/launch_options.h"
+#include "platform/core/log.h"
+#include "platform/device/services.h"
+
+namespace game {
+
+namespace {
+std::vector<Weapon*> Raw(const std::vector<std::shared_ptr<Weapon>>& list) {
+  std::vector<Weapon*> out;
+  for (auto& w : list) out.push_back(w.get());
+  return out;
+}
+}  // namespace
+
+void SaveManager::Awake() {
+  GetWorld().DontDestroyOnLoad(GetObject());
+  const std::string& path = engine::Launch().savePath;
+  auto opened = engine::SaveStore::Open(path.empty() ? engine::DefaultSavePath() : std::filesystem::path(path));
+  store_ = std::make_shared<engine::SaveStore>(std::move(opened.store));
+  store_->RegisterAdapter(WeaponSaveType{});
+  store_->RegisterAdapter(InventorySaveType{});
+  engine::device::SetAnalyticsFolder(store_->File().empty() ? std::filesystem::path() : store_->File().parent_path());
+
+  // The second analytics service: the plain start-up.
+  engine::device::MakeAnalytics("usage")->Start();
+
+  currentLvl = store_->LoadInt("current_lvl", 1);
+  if (store_->HasKey("Weapons")) {
+    store_->LoadListInto("Weapons", Raw(weapons));
+  } else {
+    for (size_t i = 0; i < weapons.size(); ++i)
+      if (weapons[i]) weapons[i]->state = i == 0 ? OwnState::Equiped : OwnState::CanBuy;
+  }
+  if (Inventory) {
+    if (store_->HasKey("Inventory")) {
+      store_->LoadInto("Inventory", *Inventory);
+    } else {
+      Inventory->coins = 0;
+      Inventory->currentWeapon = weapons.empty() ? nullptr : weapons[0];
+    }
+  }
+}
+
+void SaveManager::Save() {
+  if (!store_) return;
+  store_->SaveInt("current_lvl", currentLvl);
+  store_->Save("Weapons", Raw(weapons));
+  if (Inventory) store_->Save("Inventory", *Inventory);
+}
+
+void SaveManager::OnApplicationPause(bool) { Save(); }
+void SaveManager::OnApplicationQuit() { Save(); }
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Saved progress: brings the level number, the inventory and the sword states back from the
+// save store when the app starts, and writes them when the app is paused, resumed or quits.
+// Lives in the start scene and survives every scene load.
+
+#include <memory>
+#include <vector>
+
+#include "game/economy/weapon.h"
+#include "game/flow/singleton.h"
+#include "platform/save/save_store.h"
+
+namespace game {
+
+class SaveManager : public Singleton<SaveManager> {
+ public:
+  int currentLvl = 0;
+  std::vector<std::shared_ptr<Weapon>> weapons;  // shop order; the first is the starting sword
+  std::shared_ptr<Inventory> Inventory;
+  int rewardLvlPlayed = 0;  // memory only
+
+  /// The store this run writes to (the game's one store).
+  engine::SaveStore* Store() { return store_.get(); }
+
+  void Awake() override;  // its own creation step: found by search only
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void Save();
+
+ private:
+  std::shared_ptr<engine::SaveStore> store_;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The base of the ordinary enemies: finds its animator, agent and ragdoll, creates its
+// off-screen marker, applies the damage rule, and dies either at once when cut (KillBoy) or by
+// the timed death routine after a blow (KillDatBoy). A dead enemy leaves the result manager's
+// list of living enemies.
+
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/render/particle_system.h"
+#include "platform/time/routine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace game {
+
+class RagdollController;
+class WayPoint;
+
+class EnemyBehavior : public engine::Component {
+ public:
+  engine::Ref<engine::ParticleSystem> deathParticles;
+  engine::Ref<engine::Object> enemyWaypointPrefab;  // marker template: an image, label on child 0
+  int lives = 0;
+  bool armored = false;
+  bool controlable = true;
+
+  void Awake() override;  // the creation step
+  void TakeDamage();
+  engine::Routine KillDatBoy();
+  void KillBoy();
+
+ protected:
+  EnemyBehavior() = default;
+  WayPoint* _wayPointManager() const;
+  /// The contact rule after the kind's own gates.
+  void StruckBySliceable();
+
+  engine::Ref<engine::ui::Canvas> enemyCanvas;
+  engine::Ref<engine::ui::Image> enemyWaypoint;
+  engine::Ref<engine::anim::Animator> _animator;
+  engine::Ref<engine::NavAgent> _navMeshAgent;
+  engine::Ref<RagdollController> _ragdollController;
+};
+
+/// Stands still and only reacts to being struck.
+class SimpleEnemy : public EnemyBehavior {
+ public:
+  void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+/// A hazard: loses the level when the hero touches it.
+class TriggerDeath : public engine::Component {
+ public:
+  void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// Holds a level until the first touch: counts enemies (and chests) into the result manager,
+// switches the enemies off, builds the navigation mesh and resets the time scale; then routes
+// the pointer to the stick and the hero's aim handling until the release that starts the game.
+
+#include <vector>
+
+#include "game/flow/singleton.h"
+#include "platform/core/handle.h"
+
+namespace game {
+
+class PanelAnimator;
+class EnemyBehavior;
+class JoystickScreen;
+
+class GameSettings : public Singleton<GameSettings> {
+ public:
+  bool gameStarted = false;
+  engine::Ref<PanelAnimator> startScreen;          // the start panel
+  std::vector<engine::Ref<EnemyBehavior>> enemies;  // every active enemy at creation
+  // `_chestBehavior` joins with the treasure chests.
+  engine::Ref<JoystickScreen> _joystickScreen;
+
+  void Awake() override;  // its own creation step: found by search only
+  void Update() override;
+
+  void StartGame();
+  void HideCanvasGroup();
+  bool IsPointerOverCameraControl();
+};
+
+}  // namespace game

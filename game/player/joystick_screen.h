@@ -1,0 +1,24 @@
+#pragma once
+// The touch area that places and feeds the floating stick: a press puts the stick under the
+// finger, drags deflect it, and the release zeroes it and hides the cursor.
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+
+namespace game {
+
+class JoystickScreen : public engine::Component,
+                       public engine::ui::IPointerDownHandler,
+                       public engine::ui::IDragHandler,
+                       public engine::ui::IPointerUpHandler {
+ public:
+  engine::Ref<engine::ui::Image> cursor;
+
+  void OnPointerDown(engine::ui::PointerEventData& eventData) override;
+  void OnDrag(engine::ui::PointerEventData& eventData) override;
+  void OnPointerUp(engine::ui::PointerEventData& eventData) override;
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// The hero's controller. The player presses, drags the stick to aim (an aim line grows from the
+// hero), and releases: the hero faces the aim point and the cut animation strikes. Its two
+// events (PauseCut, DelayedCut) freeze the wind-up in slow motion while the finger stays down,
+// then dash the hero to the aim end over 0.2 s; every dash frame asks the slicer to cut, pays 5
+// coins per frame with a cut and starts the haptic pulses once per dash.
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/economy/weapon.h"
+#include "game/flow/singleton.h"
+#include "platform/anim/animator.h"
+#include "platform/core/handle.h"
+#include "platform/core/layer_mask.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/time/routine.h"
+#include "platform/ui/canvas.h"
+
+namespace game {
+
+class SliceController;
+class CameraZoom;
+class ShapeBehavior;
+
+class PlayerInput : public Singleton<PlayerInput> {
+ public:
+  PlayerInput();
+
+  std::shared_ptr<Inventory> _inventory;
+  float startX = 0.0f;
+  engine::Ref<engine::LineRenderer> line;  // point 0 at the hero, point 1 the aim end
+  float lineLength = 6.0f;
+  engine::Ref<engine::Object> swordPlace;  // hand socket
+  engine::Ref<engine::Object> checkGround;  // centre of the ground probe
+  engine::LayerMask groundLayer;
+  engine::LayerMask sliceLayer;
+  float checkRadius = 0.3f;
+  bool isGrounded = false;
+  engine::Ref<engine::ParticleSystem> deathParticles;
+  engine::Ref<engine::ParticleSystem> hitPrefab;  // template
+  engine::Ref<engine::ParticleSystem> spinZone;
+  engine::Ref<ShapeBehavior> shapePrefab;          // template
+  engine::Ref<engine::ui::CanvasGroup> fakePostProcessing;
+  bool inputReleased = false;
+  bool canCut = false;
+  bool canDraw = true;
+  float timer = 0.0f;
+  glm::vec3 sliceStartPosition{0.0f};
+  glm::vec3 sliceDirection{0.0f};
+  std::vector<engine::physics::RaycastHit> detectedObjects;
+  engine::RoutineHandle vibrationCoroutine;
+  bool sliceOnce = false;
+  glm::vec3 joystickPoint{0.0f};
+
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  void LineRendering();
+  bool GroundDetection();
+  glm::vec3 GetMouseCameraPoint(float lineDepth);
+
+  // Animation events of the "Cut" clip.
+  void PauseCut();
+  void DelayedCut();
+
+  bool LineVisible() const;
+
+ private:
+  engine::Routine VibrationChecker(int count);
+  void SpawnShape(bool withWeapon);
+
+  engine::Ref<engine::Rigidbody> rb;
+  engine::Ref<engine::anim::Animator> anim;
+  engine::Ref<SliceController> m_sliceController;
+  engine::Ref<CameraZoom> cameraZoom;
+  engine::Ref<engine::Camera> mainCam;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The sword's cut effect: a particle effect tinted with the weapon's colour through a
+// per-renderer property block (the shared material stays as it is).
+
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "game/economy/weapon.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+
+namespace game {
+
+class ShapeBehavior : public engine::Component {
+ public:
+  glm::vec4 currentColor{1.0f};
+  std::shared_ptr<Weapon> _weapon;
+
+  void Start() override;
+  void PlayParticles();
+
+ private:
+  engine::Ref<engine::ParticleSystem> _particles;
+  engine::MaterialPropertyBlock _propBlock;
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/services/analytics_initializer.h"
+
+#include "platform/device/services.h"
+
+namespace game {
+
+std::string AnalyticsInitializer::ANALYTICS_API_KEY() { return engine::AnalyticsApiKey(); }
+
+void AnalyticsInitializer::Start() {
+  auto service = engine::device::MakeAnalytics("analytics");
+  engine::AnalyticsStartup(*service).CrashReporting(true).Logging(true).LogLevel(2).Messaging(true).Start(
+      ANALYTICS_API_KEY());
+}
+
+}  // namespace game

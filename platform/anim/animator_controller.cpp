@@ -1,0 +1,257 @@
+#include "platform/anim/animator_controller.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/model_import.h"
+#include "platform/core/log.h"
+
+namespace engine::anim {
+
+int AnimatorController::FindState(const std::string& state) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == state) return static_cast<int>(i);
+  return -1;
+}
+
+int AnimatorController::FindParameter(const std::string& parameter) const {
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == parameter) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+
+using nlohmann::json;
+
+// Reads a controller, stopping at the first problem with its place in the file.
+class Parser {
+ public:
+  Parser(const std::vector<AnimationClipPtr>& clips, std::string where)
+      : clips_(clips), where_(std::move(where)) {}
+
+  ControllerResult Run(const json& j) {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = where_;
+    if (!j.is_object()) return Fail("", "an object");
+    if (!Parameters(j, *c) || !States(j, *c) || !Transitions(j, *c)) return {nullptr, error_};
+    if (c->states.empty()) return Fail("states", "at least one state");
+    if (j.contains("defaultState")) {
+      if (!j["defaultState"].is_string()) return Fail("defaultState", "a state name");
+      c->defaultState = c->FindState(j["defaultState"].get<std::string>());
+      if (c->defaultState < 0) return Fail("defaultState", "the name of a listed state");
+    }
+    return {c, ""};
+  }
+
+ private:
+  ControllerResult Fail(const std::string& place, const std::string& expected) {
+    error_ = where_ + (place.empty() ? "" : " at " + place) + ": expected " + expected;
+    return {nullptr, error_};
+  }
+  bool Bad(const std::string& place, const std::string& expected) {
+    Fail(place, expected);
+    return false;
+  }
+
+  bool Parameters(const json& j, AnimatorController& c) {
+    if (!j.contains("parameters")) return true;
+    const json& list = j["parameters"];
+    if (!list.is_array()) return Bad("parameters", "a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = "parameters[" + std::to_string(i) + "]";
+      const json& p = list[i];
+      if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
+        return Bad(at, "an object with a \"name\"");
+      AnimatorParameter param;
+      param.name = p["name"].get<std::string>();
+      const std::string type = p.value("type", std::string("bool"));
+      if (type == "bool") param.type = ParameterType::Bool;
+      else if (type == "trigger") param.type = ParameterType::Trigger;
+      else if (type == "float") param.type = ParameterType::Float;
+      else return Bad(at + ".type", "\"bool\", \"trigger\" or \"float\"");
+      if (p.contains("default")) {
+        const json& d = p["default"];
+        if (d.is_boolean()) param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+        else if (d.is_number()) param.defaultValue = d.get<float>();
+        else return Bad(at + ".default", "a bool or a number");
+      }
+      if (c.FindParameter(param.name) >= 0) return Bad(at, "a name not used before");
+      c.parameters.push_back(param);
+    }
+    return true;
+  }
+
+  AnimationClipPtr FindClip(const std::string& name) const {
+    for (const AnimationClipPtr& clip : clips_)
+      if (clip && clip->name == name) return clip;
+    return nullptr;
+  }
+
+  bool States(const json& j, AnimatorController& c) {
+    if (!j.contains("states") || !j["states"].is_array()) return Bad("states", "a list");
+    const json& list = j["states"];
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = "states[" + std::to_string(i) + "]";
+      const json& s = list[i];
+      if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+        return Bad(at, "an object with a \"name\"");
+      AnimatorState state;
+      state.name = s["name"].get<std::string>();
+      if (c.FindState(state.name) >= 0) return Bad(at, "a state name not used before");
+      if (s.contains("clip")) {
+        if (!s["clip"].is_string()) return Bad(at + ".clip", "a clip name");
+        state.clip = FindClip(s["clip"].get<std::string>());
+        if (!state.clip) return Bad(at + ".clip", "a clip of the model");
+        state.loop = state.clip->loop;
+      }
+      if (s.contains("speed")) {
+        if (!s["speed"].is_number() || s["speed"].get<float>() < 0.0f)
+          return Bad(at + ".speed", "a number >= 0");
+        state.speed = s["speed"].get<float>();
+      }
+      if (s.contains("loop")) {
+        if (!s["loop"].is_boolean()) return Bad(at + ".loop", "true or false");
+        state.loop = s["loop"].get<bool>();
+      }
+      if (s.contains("events")) {
+        const json& events = s["events"];
+        if (!events.is_array()) return Bad(at + ".events", "a list");
+        if (!state.clip) return Bad(at + ".events", "a clip for the events to sit on");
+        // The state gets its own copy of the clip: events belong to this use of it.
+        auto clip = std::make_shared<AnimationClip>(*state.clip);
+        for (size_t k = 0; k < events.size(); ++k) {
+          const std::string eat = at + ".events[" + std::to_string(k) + "]";
+          const json& e = events[k];
+          if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+              !e.contains("method") || !e["method"].is_string())
+            return Bad(eat, "{\"time\": seconds, \"method\": name}");
+          const float t = e["time"].get<float>();
+          if (t < 0.0f || t > clip->length + 1e-4f)
+            return Bad(eat + ".time", "a time within the clip (0 to " +
+                                          std::to_string(clip->length) + " s)");
+          clip->events.push_back({std::min(t, clip->length), e["method"].get<std::string>()});
+        }
+        clip->Finish();
+        state.clip = clip;
+      }
+      c.states.push_back(state);
+    }
+    return true;
+  }
+
+  bool Transitions(const json& j, AnimatorController& c) {
+    if (!j.contains("transitions")) return true;
+    const json& list = j["transitions"];
+    if (!list.is_array()) return Bad("transitions", "a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string at = "transitions[" + std::to_string(i) + "]";
+      const json& t = list[i];
+      if (!t.is_object()) return Bad(at, "an object");
+      AnimatorTransition tr;
+      const std::string from = t.value("from", std::string("any"));
+      if (from != "any") {
+        tr.from = c.FindState(from);
+        if (tr.from < 0) return Bad(at + ".from", "a state name or \"any\"");
+      }
+      if (!t.contains("to") || !t["to"].is_string()) return Bad(at + ".to", "a state name");
+      tr.to = c.FindState(t["to"].get<std::string>());
+      if (tr.to < 0) return Bad(at + ".to", "a listed state");
+      if (t.contains("exitTime")) {
+        if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0.0f)
+          return Bad(at + ".exitTime", "a normalized time >= 0");
+        tr.hasExitTime = true;
+        tr.exitTime = t["exitTime"].get<float>();
+      }
+      if (t.contains("duration")) {
+        if (!t["duration"].is_number() || t["duration"].get<float>() < 0.0f)
+          return Bad(at + ".duration", "seconds >= 0");
+        tr.duration = t["duration"].get<float>();
+      }
+      tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
+      if (t.contains("conditions")) {
+        const json& conds = t["conditions"];
+        if (!conds.is_array()) return Bad(at + ".conditions", "a list");
+        for (size_t k = 0; k < conds.size(); ++k) {
+          const std::string cat = at + ".conditions[" + std::to_string(k) + "]";
+          const json& cj = conds[k];
+          if (!cj.is_object() || !cj.contains("parameter") || !cj["parameter"].is_string())
+            return Bad(cat, "an object with a \"parameter\"");
+          TransitionCondition cond;
+          cond.parameter = c.FindParameter(cj["parameter"].get<std::string>());
+          if (cond.parameter < 0) return Bad(cat + ".parameter", "a listed parameter");
+          switch (c.parameters[cond.parameter].type) {
+            case ParameterType::Trigger: cond.mode = ConditionMode::If; break;
+            case ParameterType::Bool:
+              if (cj.contains("is") && !cj["is"].is_boolean()) return Bad(cat + ".is", "true or false");
+              cond.mode = cj.value("is", true) ? ConditionMode::If : ConditionMode::IfNot;
+              break;
+            case ParameterType::Float:
+              if (cj.contains("greater") && cj["greater"].is_number()) {
+                cond.mode = ConditionMode::Greater;
+                cond.threshold = cj["greater"].get<float>();
+              } else if (cj.contains("less") && cj["less"].is_number()) {
+                cond.mode = ConditionMode::Less;
+                cond.threshold = cj["less"].get<float>();
+              } else {
+                return Bad(cat, "\"greater\" or \"less\" with a number");
+              }
+              break;
+          }
+          tr.conditions.push_back(cond);
+        }
+      }
+      // Without conditions or an exit time a transition would fire at once every frame;
+      // it means "when the clip ends".
+      if (tr.conditions.empty() && !tr.hasExitTime) {
+        tr.hasExitTime = true;
+        tr.exitTime = 1.0f;
+      }
+      c.transitions.push_back(std::move(tr));
+    }
+    return true;
+  }
+
+  const std::vector<AnimationClipPtr>& clips_;
+  std::string where_;
+  std::string error_;
+};
+
+}  // namespace
+
+ControllerResult ParseAnimatorController(const nlohmann::json& json,
+                                         const std::vector<AnimationClipPtr>& clips,
+                                         const std::string& where) {
+  return Parser(clips, where).Run(json);
+}
+
+ControllerResult LoadAnimatorController(const std::string& path) {
+  static std::map<std::string, AnimatorControllerPtr> cache;
+  if (auto it = cache.find(path); it != cache.end()) return {it->second, ""};
+  auto fail = [&](const std::string& why) {
+    ControllerResult r{nullptr, why};
+    LogError("controller: " + why);
+    return r;
+  };
+  std::ifstream in(path);
+  if (!in) return fail(path + ": cannot be opened");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded()) return fail(path + ": not valid JSON");
+  std::vector<AnimationClipPtr> clips;
+  if (j.is_object() && j.contains("model")) {
+    if (!j["model"].is_string()) return fail(path + " at model: expected a model path");
+    const auto model = std::filesystem::path(path).parent_path() / j["model"].get<std::string>();
+    ModelResult m = LoadModel(model.lexically_normal().string());
+    if (!m) return fail(path + " at model: " + m.error);
+    clips = m.model->clips;
+  }
+  ControllerResult r = ParseAnimatorController(j, clips, path);
+  if (!r) return fail(r.error);
+  cache[path] = r.controller;
+  return r;
+}
+
+}  // namespace engine::anim

@@ -1,0 +1,125 @@
+#pragma once
+// Private to the physics module: the Bullet objects behind the components. Not installed in
+// any public header.
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/handle.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine::physics::detail {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform MakeBt(const glm::vec3& p, const glm::quat& r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// userIndex of a Bullet collision object says what its userPointer is.
+constexpr int kOwnColliderTag = 1;
+constexpr int kBodyTag = 2;
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+/// What a collider's shape was built from; a difference means a rebuild.
+struct ShapeParams {
+  Collider::Shape shape = Collider::Shape::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{0.0f};
+  float radius = 0.0f;
+  float height = 0.0f;
+  int direction = 0;
+  const Mesh* mesh = nullptr;
+  uint64_t meshVersion = 0;
+  bool convex = false;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+struct BodyRec;
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  Ref<Collider> ref;
+  uint64_t serial = 0;
+  size_t index = 0;          // slot in Impl::colliders
+  BodyRec* body = nullptr;   // attached body; null = static
+  bool inCompound = false;   // a child of body->compound (else it has its own object)
+  bool trigger = false;      // as built
+  bool hullFallback = false; // concave mesh forced convex on a dynamic body
+  bool warned = false;
+
+  ShapeParams built;
+  glm::vec3 builtScale{1.0f};
+  std::unique_ptr<btCollisionShape> shape;  // null when the collider has no usable shape
+  btTransform offset = btTransform::getIdentity();  // collider object frame -> shape frame
+
+  // Hull cache, from the mesh as it was at `hullMesh`/`hullVersion` (centred, unscaled).
+  const Mesh* hullMesh = nullptr;
+  uint64_t hullVersion = 0;
+  std::vector<btVector3> hullPoints;
+  glm::vec3 hullCentre{0.0f};
+  // Triangle mesh storage for a concave shape (scale baked in).
+  std::vector<btScalar> triVerts;
+  std::vector<int> triIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> triArray;
+
+  // Own collision object (static colliders, triggers, concave meshes).
+  std::unique_ptr<btRigidBody> own;
+  bool ownInWorld = false;
+  int layer = 0;
+  glm::vec3 lastPos{0.0f};
+  glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // Compound child: the collider object's pose relative to the body object when built.
+  glm::vec3 relPos{0.0f};
+  glm::quat relRot{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  Ref<Rigidbody> ref;
+  size_t index = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRec*> members;   // attached non-own colliders, in attach order
+  std::vector<ColliderRec*> children;  // compound child i = children[i]
+  btTransform principal = btTransform::getIdentity();  // object frame -> centre-of-mass frame
+  bool inWorld = false;
+
+  // Applied settings.
+  bool kinematic = false;
+  bool gravity = true;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  int layer = 0;
+  bool interpolate = false;
+
+  // Pose last written to (dynamic) or read from (kinematic) the transform.
+  glm::vec3 shownPos{0.0f};
+  glm::quat shownRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // Interpolation: poses before and after the last step.
+  glm::vec3 prevPos{0.0f}, currPos{0.0f};
+  glm::quat prevRot{1.0f, 0.0f, 0.0f, 0.0f}, currRot{1.0f, 0.0f, 0.0f, 0.0f};
+  bool movedLastStep = false;
+  glm::vec3 preStepVelocity{0.0f};
+  int depth = 0;
+
+  Motion GetMotion() const { return kinematic ? Motion::Kinematic : Motion::Dynamic; }
+};
+
+/// The components' private fields, for this module's sources.
+struct Access {
+  static ColliderRec*& Rec(Collider& c) { return c.rec_; }
+  static PhysicsWorld*& World(Collider& c) { return c.world_; }
+  static BodyRec*& Rec(Rigidbody& b) { return b.rec_; }
+  static PhysicsWorld*& World(Rigidbody& b) { return b.world_; }
+  static Ref<MeshFilter>& Filter(MeshCollider& m) { return m.filter_; }
+  static PhysicsWorld::Impl& Impl(PhysicsWorld& w) { return *w.impl_; }
+};
+
+}  // namespace engine::physics::detail

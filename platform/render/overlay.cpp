@@ -1,0 +1,97 @@
+#include "platform/render/overlay.h"
+
+#include <filesystem>
+#include <map>
+
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+
+namespace engine::textures {
+namespace {
+
+struct Store {
+  std::vector<TextureImage> images;
+  std::map<std::string, TextureId> byPath;
+  std::string root;
+  Store() {
+    TextureImage white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    white.version = 1;
+    white.source = "white";
+    images.push_back(std::move(white));
+  }
+};
+
+Store& GetStore() {
+  static Store store;
+  return store;
+}
+
+}  // namespace
+
+void SetSearchRoot(std::string root) { GetStore().root = std::move(root); }
+
+TextureId LoadPng(const std::string& path) {
+  Store& store = GetStore();
+  if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
+  std::string file = path;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
+      std::filesystem::path(path).is_relative())
+    file = (std::filesystem::path(store.root) / path).string();
+  int w = 0, h = 0, channels = 0;
+  // GL's first row is the bottom one, as our images keep them.
+  stbi_set_flip_vertically_on_load(1);
+  uint8_t* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  stbi_set_flip_vertically_on_load(0);
+  if (!pixels) {
+    LogError("texture: cannot read PNG '" + path + "': " + stbi_failure_reason());
+    return 0;
+  }
+  std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
+  stbi_image_free(pixels);
+  TextureId id = Create(w, h, std::move(rgba), path);
+  store.byPath[path] = id;
+  return id;
+}
+
+TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+  Store& store = GetStore();
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+    LogError("texture: '" + name + "' has " + std::to_string(rgba.size()) +
+             " bytes, not width x height x 4");
+    return 0;
+  }
+  TextureImage image;
+  image.width = width;
+  image.height = height;
+  image.rgba = std::move(rgba);
+  image.version = 1;
+  image.source = std::move(name);
+  store.images.push_back(std::move(image));
+  return TextureId(store.images.size() - 1);
+}
+
+void Update(TextureId id, std::vector<uint8_t> rgba) {
+  Store& store = GetStore();
+  if (id == 0 || id >= store.images.size()) {
+    LogError("texture: update of unknown texture " + std::to_string(id));
+    return;
+  }
+  TextureImage& image = store.images[id];
+  if (rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+    LogError("texture: update of '" + image.source + "' with the wrong size");
+    return;
+  }
+  image.rgba = std::move(rgba);
+  ++image.version;
+}
+
+const TextureImage* Get(TextureId id) {
+  Store& store = GetStore();
+  return id < store.images.size() ? &store.images[id] : nullptr;
+}
+
+}  // namespace engine::textures

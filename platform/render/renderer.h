@@ -1,0 +1,64 @@
+#pragma once
+// Draws a world with its main camera into the render target, then the interface overlay.
+//
+// Two backends: GL (OpenGL ES 3.0 in a Window's context) and null (headless runs: no GL at
+// all; Render only counts frames). The GL frame: shadow map from the first Light, sky
+// gradient, opaque meshes (static and skinned) culled by bounds against the view, transparent
+// and additive meshes back to front, lines and particles, the post-process volumes, then the
+// overlay quads in list order. Present() scales the frame into the window.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+class Window;
+class OverlayList;
+
+struct RenderStats {
+  int64_t frames = 0;          // Render calls so far
+  int renderersVisible = 0;    // mesh renderers drawn in the last frame
+  int renderersCulled = 0;     // mesh renderers outside the view in the last frame
+  int drawCalls = 0;
+  int triangles = 0;
+  int particles = 0;
+  int meshUploads = 0;         // meshes sent to the GPU in the last frame
+};
+
+class Renderer {
+ public:
+  /// Headless: no GL, nothing drawn; Screenshot fails.
+  static std::unique_ptr<Renderer> CreateNull();
+  /// Renders with the window's GL context; null with one log line when shaders fail.
+  static std::unique_ptr<Renderer> CreateGl(Window& window);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  bool IsNull() const;
+  /// One frame of `world` as its main camera sees it, with `overlay` on top. The render
+  /// target follows screen::Width() x screen::Height() (resolution requests take effect here).
+  void Render(World& world, const OverlayList& overlay);
+  /// Shows the last frame in the window, letterboxed (no-op offscreen and headless).
+  void Present();
+  /// PNG of the last frame at render-target size; false with one log line on failure.
+  bool Screenshot(const std::string& path);
+  /// The last frame's pixels, RGBA8 rows bottom-up; false headless.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  const RenderStats& Stats() const;
+
+  class Backend;
+
+ private:
+  explicit Renderer(std::unique_ptr<Backend> backend);
+  std::unique_ptr<Backend> backend_;
+};
+
+/// Registers MeshRenderer, Camera, CameraBrain, VirtualCamera, Light, ParticleSystem,
+/// LineRenderer, PostProcessVolume and RendererOverrides with their designer fields.
+void RegisterRenderTypes();
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+
+namespace engine::ui {
+namespace {
+// Enabled canvases in the order they were switched on; kept here so that building the overlay
+// does not search the whole world every frame.
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> canvases;
+  return canvases;
+}
+void Unregister(Canvas* c) {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), c), r.end());
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+  Unregister(this);
+  Registry().push_back(this);
+}
+void Canvas::OnDisable() { Unregister(this); }
+Canvas::~Canvas() { Unregister(this); }
+
+void Canvas::RootCanvases(const World& world, std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : Registry()) {
+    if (&c->GetWorld() != &world || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
+    // A canvas inside another one draws as part of it.
+    const Transform* parent = c->GetTransform().Parent();
+    if (parent && parent->GetObject().GetComponentInParent<Canvas>()) continue;
+    out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+GroupState EffectiveGroupState(const Object& object) {
+  GroupState s;
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+    for (const auto& c : t->GetObject().Components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->IsDestroying())
+        s = s.Under(*g);
+  return s;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,112 @@
+#pragma once
+// Pointer events for interface elements.
+//
+// RaycastAll lists every graphic under a screen point that can catch input (raycastTarget on,
+// active and enabled, not below a canvas group that stops rays), topmost first: higher canvas
+// sortOrder first, then later in hierarchy draw order first.
+//
+// Dispatch, once a frame right after input is latched (ui::DispatchPointerEvents):
+// - button down: the topmost hit decides; its object or the nearest parent with a down handler
+//   takes the press (a hit without one swallows it, as an opaque panel should). The drag and
+//   click targets are found the same way from that hit.
+// - every frame after the down frame in which the pointer moved while held, and on the release
+//   frame if it moved: OnDrag to the drag target.
+// - button up: OnPointerUp to whatever took the down, then OnPointerClick if the topmost hit
+//   under the release leads to the same click target as the press did.
+// Handlers of disabled components or inactive objects are skipped.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/handle.h"
+
+namespace engine {
+class World;
+class Object;
+class Input;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Graphic;
+class Canvas;
+
+/// One pointer interaction. Handlers may read it; only the event system keeps it.
+struct PointerEventData {
+  glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
+  glm::vec2 pressPosition{0.0f};  // where the button went down
+  glm::vec2 delta{0.0f};          // movement since the previous event
+  Ref<Object> pointerPress;       // the object that took the down
+  int button = 0;
+};
+
+// Handler mixins: a component inherits Component and any of these.
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& eventData) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& eventData) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& eventData) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};
+
+/// One hit of a ray cast. Transient: do not keep it past the frame.
+struct RaycastResult {
+  Graphic* graphic = nullptr;
+  Object* object = nullptr;
+  Canvas* canvas = nullptr;
+  int sortOrder = 0;
+  int depth = 0;  // draw index over every canvas; higher is drawn later
+  glm::vec2 screenPosition{0.0f};
+};
+
+class EventSystem {
+ public:
+  EventSystem();
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+  /// The most recently made event system that still lives (a built-in one if none was made).
+  static EventSystem& Current();
+
+  /// Every element under `screenPoint` in World::Current(), topmost first.
+  std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
+  void RaycastAll(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& out) const;
+
+  /// One frame of pointer dispatch from the latched input (see the header comment).
+  void Process(World& world, const Input& input);
+
+  /// The object holding the current press, null between presses.
+  Object* PressTarget() const { return press_.Get(); }
+  bool IsPressed() const { return pressed_; }
+
+ private:
+  PointerEventData data_;
+  Ref<Object> press_, drag_, click_;
+  bool pressed_ = false;
+  glm::vec2 lastPosition_{0.0f};
+  std::vector<RaycastResult> hits_;  // scratch, kept to avoid per-frame allocation
+  EventSystem* previous_ = nullptr;
+};
+
+/// Object itself or its nearest parent with an enabled component of handler type H.
+template <class H>
+Object* FindHandlerTarget(Object* object);
+
+/// EventSystem::Current().Process(World::Current(), Input::Current()); frame step 1.
+void DispatchPointerEvents();
+
+}  // namespace engine::ui

@@ -1,0 +1,23 @@
+#include "platform/ui/text.h"
+
+#include "platform/ui/content_path.h"
+#include "platform/ui/rect_transform.h"
+
+namespace engine::ui {
+
+void Text::BuildQuads(OverlayList& out, glm::vec4 tint) {
+  RectTransform* rt = Rect();
+  if (!rt || text.empty()) return;
+  TextLayoutParams p;
+  p.color = color * tint;
+  if (p.color.a <= 0.0f) return;
+  const FontAtlas* atlas = GetFontAtlas(ContentPath(font), fontSize);
+  if (!atlas) return;
+  p.rect = rt->GetWorldRect();
+  p.scale = rt->LossyScale2D();
+  p.alignment = alignment;
+  p.wrap = wrap;
+  LayoutText(*atlas, text, p, out);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,146 @@
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/ui/content_path.h"
+#include "platform/ui/overlay_builder.h"
+#include "ui_fixture.h"
+
+namespace engine::ui {
+namespace {
+
+using testing::UiFixture;
+
+class TextLayout : public UiFixture {
+ protected:
+  TextLayout() {
+    SetContentPathResolver([](const std::string& id) { return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + id; });
+    canvas = &MakeCanvas("Canvas");
+  }
+  ~TextLayout() override { SetContentPathResolver(nullptr); }
+
+  Text& MakeText(const std::string& s, glm::vec2 size, TextAnchor alignment, int fontSize = 32) {
+    RectTransform& rt = MakeRect("Label", *canvas, {0.5f, 0.5f}, {0, 0}, size);
+    Text& t = *rt.GetObject().AddComponent<Text>();
+    t.text = s;
+    t.alignment = alignment;
+    t.fontSize = fontSize;
+    return t;
+  }
+  std::vector<OverlayQuad> Quads() {
+    OverlayList list;
+    BuildOverlay(world, list);
+    return list.Quads();
+  }
+  static Rect Bounds(const std::vector<OverlayQuad>& quads) {
+    Rect b{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const OverlayQuad& q : quads) {
+      b.min = glm::min(b.min, q.min);
+      b.max = glm::max(b.max, q.max);
+    }
+    return b;
+  }
+  Object* canvas;
+};
+
+TEST_F(TextLayout, GlyphQuadsLandInsideTheRectAtEveryAlignment) {
+  Text& t = MakeText("Awesome Slice", {400, 200}, TextAnchor::UpperLeft);
+  Rect rect = t.Rect()->GetWorldRect();  // (70, 485) - (470, 685)
+  for (int a = 0; a <= 8; ++a) {
+    t.alignment = static_cast<TextAnchor>(a);
+    std::vector<OverlayQuad> quads = Quads();
+    ASSERT_EQ(quads.size(), 12u) << "one quad per visible glyph, none for the space; alignment " << a;
+    Rect b = Bounds(quads);
+    EXPECT_GE(b.min.x, rect.min.x) << a;
+    EXPECT_LE(b.max.x, rect.max.x) << a;
+    EXPECT_GE(b.min.y, rect.min.y) << a;
+    EXPECT_LE(b.max.y, rect.max.y) << a;
+    int column = a % 3, row = a / 3;
+    // The block sits against the named edge, a few pixels of side bearing or line gap away.
+    if (column == 0) EXPECT_LT(b.min.x - rect.min.x, 5.0f) << a;
+    if (column == 1) EXPECT_NEAR(b.Center().x, rect.Center().x, 2.0f) << a;
+    if (column == 2) EXPECT_LT(rect.max.x - b.max.x, 5.0f) << a;
+    if (row == 0) EXPECT_LT(rect.max.y - b.max.y, 12.0f) << a;
+    if (row == 1) EXPECT_NEAR(b.Center().y, rect.Center().y, 6.0f) << a;
+    if (row == 2) EXPECT_LT(b.min.y - rect.min.y, 12.0f) << a;
+    for (const OverlayQuad& q : quads) {
+      EXPECT_NE(q.texture, 0u);
+      EXPECT_GE(q.uvMin.x, 0.0f);
+      EXPECT_LE(q.uvMax.x, 1.0f);
+      EXPECT_GE(q.uvMin.y, 0.0f);
+      EXPECT_LE(q.uvMax.y, 1.0f);
+      EXPECT_LT(q.uvMin.y, q.uvMax.y);
+      // Sharp at scale 1: glyphs start on whole pixels.
+      EXPECT_EQ(q.min.x, std::round(q.min.x));
+      EXPECT_EQ(q.min.y, std::round(q.min.y));
+    }
+  }
+}
+
+TEST_F(TextLayout, LongTextWrapsAtSpacesToFitTheWidth) {
+  Text& t = MakeText("Play 5 more levels to get your reward", {200, 300}, TextAnchor::MiddleCenter, 24);
+  Rect rect = t.Rect()->GetWorldRect();
+  std::vector<OverlayQuad> quads = Quads();
+  Rect b = Bounds(quads);
+  EXPECT_GE(b.min.x, rect.min.x);
+  EXPECT_LE(b.max.x, rect.max.x);
+  std::set<float> lineBottoms;
+  for (const OverlayQuad& q : quads)
+    if (q.max.y - q.min.y > 10) lineBottoms.insert(std::round(q.max.y / 10) * 10);
+  EXPECT_GE(lineBottoms.size(), 3u);
+
+  t.wrap = false;
+  b = Bounds(Quads());
+  EXPECT_GT(b.Width(), rect.Width());  // one line, overflowing both sides evenly
+  EXPECT_NEAR(b.Center().x, rect.Center().x, 2.0f);
+
+  t.text = "one\ntwo";
+  b = Bounds(Quads());
+  EXPECT_GT(b.Height(), 1.5f * 24);
+}
+
+TEST_F(TextLayout, LocalScaleGrowsTheGlyphsAboutThePivot) {
+  Text& t = MakeText("S", {200, 200}, TextAnchor::MiddleCenter, 40);
+  Rect one = Bounds(Quads());
+  t.GetTransform().SetLocalScale({2, 2, 1});
+  Rect two = Bounds(Quads());
+  EXPECT_NEAR(two.Width(), 2 * one.Width(), 1.0f);
+  EXPECT_NEAR(two.Height(), 2 * one.Height(), 1.0f);
+  EXPECT_NEAR(two.Center().x, 270, 2.0f);
+}
+
+TEST_F(TextLayout, ColourAndGroupAlphaTintTheGlyphs) {
+  Text& t = MakeText("D", {100, 100}, TextAnchor::MiddleCenter);
+  t.color = {1, 0, 0, 0.5f};
+  canvas->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  std::vector<OverlayQuad> quads = Quads();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0].color, glm::vec4(1, 0, 0, 0.25f));
+  t.SetAlpha(0.0f);
+  EXPECT_TRUE(Quads().empty());
+}
+
+TEST_F(TextLayout, AMissingFontDrawsNothing) {
+  SetLogToStderr(false);
+  Text& t = MakeText("lost", {100, 100}, TextAnchor::MiddleCenter);
+  t.font = "fonts/NoSuchFont.ttf";
+  EXPECT_TRUE(Quads().empty());
+  EXPECT_TRUE(Quads().empty());
+  SetLogToStderr(true);
+}
+
+TEST_F(TextLayout, CharactersOutsideTheAtlasShowAsQuestionMarks) {
+  const FontAtlas* atlas = GetFontAtlas(ContentPath(Text::kDefaultFont), 32);
+  ASSERT_NE(atlas, nullptr);
+  // "é" (Latin-1) has its own glyph; "→" (U+2192) falls back to "?".
+  EXPECT_NE(MeasureTextWidth(*atlas, "\xC3\xA9"), MeasureTextWidth(*atlas, "?"));
+  EXPECT_EQ(MeasureTextWidth(*atlas, "\xE2\x86\x92"), MeasureTextWidth(*atlas, "?"));
+  EXPECT_GT(LineHeight(*atlas), 32.0f);
+}
+
+}  // namespace
+}  // namespace engine::ui
