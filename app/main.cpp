@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/demo_components.h"
+#include "game/game_types.h"
 #include "platform/app/app.h"
-#include "platform/app/engine_types.h"
+#include "platform/app/engine_systems.h"
 #include "platform/app/launch_options.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
@@ -17,8 +18,11 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/device/haptics.h"
 #include "platform/device/notifications.h"
+#include "platform/device/services.h"
 #include "platform/render/screen.h"
+#include "platform/render/window.h"
 #include "platform/save/save_store.h"
 
 namespace {
@@ -53,7 +57,8 @@ std::string DefaultContentDir(const char* argv0) {
 }
 
 void RegisterAllTypes() {
-  RegisterEngineTypes();
+  RegisterModuleTypes();
+  game::RegisterGameTypes();
   demo::RegisterDemoTypes();
 }
 
@@ -156,15 +161,35 @@ int main(int argc, char** argv) {
 
   Launch().headless = run.headless;
   screen::Reset(run.width, run.height);
+  std::unique_ptr<Window> window;
+  if (!run.headless) {
+    window = Window::Open({.title = "Kestrune", .width = run.width, .height = run.height});
+    if (!window) {
+      std::fprintf(stderr, "kestrune: no window could be opened (no display?); --headless runs without one\n");
+      return 1;
+    }
+  }
+  // Reminders are kept beside the progress; a store that cannot be opened still gives one in memory.
+  SaveOpenResult reminders = SaveStore::Open(Launch().savePath.empty() ? DefaultSavePath()
+                                                                       : std::filesystem::path(Launch().savePath));
+  device::SetNotifications(std::make_unique<DesktopNotifications>(reminders.store));
+  if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());
+
   App app;
+  ContentError settingsError;
+  if (!content::LoadProjectSettings(settingsError)) {
+    std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());
+    return 1;
+  }
+  // Physics and the renderer exist before the start scene wakes up.
+  EngineSystems systems(app, window.get());
   std::string message;
   if (!app.LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
     return 1;
   }
-  if (!run.headless) {
-    std::fprintf(stderr, "kestrune: this build has no window yet; use --headless\n");
-    return 2;
-  }
-  return app.Run(run, nullptr);
+  int status = app.Run(run, window ? &systems.Backend() : nullptr);
+  device::SetHaptics(nullptr);
+  device::SetNotifications(nullptr);
+  return status;
 }

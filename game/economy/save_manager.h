@@ -16,7 +16,7 @@ class SaveManager : public Singleton<SaveManager> {
  public:
   int currentLvl = 0;
   std::vector<std::shared_ptr<Weapon>> weapons;  // shop order; the first is the starting sword
-  std::shared_ptr<Inventory> Inventory;
+  std::shared_ptr<::game::Inventory> Inventory;  // the shared inventory asset
   int rewardLvlPlayed = 0;  // memory only
 
   /// The store this run writes to (the game's one store).

@@ -3,8 +3,10 @@
 // the plane and deals with it by tag; CreateHull splits one object and turns its halves into
 // debris (or, on boss levels, hidden parts handed to the boss).
 
+#include <optional>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/material.h"
@@ -16,17 +18,34 @@ namespace game {
 
 class SliceController : public engine::Component {
  public:
+  /// Halves are tagged so; a piece of an earlier cut is cut again about the plane's up axis.
+  static constexpr const char* kHullTag = "LevelNumber";
+  static constexpr int kHullLayer = 9;
+  static constexpr int kBossHullLayer = 13;
+  /// Real-time wait before a half shrinks away, then the shrink in game time. [s]
+  static constexpr float kHullLifetime = 10.0f;
+  static constexpr float kHullShrinkTime = 2.0f;
+  /// Push of a fresh half along the hero's facing. [kg wu/s]
+  static constexpr float kHullImpulse = 5.0f;
+
   engine::MaterialPtr slicedMaterial;              // cut face of objects without a renderer
   engine::Ref<engine::Object> cutPlane;            // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   // `bullet` joins with the bullets.
 
+  /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
+  /// was dealt with (the controller pays for it).
   bool Slice(engine::LayerMask layerMask);
   std::optional<engine::slicing::SplitResult> SliceObject(engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial);
 
  private:
   bool CreateHull(engine::Object& go);
   void AddHullComponents(engine::Object& go);
+  /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
+  /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
+  /// its skinned parts in place on boss levels).
+  void BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh);
+  /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 };
 

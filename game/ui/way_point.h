@@ -14,9 +14,13 @@ namespace game {
 
 class WayPoint : public engine::Component {
  public:
+  /// The marker image, set by the owner that creates it; its centre is placed.
   engine::Ref<engine::ui::Image> img;
+  /// Followed object; empty means the carrier itself (filled on the first frame).
   engine::Ref<engine::Object> target;
+  /// Distance label on the marker's first child, set by the owner.
   engine::Ref<engine::ui::Text> meter;
+  /// Added to the target's position before projecting. [wu]
   glm::vec3 offset{0.0f};
 
   void Start() override;

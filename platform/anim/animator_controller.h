@@ -15,6 +15,8 @@
 //                      {"from": "Cut", "to": "Idle", "exitTime": 1.0, "duration": 0.1},
 //                      {"from": "any", "to": "Hurt", "conditions": [ {"parameter": "Hit"} ]} ] }
 //
+// A state's "events" are added to those its clip brings from the model (glTF extras), on
+// this state's own copy of the clip.
 // Conditions: a trigger is met while set (and is consumed by the transition that fires);
 // a bool compares with "is" (default true); a float with "greater" or "less".
 

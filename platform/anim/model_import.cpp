@@ -305,6 +305,30 @@ glm::quat ToRotation(const float* f) {
   return glm::normalize(MirrorQuat(glm::quat(f[3], f[0], f[1], f[2])));
 }
 
+// Events ride in an animation's extras: {"events": [{"time": 0.25, "method": "PauseCut"}]}.
+// Other tools put their own data there, so entries we cannot read are skipped with a warning.
+void ReadEvents(const tinygltf::Value& extras, const std::string& where, AnimationClip& clip) {
+  if (!extras.IsObject() || !extras.Has("events")) return;
+  const tinygltf::Value& list = extras.Get("events");
+  if (!list.IsArray()) {
+    LogWarn("model: " + where + ": animation '" + clip.name + "' has events that are not a list");
+    return;
+  }
+  for (size_t i = 0; i < list.ArrayLen(); ++i) {
+    const tinygltf::Value& e = list.Get(static_cast<int>(i));
+    const bool readable = e.IsObject() && e.Has("time") && e.Get("time").IsNumber() &&
+                          e.Has("method") && e.Get("method").IsString() &&
+                          !e.Get("method").Get<std::string>().empty();
+    const float t = readable ? static_cast<float>(e.Get("time").GetNumberAsDouble()) : -1.0f;
+    if (!readable || !(t >= 0.0f) || t > clip.length + 1e-4f) {
+      LogWarn("model: " + where + ": animation '" + clip.name + "' event " + std::to_string(i) +
+              " needs a time within the clip and a method name; skipped");
+      continue;
+    }
+    clip.events.push_back({std::min(t, clip.length), e.Get("method").Get<std::string>()});
+  }
+}
+
 bool ReadModel(const tinygltf::Model& m, const std::string& path, ModelAsset& out,
                std::string& error) {
   Reader r{m, error};
@@ -415,6 +439,8 @@ bool ReadModel(const tinygltf::Model& m, const std::string& path, ModelAsset& ou
       if (!ok) return false;
     }
     clip->Finish();
+    ReadEvents(src.extras, path, *clip);
+    clip->Finish();  // sorts the events
     out.clips.push_back(clip);
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // glTF 2.0 models (.gltf with embedded or side buffers, .glb): node tree, meshes with flat
-// base-colour materials, skins and animations.
+// base-colour materials, skins and animations. An animation's events are read from its
+// "extras": {"events": [{"time": seconds, "method": "PauseCut"}, ...]}.
 //
 // glTF is right-handed; our scenes are left-handed (+x is an object's right). Import mirrors
 // x (positions, normals, rotations, matrices) and flips the triangle winding, so a model

@@ -34,6 +34,7 @@ void FrameLoop::RunFrame(float realSeconds) {
     if (systems_.physicsStep) systems_.physicsStep(Clock::kFixedStep);
     clock_.EndFixedStep();
   }
+  if (systems_.physicsBlend) systems_.physicsBlend(clock_.FixedStepFraction());
   // 5. Update, routines, tweens and delayed calls, navigation.
   world_.RunUpdate();
   routines_.Resume(clock_);

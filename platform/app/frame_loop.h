@@ -6,7 +6,7 @@
 //   2. Clocks: real frame time (clamped to 1/3 s), game frame time = real x time scale.
 //   3. Start of components that have not started.
 //   4. Fixed steps of 0.02 s of game time (at most 8): FixedUpdate, one physics step, then
-//      contact-begin and trigger-enter hooks.
+//      contact-begin and trigger-enter hooks; then interpolating bodies are blended.
 //   5. Update; then routines; then tweens and delayed calls; then navigation agents.
 //   6. Animators advance; animation events fire.
 //   7. LateUpdate.
@@ -28,6 +28,7 @@ class SceneManager;
 struct FrameSystems {
   std::function<void()> pointerEvents;        // step 1, after the pointer state is latched
   std::function<void(float)> physicsStep;     // step 4, per fixed step, with the step length
+  std::function<void(float)> physicsBlend;    // step 4, after the steps, with the step fraction
   std::function<void(float)> navigation;      // step 5, with the game frame time
   std::function<void(float)> animators;       // step 6, with the game frame time
   std::function<void()> render;               // step 8

@@ -22,7 +22,7 @@ std::string ComponentReference() {
     }
     if (!t->methods.empty()) {
       out << "\nMethods callable by name:";
-      for (const MethodInfo& m : t->methods) out << " `" << m.name << "`";
+      for (const MethodInfo& m : t->methods) out << " `" << m.name << (m.TakesObject() ? "(object)" : "") << "`";
       out << "\n";
     }
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace engine {
@@ -74,14 +75,28 @@ std::string TypeNameOf(std::type_index type) {
 }
 
 bool CallMethod(Component& component, const std::string& method) {
+  return CallMethod(component, method, nullptr);
+}
+
+bool CallMethod(Component& component, const std::string& method, Object* argument) {
   const TypeInfo* type = component.Type();
   if (!type) type = TypeRegistry::Get().Find(typeid(component));
   if (!type) return false;
   const MethodInfo* m = type->FindMethod(method);
   if (!m) return false;
-  m->call(&component);
+  if (m->TakesObject() && argument) {
+    m->callWithObject(&component, *argument);
+  } else {
+    m->call(&component);
+  }
   return true;
 }
+
+namespace detail {
+void RefuseCallWithoutObject(const std::string& typeAndMethod) {
+  LogWarn(typeAndMethod + " takes an object and was called without one; nothing done");
+}
+}  // namespace detail
 
 namespace codec {
 

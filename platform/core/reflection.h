@@ -52,7 +52,12 @@ struct FieldInfo {
 
 struct MethodInfo {
   std::string name;
+  /// The call without an argument. For a method that takes an object it refuses with one log
+  /// line instead (a delayed call or an animation event has no object to give).
   std::function<void(void* self)> call;
+  /// Set only for methods that take an object; a button binding passes its "argument".
+  std::function<void(void* self, Object& argument)> callWithObject;
+  bool TakesObject() const { return static_cast<bool>(callWithObject); }
 };
 
 struct TypeInfo {
@@ -217,6 +222,11 @@ struct FieldCodec<std::shared_ptr<T>> {
   }
 };
 
+namespace detail {
+/// One log line: `typeAndMethod` needs an object and was called without one.
+void RefuseCallWithoutObject(const std::string& typeAndMethod);
+}  // namespace detail
+
 // ---- Builder ----
 
 template <class T>
@@ -265,7 +275,18 @@ class TypeBuilder {
   }
   /// A method that content may call by name (buttons, delayed calls, animation events).
   TypeBuilder& Method(const char* name, void (T::*method)()) {
-    info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }});
+    info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }, {}});
+    return *this;
+  }
+  /// A method that takes an object (a button's "argument", such as the panel it toggles).
+  TypeBuilder& Method(const char* name, void (T::*method)(Object&)) {
+    MethodInfo m;
+    m.name = name;
+    m.call = [label = info_.name + "." + name](void*) { detail::RefuseCallWithoutObject(label); };
+    m.callWithObject = [method](void* self, Object& argument) {
+      (static_cast<T*>(self)->*method)(argument);
+    };
+    info_.methods.push_back(std::move(m));
     return *this;
   }
   const TypeInfo& Register() { return TypeRegistry::Get().Add(std::move(info_)); }
@@ -276,6 +297,9 @@ class TypeBuilder {
 
 /// Calls a registered method by name on a component; false when its type has none.
 bool CallMethod(Component& component, const std::string& method);
+/// The same with an object for methods that take one (`argument` is ignored by the others; a
+/// method that takes an object and gets null refuses with one log line).
+bool CallMethod(Component& component, const std::string& method, Object* argument);
 
 }  // namespace engine
 

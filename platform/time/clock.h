@@ -42,6 +42,12 @@ class Clock {
   void BeginFixedStep() { inFixedStep_ = true; }
   void EndFixedStep() { inFixedStep_ = false; }
   bool InFixedStep() const { return inFixedStep_; }
+  /// Game time carried to the next fixed step, as a fraction of a step (0 to 1): how far
+  /// rendering sits between the last two physics poses.
+  float FixedStepFraction() const {
+    double f = fixedAccumulator_ / kFixedStep;
+    return static_cast<float>(f < 0.0 ? 0.0 : f > 1.0 ? 1.0 : f);
+  }
 
  private:
   float timeScale_ = 1.0f;

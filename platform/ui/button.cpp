@@ -19,7 +19,7 @@ void Button::Press() {
       LogWarn("Button " + ToString() + ": the target of '" + call.method + "' no longer exists");
       continue;
     }
-    if (!CallMethod(*target, call.method))
+    if (!CallMethod(*target, call.method, call.argument.Get()))
       LogWarn("Button " + ToString() + ": " + target->ToString() + " has no method '" + call.method + "'");
   }
   auto listeners = listeners_;
@@ -33,6 +33,27 @@ void Button::OnPointerClick(PointerEventData&) {
 }  // namespace engine::ui
 
 namespace engine {
+namespace {
+
+// The optional "argument": required by a method that takes an object, refused by the others.
+bool ReadArgument(const nlohmann::json& j, const MethodInfo& method, ui::ButtonCall& v,
+                  FieldContext& c) {
+  v.argument = nullptr;
+  const bool given = j.contains("argument") && !j["argument"].is_null();
+  if (method.TakesObject() != given) {
+    c.Fail(method.TakesObject() ? "an \"argument\": {\"ref\": \"Path\"} for '" + v.method +
+                                      "', which takes an object"
+                                : "no \"argument\" for '" + v.method + "', which takes none");
+    return false;
+  }
+  if (!given) return true;
+  Object* o = c.ResolveObject(j["argument"]);
+  if (!o) return false;
+  v.argument = o;
+  return true;
+}
+
+}  // namespace
 
 bool FieldCodec<ui::ButtonCall>::Read(const nlohmann::json& j, ui::ButtonCall& v, FieldContext& c) {
   if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string()) {
@@ -53,9 +74,9 @@ bool FieldCodec<ui::ButtonCall>::Read(const nlohmann::json& j, ui::ButtonCall& v
   for (const auto& comp : o->Components()) {
     const TypeInfo* type = comp->Type() ? comp->Type() : TypeRegistry::Get().Find(typeid(*comp));
     if (!type || (wanted && !type->IsA(*wanted))) continue;
-    if (type->FindMethod(v.method)) {
+    if (const MethodInfo* method = type->FindMethod(v.method)) {
       v.target = comp.get();
-      return true;
+      return ReadArgument(j, *method, v, c);
     }
   }
   c.Fail("an object with a component that has the method '" + v.method + "'");

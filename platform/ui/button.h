@@ -18,10 +18,13 @@ namespace engine::ui {
 
 /// One bound call. In content: {"target": {"ref": "Path/To/Object"}, "method": "NextLevel"}
 /// with an optional "component": "TypeName"; without it the first component on the object
-/// whose type has that method is the target.
+/// whose type has that method is the target. A method that takes an object needs an
+/// "argument": {"ref": "Path"} (and only such a method may have one).
 struct ButtonCall {
   Ref<Component> target;
   std::string method;
+  /// Passed to a method that takes an object; null for plain methods.
+  Ref<Object> argument;
 };
 
 class Button : public Component, public IPointerClickHandler {
@@ -52,10 +55,13 @@ class Button : public Component, public IPointerClickHandler {
 namespace engine {
 template <>
 struct FieldCodec<ui::ButtonCall> {
-  static std::string Name() { return "button call {target: ref, method: string, component?}"; }
+  static std::string Name() {
+    return "button call {target: ref, method: string, component?, argument?: object ref}";
+  }
   static bool Read(const nlohmann::json& j, ui::ButtonCall& v, FieldContext& c);
   static void Remap(ui::ButtonCall& v, const std::function<Trackable*(Trackable*)>& map) {
     FieldCodec<Ref<Component>>::Remap(v.target, map);
+    FieldCodec<Ref<Object>>::Remap(v.argument, map);
   }
 };
 }  // namespace engine

@@ -169,7 +169,13 @@ bool WriteGltf(const Model& model, const std::string& path) {
       channels.push_back(
           {{"sampler", samplers.size() - 1}, {"target", {{"node", t.node}, {"path", "rotation"}}}});
     }
-    animations.push_back({{"name", clip.name}, {"samplers", samplers}, {"channels", channels}});
+    json anim = {{"name", clip.name}, {"samplers", samplers}, {"channels", channels}};
+    if (!clip.events.empty()) {
+      json events = json::array();
+      for (const Event& e : clip.events) events.push_back({{"time", e.time}, {"method", e.method}});
+      anim["extras"] = {{"events", events}};
+    }
+    animations.push_back(anim);
   }
   if (!animations.empty()) doc["animations"] = animations;
   doc["nodes"] = nodes;

@@ -1,6 +1,7 @@
 #pragma once
 // A small glTF 2.0 writer for generated low-poly models: a node tree, box-built meshes with
-// flat colours, one optional skin and keyframed rotation clips. Input is in our scene space
+// flat colours, one optional skin and keyframed rotation clips with events (kept in the
+// animation's "extras", which the importer reads back). Input is in our scene space
 // (left-handed, +x right); the writer mirrors x into glTF's right-handed space, which the
 // importer mirrors back.
 
@@ -39,9 +40,16 @@ struct Track {
   std::vector<Key> keys;
 };
 
+/// A method called by name when playback crosses `time`.
+struct Event {
+  float time;
+  std::string method;
+};
+
 struct Clip {
   std::string name;
   std::vector<Track> tracks;
+  std::vector<Event> events;  // in time order
 };
 
 struct Model {

@@ -173,6 +173,11 @@ class ClipBuilder {
     track->keys.push_back({time, QuatFromEuler(euler)});
     return *this;
   }
+  /// A method the animator calls by name when playback crosses `time`.
+  ClipBuilder& Event(float time, const std::string& method) {
+    clip_.events.push_back({time, method});
+    return *this;
+  }
   /// The same pose list at several times: {time, euler} pairs.
   ClipBuilder& Keys(const std::string& bone, std::initializer_list<std::pair<float, glm::vec3>> keys) {
     for (const auto& [t, e] : keys) Key(bone, t, e);
@@ -183,6 +188,8 @@ class ClipBuilder {
       std::sort(t.keys.begin(), t.keys.end(), [](const chargen::Key& a, const chargen::Key& b) {
         return a.time < b.time;
       });
+    std::stable_sort(clip_.events.begin(), clip_.events.end(),
+                     [](const chargen::Event& a, const chargen::Event& b) { return a.time < b.time; });
     h_.model.clips.push_back(clip_);
   }
 
@@ -236,6 +243,8 @@ Model Hero() {
   Idle(h, 2.0f, 2.5f);
   // Cut: wind-up to 0.25 s (the pause event), strike through 0.35 s, recover by 0.6 s.
   ClipBuilder(h, "Cut")
+      .Event(0.25f, "PauseCut")
+      .Event(0.35f, "DelayedCut")
       .Keys("Spine", {{0, {0, 0, 0}}, {0.25f, {-5, -30, 0}}, {0.35f, {10, 35, 0}}, {0.6f, {0, 0, 0}}})
       .Keys("RightUpperArm", {{0, {0, 0, 6}}, {0.18f, {-150, 0, 25}}, {0.25f, {-160, 0, 25}},
                               {0.35f, {-40, 0, -15}}, {0.6f, {0, 0, 6}}})

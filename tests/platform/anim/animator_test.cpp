@@ -35,7 +35,7 @@ std::vector<AnimationClipPtr> Clips(bool cutLoops) {
 }
 
 AnimatorControllerPtr Controller(bool cutLoops = false) {
-  const nlohmann::json j = R"({
+  nlohmann::json j = R"({
     "parameters": [ {"name": "Cut", "type": "trigger"}, {"name": "Run", "type": "bool"},
                     {"name": "Hit", "type": "trigger"} ],
     "defaultState": "Idle",
@@ -49,6 +49,9 @@ AnimatorControllerPtr Controller(bool cutLoops = false) {
       {"from": "any", "to": "Hurt", "conditions": [ {"parameter": "Hit"} ]},
       {"from": "Hurt", "to": "Idle"} ]
   })"_json;
+  // A looping Cut plays on until told otherwise: its exit-time transition would end it after
+  // the first loop.
+  if (cutLoops) j["transitions"].erase(1);
   ControllerResult r = ParseAnimatorController(j, Clips(cutLoops), "test controller");
   EXPECT_TRUE(r) << r.error;
   return r.controller;

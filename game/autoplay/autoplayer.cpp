@@ -1,0 +1,132 @@
+#include "game/autoplay/autoplayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/ui/joystick.h"
+
+namespace game {
+namespace {
+
+constexpr float kSettled = 0.02f;  // stick reading this close to the aim counts as there
+constexpr int kMaxHeldFrames = 240;
+
+glm::vec3 PositionOf(const engine::Object& o) { return o.GetTransform().Position(); }
+
+}  // namespace
+
+void Autoplayer::Install() {
+  engine::World& world = engine::World::Current();
+  if (world.FindFirstExact<Autoplayer>()) return;
+  engine::Object& o = world.CreateObject("Autoplayer");
+  o.AddComponent<Autoplayer>();
+  world.DontDestroyOnLoad(o);
+}
+
+bool Autoplayer::ChooseAim(glm::vec2& aim) const {
+  PlayerInput* player = PlayerInput::Instance();
+  if (!player) return false;
+  const glm::vec3 hero = PositionOf(player->GetObject());
+
+  // Living enemies first (before the start they are switched off but already listed), then
+  // chests, the boss and props, so levels with no enemies still get played.
+  std::vector<const engine::Object*> targets;
+  if (ResultMaster* result = ResultMaster::Instance(); result && !result->enemies.empty()) {
+    for (auto& e : result->enemies)
+      if (EnemyBehavior* enemy = e.Get()) targets.push_back(&enemy->GetObject());
+  } else if (GameSettings* settings = GameSettings::Instance(); settings && !settings->gameStarted) {
+    for (auto& e : settings->enemies)
+      if (EnemyBehavior* enemy = e.Get()) targets.push_back(&enemy->GetObject());
+  }
+  if (targets.empty()) {
+    for (const char* tag : {"Boss", "Chest", "Sliceable"}) {
+      for (engine::Object* o : GetWorld().FindObjectsWithTag(tag))
+        if (o->ActiveInHierarchy()) targets.push_back(o);
+      if (!targets.empty()) break;
+    }
+  }
+  const engine::Object* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const engine::Object* t : targets) {
+    glm::vec3 p = PositionOf(*t);
+    float d = glm::length(glm::vec2(p.z - hero.z, p.y - hero.y));
+    if (d < bestDistance) bestDistance = d, best = t;
+  }
+  if (!best) return false;
+
+  // Aim at the body's middle rather than its feet.
+  glm::vec3 p = PositionOf(*best) + glm::vec3(0.0f, 0.8f, 0.0f);
+  glm::vec2 offset(p.z - hero.z, p.y - hero.y);
+  float length = glm::length(offset);
+  if (length < 1e-3f) offset = {1.0f, 0.0f}, length = 1.0f;
+  float reach = std::min(1.0f, (length + overshoot) / std::max(player->lineLength, 1e-3f));
+  aim = offset / length * reach;
+  return true;
+}
+
+void Autoplayer::Update() {
+  engine::Input& input = engine::Input::Current();
+  PlayerInput* player = PlayerInput::Instance();
+  ResultMaster* result = ResultMaster::Instance();
+  engine::ui::Joystick* stick = engine::ui::Joystick::Current();
+
+  switch (phase_) {
+    case Phase::Idle: {
+      if (!player || !stick || (result && result->endOfGame)) return;
+      if (!player->canDraw || player->inputReleased || player->canCut) return;
+      if (!ChooseAim(aim_)) return;
+      press_ = pressPoint * glm::vec2(engine::screen::Width(), engine::screen::Height());
+      pointer_ = press_;
+      input.PointerDown(pointer_);
+      heldFrames_ = settledFrames_ = 0;
+      phase_ = Phase::Pressed;
+      return;
+    }
+    case Phase::Pressed:
+      // The stick has been placed under the finger; push it toward the aim.
+      pointer_ = press_ + aim_ * reachPixels;
+      input.PointerMove(pointer_);
+      phase_ = Phase::Aiming;
+      return;
+    case Phase::Aiming: {
+      ++heldFrames_;
+      glm::vec2 reading = stick ? stick->InputVector() : aim_;
+      glm::vec2 error = aim_ - reading;
+      if (glm::length(error) < kSettled) {
+        ++settledFrames_;
+      } else {
+        settledFrames_ = 0;
+        pointer_ += error * reachPixels;
+        input.PointerMove(pointer_);
+      }
+      if ((settledFrames_ >= 2 && heldFrames_ >= 3) || heldFrames_ > kMaxHeldFrames) {
+        input.PointerUp(pointer_);
+        phase_ = Phase::Released;
+        sawBusy_ = false;
+        releasedFrames_ = 0;
+      }
+      return;
+    }
+    case Phase::Released:
+      // The release is seen a frame later; then wait for the dash and the cool-down to end.
+      ++releasedFrames_;
+      if (!player) {
+        phase_ = Phase::Idle;
+      } else if (!sawBusy_) {
+        sawBusy_ = !player->canDraw || player->inputReleased;
+        if (!sawBusy_ && releasedFrames_ > 30) phase_ = Phase::Idle;  // the release went nowhere
+      } else if (player->canDraw && !player->inputReleased && !player->canCut) {
+        phase_ = Phase::Idle;
+      }
+      return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,199 @@
+#include "game/slicing/slice_controller.h"
+
+#include <memory>
+#include <string>
+
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "game/rank/rank_master.h"
+#include "platform/core/log.h"
+#include "platform/core/mesh_filter.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/time/tween.h"
+
+namespace game {
+namespace {
+
+/// The shared material of the object's first renderer; `found` says whether it has one.
+engine::MaterialPtr RendererMaterial(const engine::Object& go, bool& found) {
+  for (const auto& c : go.Components()) {
+    if (c->IsDestroying()) continue;
+    if (auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
+      found = true;
+      return r->SharedMaterial();
+    }
+    if (auto* r = dynamic_cast<const engine::SkinnedMeshRenderer*>(c.get())) {
+      found = true;
+      return r->SharedMaterial();
+    }
+  }
+  found = false;
+  return nullptr;
+}
+
+/// Skinned parts on active objects at and below `root`, in hierarchy order.
+std::vector<engine::Ref<engine::SkinnedMeshRenderer>> ActiveSkinnedParts(const engine::Object& root) {
+  std::vector<engine::Ref<engine::SkinnedMeshRenderer>> parts;
+  for (engine::SkinnedMeshRenderer* r : root.GetComponentsInChildren<engine::SkinnedMeshRenderer>()) parts.emplace_back(r);
+  return parts;
+}
+
+bool BossLevel() {
+  const ResultMaster* result = ResultMaster::Instance();
+  return result && result->bossLevel;
+}
+
+}  // namespace
+
+bool SliceController::Slice(engine::LayerMask layerMask) {
+  engine::Object* plane = cutPlane.Get();
+  if (!plane) return false;
+  const engine::Transform& box = plane->GetTransform();
+  // Local scale as half-extents: the box is twice the plane object's scale on each axis.
+  std::vector<engine::Collider*> hits =
+      engine::physics::OverlapBox(box.Position(), box.LocalScale(), box.Rotation(), layerMask);
+  if (hits.empty()) return false;
+
+  // One collider per call; the rest wait for the next dash frames.
+  engine::Object& hit = hits.front()->GetObject();
+  const std::string tag = hit.tag;
+
+  if (tag == "Bullet") {
+    engine::Transform* parent = hit.GetTransform().Parent();
+    if (!parent) return false;
+    engine::LogDebug("HitName: " + parent->GetObject().name);
+    bool ok = CreateHull(hit);
+    // The parent's BulletBehavior is finished here (ConfigureSlicedBullet) once bullets exist,
+    // whether or not the split worked.
+    return ok;
+  }
+  if (tag == "Chest") {
+    // The parent's ChestBehavior bursts into coins here (GoldExplosion) once chests exist, before
+    // the split and whatever its outcome.
+    return CreateHull(hit);
+  }
+  if (tag == "Boss") {
+    // Waits for BossBehavior: with its health used up, BakeAndSplit(parts, true) on the active
+    // skinned parts; then its deathParticles, TakeDamage(10), the "Enemy name: " line and true.
+    return false;
+  }
+  if (tag == "Enemy") {
+    enemy = ActiveSkinnedParts(hit);
+    EnemyBehavior* e = hit.GetComponent<EnemyBehavior>();
+    BakeAndSplit(enemy, false);
+    for (const auto& part : enemy)
+      if (part) GetWorld().Destroy(&part->GetObject());
+    if (!e) return false;
+    if (e->deathParticles) e->deathParticles->Play();
+    e->KillBoy();
+    engine::LogDebug("Enemy name: " + e->ToString());
+    return true;
+  }
+  return CreateHull(hit);
+}
+
+void SliceController::BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
+                                   bool dropBakedMesh) {
+  // Every pose is frozen before the first split, so no half is cut from a moved skeleton.
+  for (const auto& part : parts)
+    if (part) Bake(*part);
+  for (const auto& part : parts) {
+    if (!part) continue;
+    engine::Object& go = part->GetObject();
+    CreateHull(go);
+    if (!dropBakedMesh) continue;
+    if (auto* r = go.GetComponent<engine::MeshRenderer>()) GetWorld().Destroy(r);
+    if (auto* f = go.GetComponent<engine::MeshFilter>()) GetWorld().Destroy(f);
+  }
+}
+
+void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  engine::MaterialPtr material = renderer.SharedMaterial();
+  renderer.BakeMesh(*mesh);
+  mesh->RecalculateBounds();
+  mesh->MarkChanged();
+  engine::Object& go = renderer.GetObject();
+  auto* meshRenderer = go.AddComponent<engine::MeshRenderer>();
+  auto* filter = go.AddComponent<engine::MeshFilter>();
+  filter->mesh = mesh;
+  meshRenderer->SetSharedMaterial(material);
+  go.GetTransform().SetLocalScale(glm::vec3(1.0f));
+}
+
+std::optional<engine::slicing::SplitResult> SliceController::SliceObject(engine::Object& obj,
+                                                                          const engine::MaterialPtr& crossSectionMaterial) {
+  engine::Object* plane = cutPlane.Get();
+  if (!plane) return std::nullopt;
+  const engine::Transform& t = plane->GetTransform();
+  // A piece of an earlier cut is cut at right angles to the ordinary cut.
+  glm::vec3 normal = obj.tag == kHullTag ? t.Up() : t.Forward();
+  if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
+  (void)crossSectionMaterial;  // the halves take the cut face when they are built
+  return engine::slicing::SplitObject(obj, t.Position(), normal);
+}
+
+bool SliceController::CreateHull(engine::Object& go) {
+  bool hasRenderer = false;
+  engine::MaterialPtr material = RendererMaterial(go, hasRenderer);
+  if (!hasRenderer) material = slicedMaterial;
+
+  std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);
+  if (!split) return false;
+  engine::Object& lower = engine::slicing::CreateLowerHull(*split, go, material);
+  engine::Object& upper = engine::slicing::CreateUpperHull(*split, go, material);
+
+  if (RankMaster* rank = RankMaster::Instance()) rank->RankPowerUp(go.tag);
+
+  AddHullComponents(lower);
+  AddHullComponents(upper);
+  if (BossLevel()) {
+    lower.SetActive(false);
+    upper.SetActive(false);
+  } else {
+    GetWorld().Destroy(&go);
+  }
+  return true;
+}
+
+void SliceController::AddHullComponents(engine::Object& go) {
+  const bool bossLevel = BossLevel();
+  go.layer = bossLevel ? kBossHullLayer : kHullLayer;
+  go.tag = kHullTag;
+  auto* body = go.AddComponent<engine::Rigidbody>();
+  body->interpolation = engine::RigidbodyInterpolation::Interpolate;
+  auto* collider = go.AddComponent<engine::MeshCollider>();
+  collider->convex = true;
+  if (auto* filter = go.GetComponent<engine::MeshFilter>()) collider->sharedMesh = filter->mesh;
+
+  if (bossLevel) {
+    body->SetKinematic(true);
+    // Handed to BossBehavior.Instance.bossParts here once the boss exists; it reveals them.
+    return;
+  }
+
+  // The wait runs on the real clock so slow motion does not keep debris around; the shrink
+  // itself runs on game time. Both end quietly when the half is gone first (cut again).
+  engine::Ref<engine::Object> half(&go);
+  engine::TweenService::Current().DelayedCall(
+      kHullLifetime,
+      [half] {
+        engine::Object* o = half.Get();
+        if (!o) return;
+        engine::TweenOptions shrink;
+        shrink.onComplete = [half] {
+          if (engine::Object* done = half.Get()) done->GetWorld().Destroy(done);
+        };
+        engine::TweenService::Current().Scale(o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime,
+                                              engine::TimeKind::Game, shrink);
+      },
+      engine::TimeKind::Real, &go);
+
+  if (PlayerInput* hero = PlayerInput::Instance())
+    body->AddForce(kHullImpulse * hero->GetTransform().Forward(), engine::ForceMode::Impulse);
+}
+
+}  // namespace game

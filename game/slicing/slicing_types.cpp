@@ -1,0 +1,23 @@
+#include "game/game_types.h"
+#include "game/slicing/slice_controller.h"
+#include "platform/core/reflection.h"
+
+namespace game {
+
+void RegisterSlicingTypes() {
+  engine::TypeBuilder<SliceController>(
+      "SliceController",
+      "On the hero: during a dash, splits what the cut plane touches into two halves that fly "
+      "off and vanish (hidden boss parts on boss levels).")
+      .Field("slicedMaterial", &SliceController::slicedMaterial,
+             "Cut-face material for objects without a renderer of their own.")
+      .Field("cutPlane", &SliceController::cutPlane,
+             "The cut plane: its position lies on the plane, its forward axis is the cut normal "
+             "(up axis for re-cutting pieces); its rotation and local scale (half-extents) shape the "
+             "search box.")
+      .Register();
+  engine::TypeBuilder<CrossSliceMaterial>("CrossSliceMaterial", "Marks a cut-face material; no behaviour.")
+      .Register();
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "platform/app/engine_systems.h"
+
+#include <chrono>
+
+#include "platform/anim/anim_types.h"
+#include "platform/anim/animator.h"
+#include "platform/app/content_loaders.h"
+#include "platform/app/engine_types.h"
+#include "platform/content/project_settings.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/overlay.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/overlay_builder.h"
+#include "platform/ui/ui_types.h"
+
+namespace engine {
+
+void RegisterModuleTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterEngineTypes();
+  RegisterPhysicsTypes();
+  RegisterNavTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  anim::RegisterAnimTypes();
+  RegisterContentLoaders();
+}
+
+void ApplyCollisionMatrix() {
+  const ProjectSettings& settings = content::Settings();
+  physics::ResetLayerCollisions();
+  for (int a = 0; a < 32; ++a)
+    for (int b = a; b < 32; ++b)
+      if (!settings.Collide(a, b)) physics::SetLayerCollision(a, b, false);
+}
+
+struct EngineSystems::Impl {
+  physics::PhysicsWorld physics;
+  OverlayList overlay;
+};
+
+EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<Impl>()) {
+  ApplyCollisionMatrix();
+  renderer_ = window ? Renderer::CreateGl(*window) : Renderer::CreateNull();
+  if (!renderer_) renderer_ = Renderer::CreateNull();
+
+  World& world = app.GetWorld();
+  FrameSystems& systems = app.Loop().Systems();
+  systems.pointerEvents = [] { ui::DispatchPointerEvents(); };
+  systems.physicsStep = [this](float dt) { impl_->physics.Step(dt); };
+  systems.physicsBlend = [this](float alpha) { impl_->physics.Interpolate(alpha); };
+  systems.navigation = [](float dt) { nav::UpdateAgents(dt); };
+  systems.animators = [&world](float dt) { anim::AdvanceAnimators(world, dt); };
+  systems.render = [this, &world] {
+    impl_->overlay.Clear();
+    ui::BuildOverlay(world, impl_->overlay);
+    renderer_->Render(world, impl_->overlay);
+  };
+
+  if (!window) return;
+  backend_.poll = [window](Input& input, AppEvents& events) {
+    for (const WindowEvent& e : window->PollEvents()) {
+      switch (e.type) {
+        case WindowEventType::PointerDown: input.PointerDown(e.position); break;
+        case WindowEventType::PointerMove: input.PointerMove(e.position); break;
+        case WindowEventType::PointerUp: input.PointerUp(e.position); break;
+        case WindowEventType::Quit: events.quit = true; break;
+        case WindowEventType::Pause: events.pause = true; break;
+        case WindowEventType::Resume: events.pause = false; break;
+        case WindowEventType::Resize: break;  // Present letterboxes into the new size
+      }
+    }
+  };
+  backend_.present = [this] { renderer_->Present(); };
+  backend_.now = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  backend_.screenshot = [this](const std::string& path) { return renderer_->Screenshot(path); };
+}
+
+EngineSystems::~EngineSystems() = default;
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The composition root of the engine: every module registered with the content loader and
+// plugged into the app's frame (physics, navigation, animators, interface events, rendering),
+// and the windowed backend that feeds SDL events into the input and shows frames.
+
+#include <memory>
+
+#include "platform/app/app.h"
+
+namespace engine {
+
+class Window;
+class Renderer;
+
+/// Every engine component type and content loader (builtin meshes, materials, models,
+/// animator controllers). Idempotent.
+void RegisterModuleTypes();
+
+/// Owns what the engine modules need for a run and plugs them into an app's frame.
+class EngineSystems {
+ public:
+  /// `window` null: headless (null renderer). Applies the project's collision matrix, so call
+  /// after the project settings are loaded.
+  EngineSystems(App& app, Window* window);
+  ~EngineSystems();
+  EngineSystems(const EngineSystems&) = delete;
+  EngineSystems& operator=(const EngineSystems&) = delete;
+
+  Renderer& GetRenderer() { return *renderer_; }
+  /// Poll, present, clock and screenshot over the window; only with a window.
+  WindowBackend& Backend() { return backend_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Renderer> renderer_;
+  WindowBackend backend_;
+};
+
+/// Copies the project settings' collision matrix into the physics layer matrix.
+void ApplyCollisionMatrix();
+
+}  // namespace engine
