@@ -9,6 +9,8 @@
 
 #include "app/demo_components.h"
 #include "game/game_types.h"
+#include "game/runner/autoplayer.h"
+#include "game/runner/run_report.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
 #include "platform/app/launch_options.h"
@@ -183,11 +185,13 @@ int main(int argc, char** argv) {
   }
   // Physics and the renderer exist before the start scene wakes up.
   EngineSystems systems(app, window.get());
+  game::InstallReportProviders();
   std::string message;
   if (!app.LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
     return 1;
   }
+  if (Launch().autoplay) game::Autoplayer::Install();
   int status = app.Run(run, window ? &systems.Backend() : nullptr);
   device::SetHaptics(nullptr);
   device::SetNotifications(nullptr);

@@ -16,7 +16,7 @@ void JoystickScreen::OnDrag(engine::ui::PointerEventData& eventData) {
 
 void JoystickScreen::OnPointerUp(engine::ui::PointerEventData& eventData) {
   if (engine::ui::Joystick* stick = engine::ui::Joystick::Current()) stick->OnPointerUp(eventData);
-  if (cursor) cursor->GetObject().SetActive(false);
+  if (cursor) cursor->SetEnabled(false);
 }
 
 }  // namespace game

@@ -20,10 +20,12 @@ class ShapeBehavior : public engine::Component {
   std::shared_ptr<Weapon> _weapon;
 
   void Start() override;
+  /// Run by the delayed call "PlayParticles" 0.1 s of game time after the first frame.
   void PlayParticles();
 
  private:
   engine::Ref<engine::ParticleSystem> _particles;
+  engine::Ref<engine::RendererComponent> _renderer;  // the renderer on _particles' object
   engine::MaterialPropertyBlock _propBlock;
 };
 

@@ -8,8 +8,12 @@ std::string AnalyticsInitializer::ANALYTICS_API_KEY() { return engine::Analytics
 
 void AnalyticsInitializer::Start() {
   auto service = engine::device::MakeAnalytics("analytics");
-  engine::AnalyticsStartup(*service).CrashReporting(true).Logging(true).LogLevel(2).Messaging(true).Start(
-      ANALYTICS_API_KEY());
+  engine::AnalyticsStartup(*service)
+      .CrashReporting(true)
+      .Logging(true)
+      .LogLevel(2)
+      .Messaging(true)
+      .Start(ANALYTICS_API_KEY());
 }
 
 }  // namespace game

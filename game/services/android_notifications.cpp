@@ -1,7 +1,7 @@
 #include "game/services/android_notifications.h"
 
-#include "platform/core/random.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/device/local_time.h"
 #include "platform/device/services.h"
 
@@ -14,17 +14,17 @@ void Android_Notifications::Start() {
   channel.description = "Generic notifications";
   channel.importance = 3;
   engine::device::NotificationService().RegisterChannel(channel);
+  // There is no text to pick from an empty list: say so once, and each reminder is skipped.
+  if (bodys.empty())
+    engine::LogWarn("Android_Notifications on '" + GetObject().name +
+                    "': no reminder texts in bodys; no reminders scheduled");
   ScheduleNotification(1);
   ScheduleNotification(3);
   ScheduleNotification(7);
 }
 
 void Android_Notifications::ScheduleNotification(int days) {
-  // An empty list has nothing to say: skip the reminder rather than index past the end.
-  if (bodys.empty()) {
-    engine::LogWarn("reminder in " + std::to_string(days) + " days skipped: no reminder texts");
-    return;
-  }
+  if (bodys.empty()) return;
   engine::Notification n;
   n.title = "Kestrune";
   n.text = bodys[engine::SharedRandom().Range(0, static_cast<int>(bodys.size()))];

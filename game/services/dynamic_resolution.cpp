@@ -11,7 +11,8 @@ void DynamicResolution::Awake() {
   engine::screen::SetVSyncCount(0);
   engine::screen::SetTargetFrameRate(60);
   engine::screen::SetResolution(539, 1169, true);
-  MainRes = glm::vec2(static_cast<float>(engine::screen::Width()), static_cast<float>(engine::screen::Height()));
+  MainRes = glm::vec2(static_cast<float>(engine::screen::Width()),
+                      static_cast<float>(engine::screen::Height()));
   DelayTime = Delay;
   MinFPSS = 1.0f / static_cast<float>(MinFPS);
   MaxFPSS = 1.0f / static_cast<float>(MaxFPS);

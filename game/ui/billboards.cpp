@@ -11,7 +11,8 @@ void LookAtCamera::Start() {
 }
 
 void LookAtCamera::FixedUpdate() {
-  if (engine::Object* cam = mainCam.Get()) GetTransform().LookAt(cam->GetTransform().Position(), {0, 1, 0});
+  if (engine::Object* cam = mainCam.Get())
+    GetTransform().LookAt(cam->GetTransform().Position(), {0, 1, 0});
 }
 
 void DelayedDestroy::Start() { engine::TweenService::Current().Invoke(*this, "Destroyer", timer); }

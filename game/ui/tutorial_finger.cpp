@@ -8,7 +8,8 @@ using engine::TimeKind;
 
 void TutorialFinger::Start() { engine::StartRoutine(*this, Loop()); }
 
-void TutorialFinger::Update() {
+// After the frame's tweens have moved the hand, so the stroke never trails it by a frame.
+void TutorialFinger::LateUpdate() {
   if (engine::LineRenderer* l = line.Get()) l->SetPosition(0, GetTransform().Position());
 }
 
@@ -25,11 +26,14 @@ engine::Routine TutorialFinger::Loop() {
         tweens.Move(hand, second->GetTransform().Position(), 2.0f, TimeKind::Game);
       co_await engine::WaitSeconds{2.0f};
     } else {
-      glm::vec3 base = singleTransform ? singleTransform->GetTransform().LocalPosition() : glm::vec3(0.0f);
-      tweens.LocalMove(hand, base + firstPos, 1.5f, TimeKind::Game);
+      // Each swing lasts 1.5 s but the next starts after 1 s and takes over the hand.
+      if (engine::Object* marker = singleTransform.Get())
+        tweens.LocalMove(hand, marker->GetTransform().LocalPosition() + firstPos, 1.5f,
+                         TimeKind::Game);
       co_await engine::WaitSeconds{1.0f};
-      base = singleTransform ? singleTransform->GetTransform().LocalPosition() : glm::vec3(0.0f);
-      tweens.LocalMove(hand, base + secondPos, 1.5f, TimeKind::Game);
+      if (engine::Object* marker = singleTransform.Get())
+        tweens.LocalMove(hand, marker->GetTransform().LocalPosition() + secondPos, 1.5f,
+                         TimeKind::Game);
       co_await engine::WaitSeconds{1.0f};
     }
   }

@@ -42,8 +42,8 @@ void WayPoint::Update() {
 
     // A target behind the carrier projects mirrored, so it is pinned to the far edge instead.
     // The threshold is the whole-pixel half width: 540 on a 1081-pixel screen.
-    const float d = glm::dot(targetPos - carrier.GetTransform().Position(),
-                             carrier.GetTransform().Forward());
+    const float d =
+        glm::dot(targetPos - carrier.GetTransform().Position(), carrier.GetTransform().Forward());
     float x = p.x;
     if (d < 0.0f) x = p.x < static_cast<float>(screenW / 2) ? maxX : minX;
 

@@ -99,6 +99,8 @@ TEST(AnimatorEvents, FireOnceEachInOrderAtAnySpeedAndFrameLength) {
         "PauseCut", "DelayedCut", "PauseCut", "DelayedCut"}},
       {"looping at 30 fps for 1.3 s", 1.0f, 1.0f / 30, 39, true,
        {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut"}},
+      {"looping at speed 2, frames ending between the two events", 2.0f, 0.15f, 5, true,
+       {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut", "PauseCut"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,6 +220,39 @@ TEST(AnimatorTransitions, ExitTimeWaitsForTheEndOfTheClip) {
   EXPECT_NEAR(ArmAngle(ch), 90.0f, 1e-2f);  // held on the last key
   AdvanceAnimators(world, 1.0f / 60);
   EXPECT_TRUE(ch.animator->IsInState("Idle"));
+}
+
+// On a looping state an exit time of 1 means "after the first loop"; one below 1 comes round
+// every loop, so a condition met late waits for the next pass of that point.
+TEST(AnimatorTransitions, ExitTimeOnALoopingState) {
+  const nlohmann::json j = R"({
+    "parameters": [ {"name": "Go", "type": "bool"} ],
+    "states": [ {"name": "Once", "clip": "Cut", "loop": true},
+                {"name": "Midway", "clip": "Cut", "loop": true}, {"name": "Done", "clip": "Idle"} ],
+    "transitions": [ {"from": "Once", "to": "Done", "exitTime": 1.0},
+                     {"from": "Midway", "to": "Done", "exitTime": 0.5,
+                      "conditions": [ {"parameter": "Go"} ]} ]
+  })"_json;
+  ControllerResult r = ParseAnimatorController(j, Clips(true), "looping exit");
+  ASSERT_TRUE(r) << r.error;
+  World world;
+  Character ch = MakeCharacter(world, r.controller);
+
+  ch.animator->Play("Once");
+  AdvanceAnimators(world, 0.5f);
+  AdvanceAnimators(world, 0.15f);  // 0.65 s: the loop wrapped, the check comes next step
+  EXPECT_TRUE(ch.animator->IsInState("Once"));
+  AdvanceAnimators(world, 0.05f);
+  EXPECT_TRUE(ch.animator->IsInState("Done"));
+
+  ch.animator->Play("Midway");
+  AdvanceAnimators(world, 0.72f);  // normalized 1.2: past this loop's midpoint
+  ch.animator->SetBool("Go", true);
+  AdvanceAnimators(world, 0.1f);   // checked at 1.2
+  AdvanceAnimators(world, 0.1f);   // checked at 1.37
+  EXPECT_TRUE(ch.animator->IsInState("Midway"));
+  AdvanceAnimators(world, 0.1f);   // checked at 1.53: the second loop's midpoint
+  EXPECT_TRUE(ch.animator->IsInState("Done"));
 }
 
 TEST(AnimatorTransitions, BoolsAndAnyStateTransitions) {

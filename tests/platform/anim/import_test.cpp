@@ -64,7 +64,14 @@ TEST_F(ImportTest, HeroHasARagdollSkeletonASwordSocketAndItsClips) {
   EXPECT_EQ(smr->bones.size(), 13u);
   EXPECT_EQ(smr->materials.size(), smr->sharedMesh->subMeshes.size());
   for (const char* clip : {"Idle", "Cut", "Falling"}) EXPECT_NE(hero.model->FindClip(clip), nullptr) << clip;
-  EXPECT_NEAR(hero.model->FindClip("Cut")->length, 0.6f, 1e-4f);
+  // The cut carries its two events in the model: the pause, then the strike.
+  const AnimationClip& cut = *hero.model->FindClip("Cut");
+  EXPECT_NEAR(cut.length, 0.6f, 1e-4f);
+  ASSERT_EQ(cut.events.size(), 2u);
+  EXPECT_EQ(cut.events[0].method, "PauseCut");
+  EXPECT_EQ(cut.events[1].method, "DelayedCut");
+  EXPECT_NEAR(cut.events[0].time, 0.25f, 1e-5f);
+  EXPECT_NEAR(cut.events[1].time, 0.35f, 1e-5f);
 
   // Importing again gives the cached prototype.
   EXPECT_EQ(ImportModel(Content("models/hero.gltf"), world).root, hero.root);
@@ -193,6 +200,39 @@ TEST_F(ImportTest, SampleModelsImportPlayAndBake) {
     EXPECT_EQ(posed.positions.size(), smr->sharedMesh->positions.size());
     EXPECT_GT(moved, 1e-3f);  // the clip drives the skin
   }
+}
+
+// Events come from an animation's extras; entries another tool wrote differently, or past
+// the clip's end, are skipped, and the rest are kept in time order.
+TEST_F(ImportTest, EventsAreReadFromAnimationExtras) {
+  SetLogToStderr(false);
+  const auto dir = std::filesystem::temp_directory_path() / "kestrune_anim_events_test";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "events.gltf";
+  // Two key times, 0 and 1 s: floats 0.0 and 1.0.
+  std::ofstream(file) << R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Arm"}],
+    "buffers": [{"byteLength": 40,
+      "uri": "data:application/octet-stream;base64,AAAAAAAAgD8AAAAAAAAAAAAAAAAAAIA/AAAAAAAAAAAAAAAAAACAPw=="}],
+    "bufferViews": [{"buffer": 0, "byteLength": 8}, {"buffer": 0, "byteOffset": 8, "byteLength": 32}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR"},
+                  {"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC4"}],
+    "animations": [{"name": "Swing",
+      "samplers": [{"input": 0, "output": 1}],
+      "channels": [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}],
+      "extras": {"events": [{"time": 0.75, "method": "DelayedCut"}, {"time": 0.5, "method": "PauseCut"},
+                            {"time": 4.0, "method": "TooLate"}, {"time": 0.1}, "note"]}}]})";
+  ModelResult m = LoadModel(file.string());
+  ASSERT_TRUE(m) << m.error;
+  const AnimationClipPtr clip = m.model->FindClip("Swing");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FLOAT_EQ(clip->length, 1.0f);
+  ASSERT_EQ(clip->events.size(), 2u);
+  EXPECT_EQ(clip->events[0].method, "PauseCut");
+  EXPECT_FLOAT_EQ(clip->events[0].time, 0.5f);
+  EXPECT_EQ(clip->events[1].method, "DelayedCut");
+  std::filesystem::remove_all(dir);
+  SetLogToStderr(true);
 }
 
 TEST_F(ImportTest, BadFilesGiveAnErrorAndNoObjects) {

@@ -243,6 +243,26 @@ TEST_F(NavTest, BuildWithoutUsableGeometryFailsWithOneLine) {
   }
 }
 
+TEST_F(NavTest, RampsSteeperThanTheSlopeLimitAreNotWalkable) {
+  // agentMaxSlope is 45 degrees; a ramp over a 6 wu gap from platform A up to a platform
+  // as high as the angle needs.
+  struct Case {
+    float degrees;
+    bool walkable;
+  } cases[] = {{20, true}, {35, true}, {55, false}, {70, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    World w;
+    const float rise = 6.0f * std::tan(glm::radians(c.degrees));
+    navtest::Box(w, "A", {0, -0.5f, 5}, {4, 1, 10});
+    navtest::Box(w, "B", {0, rise - 0.5f, 21}, {4, 1, 10});
+    navtest::Ramp(w, "Ramp", {0, 0, 10}, {0, rise, 16}, 4);
+    NavSurface& surface = *w.CreateObject("Level").AddComponent<NavSurface>();
+    ASSERT_TRUE(surface.BuildNavMesh());
+    EXPECT_EQ(surface.SamplePosition({0, rise * 0.5f, 13}, 0.3f, nullptr), c.walkable);
+  }
+}
+
 TEST_F(NavTest, ObjectsOnOtherLayersAreIgnored) {
   TwoPlatformsAndRamp();
   navtest::Box(world, "Decor", {0, -0.5f, 40}, {4, 1, 10}, 5);

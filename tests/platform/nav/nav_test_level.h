@@ -67,13 +67,19 @@ inline Object& Ramp(World& world, const std::string& name, const glm::vec3& low,
              rotation);
 }
 
-// A level-like side view: `platforms` platforms 7 wu long every 10 wu of z, their tops at
-// heights 0, 1.5 and 3 in turn, each gap bridged by a ramp; crates stand on every fourth
-// platform and a backdrop on `decorLayer` behind every fifth.
+// A level-like side view: `platforms` platforms 7 wu long every 10 wu of z, their tops
+// climbing 0, 1.5, 3 and back down through 1.5, each gap bridged by a ramp; crates stand on
+// every fourth platform and a backdrop on `decorLayer` behind every fifth.
+// Neighbouring tops differ by 1.5 over a 3 wu gap (27 degrees): a drop straight from 3 to 0
+// would be a 45 degree ramp, right on the agents' slope limit, where float rounding decides
+// whether Recast keeps it.
 constexpr float kPitch = 10.0f;
 constexpr float kPlatformLength = 7.0f;
 constexpr float kLevelDepth = 4.0f;
-inline float PlatformTop(int i) { return 1.5f * static_cast<float>(i % 3); }
+inline float PlatformTop(int i) {
+  constexpr float kTops[4] = {0.0f, 1.5f, 3.0f, 1.5f};
+  return kTops[i % 4];
+}
 
 inline void SideViewLevel(World& world, int platforms, int decorLayer) {
   for (int i = 0; i < platforms; ++i) {

@@ -1,4 +1,4 @@
-#include "game/autoplay/autoplayer.h"
+#include "game/runner/autoplayer.h"
 
 #include <cmath>
 #include <limits>

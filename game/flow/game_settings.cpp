@@ -1,0 +1,97 @@
+#include "game/flow/game_settings.h"
+
+#include <cstdio>
+
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/result_master.h"
+#include "game/player/joystick_screen.h"
+#include "game/player/player_input.h"
+#include "game/ui/panel_animator.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/time/clock.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+
+namespace game {
+
+namespace {
+/// The engine's text form of a 2D vector, as in "(270.00, 585.00)".
+std::string VectorText(glm::vec2 v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f)", v.x, v.y);
+  return text;
+}
+}  // namespace
+
+void GameSettings::Awake() {
+  engine::World& world = GetWorld();
+  enemies.clear();
+  for (EnemyBehavior* enemy : world.FindAll<EnemyBehavior>()) enemies.emplace_back(enemy);
+  // `_chestBehavior` and the chest count join with the treasure chests.
+
+  if (ResultMaster* result = ResultMaster::Instance()) {
+    result->enemiesCount = static_cast<int>(enemies.size());
+    result->chestCount = 0;
+  }
+  for (const engine::Ref<EnemyBehavior>& enemy : enemies)
+    if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(false);
+
+  if (engine::NavSurface* surface = world.FindFirst<engine::NavSurface>()) surface->BuildNavMesh();
+  engine::Clock::Current().SetTimeScale(1.0f);
+}
+
+void GameSettings::Update() {
+  if (gameStarted) return;
+
+  const engine::Input& input = engine::Input::Current();
+  engine::ui::PointerEventData record;
+  if (IsPointerOverCameraControl() && input.GetButtonDown(0)) {
+    record.position = input.PointerPosition();
+    if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnPointerDown(record);
+    HideCanvasGroup();
+  }
+
+  if (PlayerInput* player = PlayerInput::Instance()) player->LineRendering();
+
+  PanelAnimator* screen = startScreen.Get();
+  engine::ui::CanvasGroup* group = screen ? screen->_canvasGroup.Get() : nullptr;
+  if (!group || group->blocksRaycasts) return;
+
+  record.position = input.PointerPosition();
+  engine::LogDebug("Orvel: " + VectorText(record.position));
+  if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnDrag(record);
+
+  if (input.GetButtonUp(0)) StartGame();
+}
+
+void GameSettings::StartGame() {
+  if (!gameStarted) {
+    if (ResultMaster* result = ResultMaster::Instance()) {
+      result->enemies.clear();
+      for (EnemyBehavior* enemy : GetWorld().FindAll<EnemyBehavior>()) result->enemies.emplace_back(enemy);
+    }
+  }
+  gameStarted = true;
+}
+
+void GameSettings::HideCanvasGroup() {
+  if (gameStarted) return;
+  PanelAnimator* screen = startScreen.Get();
+  if (!screen) return;
+  if (engine::ui::CanvasGroup* group = screen->_canvasGroup.Get()) group->blocksRaycasts = false;
+  screen->Animation();
+  for (const engine::Ref<EnemyBehavior>& enemy : enemies)
+    if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(true);
+  // Chests are switched on after the enemies once they exist.
+}
+
+bool GameSettings::IsPointerOverCameraControl() {
+  glm::vec2 position = engine::Input::Current().PointerPosition();
+  std::vector<engine::ui::RaycastResult> hits = engine::ui::EventSystem::Current().RaycastAll(position);
+  return !hits.empty() && hits.front().object && hits.front().object->tag == "Starter";
+}
+
+}  // namespace game

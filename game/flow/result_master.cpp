@@ -1,0 +1,191 @@
+#include "game/flow/result_master.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/economy/save_manager.h"
+#include "game/economy/shop.h"
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/game_settings.h"
+#include "game/player/player_input.h"
+#include "game/rank/rank_master.h"
+#include "platform/app/report.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/device/services.h"
+#include "platform/time/clock.h"
+#include "platform/ui/number_format.h"
+
+namespace game {
+
+namespace {
+constexpr int kLevelsPerReward = 5;
+constexpr int kLevelReward = 100;
+constexpr float kRewardCountSeconds = 2.0f;
+constexpr float kTimeScaleEaseSeconds = 0.5f;
+constexpr int kTimerWarningSeconds = 10;
+constexpr glm::vec4 kTimerWarningColour{1.0f, 0.0f, 0.0f, 1.0f};
+
+void SetObjectActive(engine::Object* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
+  std::vector<engine::Ref<EnemyBehavior>> out;
+  for (EnemyBehavior* enemy : engine::World::Current().FindAll<EnemyBehavior>()) out.emplace_back(enemy);
+  return out;
+}
+
+std::string PlayMoreText(int played) {
+  return "Play " + std::to_string(kLevelsPerReward - played) + " more levels to get your reward";
+}
+
+void HideAimLine() {
+  if (PlayerInput* player = PlayerInput::Instance())
+    if (engine::LineRenderer* line = player->line.Get()) line->SetEnabled(false);
+}
+}  // namespace
+
+void ResultMaster::Start() {
+  enemies = ActiveEnemies();
+  // `chests` (every active chest) and the boss health bar join with the chests and the boss.
+
+  if (engine::ui::Image* icon = countIcon.Get()) icon->SetSprite(enemiesCount <= 0 ? chestSprite : enemySprite);
+
+  SaveManager* save = SaveManager::Instance();
+  int played = save ? save->rewardLvlPlayed : 0;
+  if (played < kLevelsPerReward) {
+    if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText(PlayMoreText(played));
+  } else {
+    if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText("You can take your 5 level reward!");
+    SetObjectActive(claimButton.Get(), true);
+  }
+}
+
+void ResultMaster::Update() {
+  const std::string figure = engine::FormatN0(reward);
+  if (engine::ui::Text* label = winReward.Get()) label->SetText(figure);
+  if (engine::ui::Text* label = lostReward.Get()) label->SetText(figure);
+
+  int wholeSeconds = static_cast<int>(timer);  // truncated toward zero
+  if (engine::ui::Text* label = timerLabel.Get())
+    label->SetText("Remain: " + std::to_string(timeLimit - wholeSeconds) + " seconds");
+
+  if (engine::ui::Text* label = countToWinLabel.Get()) {
+    // No chest lists yet: a bonus level shows its chest total.
+    int left = bonusLevel ? chestCount : (enemies.empty() ? enemiesCount : static_cast<int>(enemies.size()));
+    label->SetText(endOfGame ? "0" : std::to_string(left));
+  }
+
+  // Boss levels are won by the boss alone (its health bar and death join with the boss).
+
+  GameSettings* settings = GameSettings::Instance();
+  bool started = settings && settings->gameStarted;
+  if (bonusLevel && !endOfGame && started) {
+    timer += engine::Clock::Current().DeltaTime();
+    wholeSeconds = static_cast<int>(timer);
+    if (timeLimit - wholeSeconds <= kTimerWarningSeconds)
+      if (engine::ui::Text* label = timerLabel.Get()) label->color = kTimerWarningColour;
+    // The countdown's win needs chests left standing; it joins with the chests.
+  }
+
+  // A bonus level's chest list is empty until chests exist, so it wins like an empty level.
+  bool cleared = bonusLevel || enemies.empty();
+  if (cleared && !bossLevel && !endOfGame && started) {
+    Win();
+    endOfGame = true;
+  }
+}
+
+void ResultMaster::Win() {
+  SetObjectActive(winPanel.Get(), true);
+
+  RankMaster* rank = RankMaster::Instance();
+  int r = rank ? rank->currentRank : 0;
+  int rankPart = r <= 3 ? r * 100 : r * 500;
+  if (bonusLevel) rankPart += chestCount * 200;
+  int total = enemiesCount * 50 + rankPart + (bossLevel ? 1000 : 0);
+
+  engine::TweenService::Current().Value([this] { return reward; }, [this](float v) { reward = v; },
+                                        static_cast<float>(total), kRewardCountSeconds, engine::TimeKind::Game,
+                                        {}, this);
+  engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
+
+  // The next level: index 0 is the start scene, so after the last level play goes on at 1.
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  int index = scenes.ActiveBuildIndex();
+  bool lastLevel = index >= scenes.SceneCount() - 1;
+  int next = lastLevel ? 1 : index + 1;
+  SaveManager* save = SaveManager::Instance();
+  if (save) {
+    if (engine::SaveStore* store = save->Store()) store->SaveInt("CurrentLevel", next);
+    save->currentLvl = next;
+    save->rewardLvlPlayed = lastLevel ? 0 : save->rewardLvlPlayed + 1;
+  }
+
+  if (engine::ui::Text* label = rankLetter.Get()) {
+    if (rank) {
+      label->color = r > 4 ? rank->premiumColor : rank->simpleColor;
+      if (engine::ui::Text* letter = rank->shortText.Get()) label->SetText(letter->text);
+    }
+  }
+  HideAimLine();
+
+  // Eased on the real clock: a tween of the time scale on the game clock would stretch itself.
+  engine::TweenService::Current().Value([] { return engine::Clock::Current().TimeScale(); },
+                                        [](float v) { engine::Clock::Current().SetTimeScale(v); }, 1.0f,
+                                        kTimeScaleEaseSeconds, engine::TimeKind::Real);
+
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
+  endOfGame = true;
+  result_ = "won";
+  engine::report::Record("win", {{"reward", total}, {"rank", r}, {"nextLevel", next}});
+  engine::LogDebug("Win: " + std::to_string(total));
+}
+
+void ResultMaster::Lost() {
+  if (!endOfGame) {
+    PlayerInput* player = PlayerInput::Instance();
+    if (player)
+      if (engine::ParticleSystem* particles = player->deathParticles.Get()) particles->Play();
+    for (const engine::Ref<EnemyBehavior>& enemy : enemies)
+      if (EnemyBehavior* e = enemy.Get()) e->controlable = true;
+    SetObjectActive(lostPanel.Get(), true);
+    int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
+    engine::TweenService::Current().Value([this] { return reward; }, [this](float v) { reward = v; },
+                                          static_cast<float>(figure), kRewardCountSeconds, engine::TimeKind::Game,
+                                          {}, this);
+    HideAimLine();
+    engine::Clock::Current().SetTimeScale(1.0f);
+    result_ = "lost";
+    engine::report::Record("lost");
+    engine::LogDebug("Lost");
+  }
+  endOfGame = true;
+}
+
+void ResultMaster::ClaimReward() {
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kLevelReward);
+  SetObjectActive(claimButton.Get(), false);
+  SaveManager* save = SaveManager::Instance();
+  if (save) save->rewardLvlPlayed = 0;
+  if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText(PlayMoreText(save ? save->rewardLvlPlayed : 0));
+}
+
+void ResultMaster::NextLevel() {
+  if (SaveManager* save = SaveManager::Instance()) engine::SceneManager::Current().LoadScene(save->currentLvl);
+}
+
+void ResultMaster::RetryLevel() {
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  scenes.LoadScene(scenes.ActiveBuildIndex());
+}
+
+void ResultMaster::RemoveEnemy(const EnemyBehavior* enemy) {
+  auto it = std::find_if(enemies.begin(), enemies.end(),
+                         [enemy](const engine::Ref<EnemyBehavior>& e) { return e.Get() == enemy; });
+  if (it != enemies.end()) enemies.erase(it);
+}
+
+}  // namespace game

@@ -1,0 +1,225 @@
+#include "game/player/player_input.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/economy/shop.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/player/camera_zoom.h"
+#include "game/player/shape_behavior.h"
+#include "game/slicing/slice_controller.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/device/services.h"
+#include "platform/input/input.h"
+#include "platform/time/clock.h"
+#include "platform/time/tween.h"
+#include "platform/ui/joystick.h"
+
+namespace game {
+namespace {
+
+constexpr float kCoolDown = 0.75f;        // game seconds from a release to the next aim
+constexpr float kDashTime = 0.2f;         // game seconds
+constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
+constexpr float kPulseInterval = 0.15f;   // game seconds between haptic pulses
+constexpr int kCoinsPerCut = 5;
+
+// Shortest decimal form: 1 prints as "1", 0.5 as "0.5".
+std::string Decimal(float value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+glm::vec3 UnitOrZero(const glm::vec3& v) {
+  const float length = glm::length(v);
+  return length > 1e-5f ? v / length : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+PlayerInput::PlayerInput() { canDraw = true; }
+
+void PlayerInput::Start() {
+  mainCam = engine::Camera::Main();
+  anim = GetObject().GetComponent<engine::anim::Animator>();
+  m_sliceController = GetObject().GetComponent<SliceController>();
+  cameraZoom = GetObject().GetComponent<CameraZoom>();
+  rb = GetObject().GetComponent<engine::Rigidbody>();
+  if (line) line->SetEnabled(false);
+  startX = GetTransform().Position().x;
+}
+
+void PlayerInput::FixedUpdate() {
+  isGrounded = GroundDetection();
+  if (anim) anim->SetBool("isGrounded", isGrounded);
+  if (isGrounded) {
+    // One upright tween per grounded step; they overlap and none cancels another.
+    const float yaw = GetTransform().EulerAngles().y;
+    engine::TweenService::Current().Rotate(GetTransform(), glm::vec3(0.0f, yaw, 0.0f), 0.2f,
+                                           engine::TimeKind::Game);
+  }
+}
+
+void PlayerInput::Update() {
+  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Input& input = engine::Input::Current();
+
+  ResultMaster* result = ResultMaster::Instance();
+  GameSettings* settings = GameSettings::Instance();
+  if (result && settings && !result->endOfGame && settings->gameStarted) {
+    if (canDraw) LineRendering();
+    else timer += clock.DeltaTime();
+  }
+
+  // Runs after the level has ended too, though the timer no longer grows then.
+  if (timer > kCoolDown) {
+    canDraw = true;
+    if (input.GetButton(0) && anim) anim->SetTrigger("Cut");
+    timer = 0.0f;
+  }
+
+  // Deliberately blind to endOfGame: a dash under way still cuts.
+  if (canCut && m_sliceController && m_sliceController->Slice(sliceLayer)) {
+    const glm::vec3 position = GetTransform().Position();
+    if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
+      GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut);
+    if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
+    // A dash in place has no direction to look along.
+    if (sliceDirection != glm::vec3(0.0f))
+      detectedObjects = engine::physics::RaycastAll(sliceStartPosition, sliceDirection, lineLength, sliceLayer);
+    else
+      detectedObjects.clear();
+    if (!sliceOnce) {
+      vibrationCoroutine = engine::StartRoutine(*this, VibrationChecker(static_cast<int>(detectedObjects.size())));
+      sliceOnce = true;
+    }
+  }
+
+  const bool visible = LineVisible();
+  if (fakePostProcessing) {
+    const float t = std::min(1.0f, 4.0f * clock.DeltaTime());
+    float& alpha = fakePostProcessing->alpha;
+    alpha += ((visible ? 1.0f : 0.0f) - alpha) * t;
+  }
+  if (cameraZoom) cameraZoom->Zoom(visible ? cameraZoom->maxValue : cameraZoom->startValue);
+}
+
+void PlayerInput::LineRendering() {
+  const engine::Input& input = engine::Input::Current();
+  engine::TweenService& tweens = engine::TweenService::Current();
+  engine::Transform& self = GetTransform();
+
+  if (input.GetButtonDown(0)) {
+    if (line) {
+      line->SetEnabled(true);
+      line->SetPosition(0, self.Position());
+      line->SetPosition(1, self.Position());
+    }
+    if (anim) {
+      anim->SetSpeed(2.0f);
+      anim->SetTrigger("Cut");
+    }
+  }
+
+  if (input.GetButton(0)) {
+    engine::LogDebug("Begin of mouse input");
+    const glm::vec3 p = self.Position();
+    glm::vec2 stick(0.0f);  // (h, v); zero without a finger on the stick
+    if (const engine::ui::Joystick* joystick = engine::ui::Joystick::Current())
+      stick = joystick->InputVector();
+    const glm::vec3 aimEnd(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength);
+    if (line) {
+      line->SetEnabled(true);
+      line->SetPosition(0, p);
+      line->SetPosition(1, aimEnd);
+    }
+    joystickPoint = aimEnd;
+    if (isGrounded) tweens.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, engine::TimeKind::Game);
+  }
+
+  if (input.GetButtonUp(0)) {
+    // The release keeps the aim end of the last held frame: the stick reads zero by now.
+    if (line) line->SetEnabled(false);
+    engine::Clock::Current().SetTimeScale(1.0f);
+    if (anim) anim->SetSpeed(1.0f);
+    tweens.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, engine::TimeKind::Game);
+    if (rb) rb->SetKinematic(true);
+    inputReleased = true;
+    if (spinZone) spinZone->GetObject().SetActive(false);
+    canDraw = false;
+    sliceStartPosition = self.Position();
+    if (anim) engine::LogDebug("Anim Speed: " + Decimal(anim->GetSpeed()));
+  }
+}
+
+bool PlayerInput::GroundDetection() {
+  if (!checkGround) return false;
+  return engine::physics::CheckSphere(checkGround->GetTransform().Position(), checkRadius, groundLayer);
+}
+
+glm::vec3 PlayerInput::GetMouseCameraPoint(float lineDepth) {
+  engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main();
+  if (!camera) return glm::vec3(0.0f);
+  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::Current().PointerPosition());
+  return ray.origin + ray.direction * lineDepth;
+}
+
+void PlayerInput::PauseCut() {
+  // Released before the wind-up ended: the clip runs on at the release speed.
+  if (inputReleased) return;
+  if (anim) anim->SetSpeed(0.0f);
+  engine::Clock::Current().SetTimeScale(0.1f);
+}
+
+void PlayerInput::DelayedCut() {
+  engine::TweenService& tweens = engine::TweenService::Current();
+  SpawnShape(true);
+  canCut = true;
+  // The second effect keeps the template's own weapon.
+  tweens.DelayedCall(kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
+
+  const glm::vec3 dashEnd(startX, joystickPoint.y, joystickPoint.z);
+  engine::TweenOptions options;
+  options.onComplete = [this] {
+    if (rb) rb->SetKinematic(false);
+    sliceOnce = false;
+    inputReleased = false;
+    canCut = false;
+    SpawnShape(true);
+  };
+  tweens.Move(GetTransform(), dashEnd, kDashTime, engine::TimeKind::Game, std::move(options));
+}
+
+engine::Routine PlayerInput::VibrationChecker(int count) {
+  engine::HapticOptions options;
+  options.fallbackToVibration = false;
+  options.rumbleController = true;
+  options.controllerIndex = engine::HapticOptions::kAnyController;
+  for (int i = 0; i < count; ++i) {
+    engine::device::HapticsService().Pulse(engine::HapticKind::MediumImpact, options);
+    engine::LogDebug("Vibrate Small");
+    // The pulse that finds the dash over is the last one.
+    if (!canCut) {
+      engine::StopRoutine(vibrationCoroutine);
+      co_return;
+    }
+    co_await engine::WaitSeconds{kPulseInterval};
+  }
+}
+
+void PlayerInput::SpawnShape(bool withWeapon) {
+  if (!shapePrefab) return;
+  engine::Transform& self = GetTransform();
+  ShapeBehavior* shape = GetWorld().Instantiate(*shapePrefab, self.Position(), self.Rotation());
+  if (shape && withWeapon && _inventory) shape->_weapon = _inventory->currentWeapon;
+}
+
+bool PlayerInput::LineVisible() const {
+  return line && line->Enabled() && line->GetObject().ActiveInHierarchy();
+}
+
+}  // namespace game

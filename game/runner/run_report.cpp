@@ -1,0 +1,35 @@
+#include "game/runner/run_report.h"
+
+#include "game/economy/save_manager.h"
+#include "game/economy/weapon.h"
+#include "game/flow/result_master.h"
+#include "game/rank/rank_master.h"
+#include "platform/app/report.h"
+
+namespace game {
+
+void InstallReportProviders() {
+  engine::report::SetLevelProvider([]() -> nlohmann::json {
+    ResultMaster* result = ResultMaster::Instance();
+    if (!result) return nullptr;  // the start scene
+    RankMaster* rank = RankMaster::Instance();
+    return {{"endOfGame", result->endOfGame},
+            {"result", result->ResultText()},
+            {"enemiesLeft", result->enemies.size()},
+            // Chests and the boss arrive with the bonus and boss levels.
+            {"chestsLeft", 0},
+            {"rank", rank ? rank->currentRank : 0},
+            {"bossHealth", nullptr}};
+  });
+  engine::report::SetProgressProvider([]() -> nlohmann::json {
+    SaveManager* save = SaveManager::Instance();
+    if (!save) return nullptr;
+    return {{"coins", save->Inventory ? save->Inventory->coins : 0}, {"currentLvl", save->currentLvl}};
+  });
+  engine::report::SetLevelEndedProvider([] {
+    ResultMaster* result = ResultMaster::Instance();
+    return result && result->endOfGame;
+  });
+}
+
+}  // namespace game
