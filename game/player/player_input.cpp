@@ -33,6 +33,10 @@ std::string Decimal(float value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
+// Down this frame and still down. A press and a release between two frames give a frame with
+// both flags, which is not a held frame: the release keeps the aim end of the last one.
+bool Held(const engine::Input& input) { return input.GetButton(0) && !input.GetButtonUp(0); }
+
 glm::vec3 UnitOrZero(const glm::vec3& v) {
   const float length = glm::length(v);
   return length > 1e-5f ? v / length : glm::vec3(0.0f);
@@ -77,7 +81,7 @@ void PlayerInput::Update() {
   // Runs after the level has ended too, though the timer no longer grows then.
   if (timer > kCoolDown) {
     canDraw = true;
-    if (input.GetButton(0) && anim) anim->SetTrigger("Cut");
+    if (Held(input) && anim) anim->SetTrigger("Cut");
     timer = 0.0f;
   }
 
@@ -125,7 +129,7 @@ void PlayerInput::LineRendering() {
     }
   }
 
-  if (input.GetButton(0)) {
+  if (Held(input)) {
     engine::LogDebug("Begin of mouse input");
     const glm::vec3 p = self.Position();
     glm::vec2 stick(0.0f);  // (h, v); zero without a finger on the stick

@@ -1,10 +1,8 @@
-#include "game/flow/game_settings.h"
 #include "game/game_types.h"
 #include "game/player/camera_zoom.h"
 #include "game/player/joystick_screen.h"
 #include "game/player/player_input.h"
 #include "game/player/shape_behavior.h"
-#include "game/ui/panel_animator.h"
 #include "platform/core/reflection.h"
 
 namespace game {
@@ -62,17 +60,6 @@ void RegisterPlayerTypes() {
       .Field("currentColor", &ShapeBehavior::currentColor, "The tint in use (taken from _weapon).")
       .Field("_weapon", &ShapeBehavior::_weapon, "Weapon whose particleColor tints the effect; none: no tint, no play.")
       .Method("PlayParticles", &ShapeBehavior::PlayParticles)
-      .Register();
-
-  // GameSettings routes the first touch into the hero's aim handling, so it is described with
-  // the player's types (a second registration elsewhere keeps the first description).
-  engine::TypeBuilder<GameSettings>("GameSettings",
-                                    "Holds the level until the first touch on the start panel's "
-                                    "\"Starter\" element; its release starts the game.")
-      .Field("startScreen", &GameSettings::startScreen, "The start panel; its _canvasGroup blocks input until dismissed.")
-      .Field("_joystickScreen", &GameSettings::_joystickScreen, "The stick area that gets the routed pointer.")
-      .Method("StartGame", &GameSettings::StartGame)
-      .Method("HideCanvasGroup", &GameSettings::HideCanvasGroup)
       .Register();
 }
 

@@ -29,8 +29,12 @@ float PointsForTag(const std::string& tag) {
   return 0.0f;  // "Zero" and everything else
 }
 
-/// The band table: 0 below 10 points means "no band".
-int BandOf(float points) {
+void SetObjectActive(engine::Component* component, bool on) {
+  if (component) component->GetObject().SetActive(on);
+}
+}  // namespace
+
+int RankMaster::RankForPoints(float points) {
   if (points >= 400.0f) return 5;
   if (points >= 300.0f) return 4;
   if (points >= 200.0f) return 3;
@@ -38,11 +42,6 @@ int BandOf(float points) {
   if (points >= 10.0f) return 1;
   return 0;
 }
-
-void SetObjectActive(engine::Component* component, bool on) {
-  if (component) component->GetObject().SetActive(on);
-}
-}  // namespace
 
 RankMaster::RankMaster()
     : ranks{"", "Delicious Slice", "Chaotic Slice", "Beautiful Slice", "Awesome Slice", "Sophisticated Slice"},
@@ -82,7 +81,7 @@ void RankMaster::RankPowerUp(const std::string& tag) {
     rankLabelFlag = false;
   }
 
-  if (int band = BandOf(targetRankPoints); band > 0) currentRank = band;
+  if (int band = RankForPoints(targetRankPoints); band > 0) currentRank = band;
   if (longTextFlag && currentRank == lastRank) return;
 
   RankFlag(true, rankIndices[currentRank], true);

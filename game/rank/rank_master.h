@@ -47,6 +47,9 @@ class RankMaster : public Singleton<RankMaster> {
   void RankPowerDown();
   void RankFlag(bool flag, const std::string& letter, bool fade);
   float TargetRankPoints() const { return targetRankPoints; }
+  /// The band table: 1 from 10 points, 2 from 100, 3 from 200, 4 from 300, 5 from 400; 0 below 10
+  /// means no band.
+  static int RankForPoints(float points);
 
  private:
   void ShowLongText();

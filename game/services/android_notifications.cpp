@@ -1,6 +1,7 @@
 #include "game/services/android_notifications.h"
 
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/device/local_time.h"
 #include "platform/device/services.h"

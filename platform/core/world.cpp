@@ -60,8 +60,10 @@ void World::WakeComponent(Component& c) {
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
-    if (c.destroying_ || !c.object_->activeInHierarchy_) return;
+    if (c.destroying_) return;
+    // Queued even when Awake deactivated the object: Start waits for its return.
     pendingStart_.push_back(&c);
+    if (!c.object_->activeInHierarchy_) return;
   }
   if (c.enabled_ && !c.enableNotified_ && c.object_->activeInHierarchy_) {
     c.enableNotified_ = true;
@@ -397,7 +399,7 @@ Object* World::FindObject(std::string_view name) const {
       if (o->name == name) return o.get();
     } else if (!o->transform_.parent_ && o->name == head) {
       if (Transform* t = o->transform_.Find(name.substr(slash + 1)))
-        if (t->GetObject().activeInHierarchy_) return &t->GetObject();
+        if (t->GetObject().activeInHierarchy_ && !t->GetObject().destroying_) return &t->GetObject();
     }
   }
   return nullptr;

@@ -46,6 +46,7 @@ struct ColliderRec {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   uint64_t serial = 0;
+  uint64_t id = 0;           // new at every entry into the world; contact pairs key on it
   size_t index = 0;          // slot in Impl::colliders
   BodyRec* body = nullptr;   // attached body; null = static
   bool inCompound = false;   // a child of body->compound (else it has its own object)
@@ -63,6 +64,8 @@ struct ColliderRec {
   uint64_t hullVersion = 0;
   std::vector<btVector3> hullPoints;
   glm::vec3 hullCentre{0.0f};
+  MeshPtr meshHold;  // keeps the mesh the shape was built from alive (its address is the key)
+  bool builtValid = false;  // `built`/`builtScale`/`trigger` describe the current shape
   // Triangle mesh storage for a concave shape (scale baked in).
   std::vector<btScalar> triVerts;
   std::vector<int> triIndices;
@@ -71,6 +74,7 @@ struct ColliderRec {
   // Own collision object (static colliders, triggers, concave meshes).
   std::unique_ptr<btRigidBody> own;
   bool ownInWorld = false;
+  bool ownKinematic = false;  // follows a body (moves with velocity) rather than static
   int layer = 0;
   glm::vec3 lastPos{0.0f};
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -83,12 +87,16 @@ struct BodyRec {
   Rigidbody* rb = nullptr;
   Ref<Rigidbody> ref;
   size_t index = 0;
+  uint64_t id = 0;  // entry order into the world
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRec*> members;   // attached non-own colliders, in attach order
+  std::vector<ColliderRec*> members;   // every attached collider, in attach order
   std::vector<ColliderRec*> children;  // compound child i = children[i]
   btTransform principal = btTransform::getIdentity();  // object frame -> centre-of-mass frame
   bool inWorld = false;
+  bool shapeDirty = true;   // members or their shapes changed: rebuild before use
+  bool created = false;     // `body` exists and has been placed once
+  const Transform* parentSeen = nullptr;
 
   // Applied settings.
   bool kinematic = false;

@@ -1,1 +1,231 @@
+// What the GL renderer draws: a small scene rendered into a hidden window under Xvfb, its
+// pixels sampled where the camera projects each object. Screenshots land beside the test
+// binary (render_scene.png, render_scale.png) for a person to look at.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "platform/core/log.h"
+#include "platform/core/material.h"
+#include "platform/core/mesh_filter.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/primitives.h"
+#include "tests/platform/render/gl_fixture.h"
+
+namespace engine {
+namespace {
+
+using rendertest::Pixels;
+
+// The camera looks along +z from z = -10; objects stand in the plane z = 0.
+const glm::vec3 kRedAt{-1.0f, 2.2f, 0.0f};
+const glm::vec3 kParticlesAt{1.0f, 2.2f, 0.0f};
+const glm::vec3 kTwinSharedAt{-1.0f, -0.4f, 0.0f};
+const glm::vec3 kTwinBlockAt{1.0f, -0.4f, 0.0f};
+const glm::vec3 kLineFrom{-1.8f, -2.6f, 0.0f}, kLineTo{1.8f, -2.6f, 0.0f};
+const glm::vec3 kEmptyAt{0.0f, 3.9f, 0.0f};
+const glm::vec4 kBackground{0.02f, 0.02f, 0.03f, 1.0f};
+
+MaterialPtr Colour(const char* name, glm::vec4 c) {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->baseColor = c;
+  return m;
+}
+
+/// The colour's own channel clearly leads: `lead` bright and well above both others.
+::testing::AssertionResult Dominated(const glm::vec3& c, int lead) {
+  const float l = c[lead], a = c[(lead + 1) % 3], b = c[(lead + 2) % 3];
+  if (l > 0.25f && l > 1.8f * a && l > 1.8f * b) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "colour " << c.r << "," << c.g << "," << c.b << " is not led by channel " << lead;
+}
+
+class RenderScene : public rendertest::GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    if (IsSkipped()) return;
+    Object& cam = world.CreateObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.GetTransform().SetPosition({0, 0, -10});
+    camera = cam.AddComponent<Camera>();
+    camera->clear = CameraClear::SolidColor;
+    camera->backgroundColor = kBackground;
+    camera->fog = false;
+
+    Object& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetRotation(LookRotation(glm::normalize(glm::vec3(0.3f, -0.6f, 1.0f))));
+    sun.AddComponent<Light>();
+
+    Cube("Red", kRedAt, Colour("red", {0.85f, 0.12f, 0.1f, 1}));
+    blue = Colour("blue", {0.12f, 0.3f, 0.9f, 1});
+    Cube("TwinShared", kTwinSharedAt, blue);
+    MeshRenderer& block = Cube("TwinBlock", kTwinBlockAt, blue);
+    MaterialPropertyBlock yellow;
+    yellow.SetColor("_BaseColor", {0.95f, 0.85f, 0.1f, 1});
+    block.SetPropertyBlock(yellow);
+
+    Object& line = world.CreateObject("AimLine");
+    LineRenderer* l = line.AddComponent<LineRenderer>();
+    l->positions = {kLineFrom, kLineTo};
+    l->startWidth = l->endWidth = 0.25f;
+    l->startColor = l->endColor = {0.1f, 1.0f, 0.2f, 1.0f};
+
+    Object& fx = world.CreateObject("Sparks");
+    fx.GetTransform().SetPosition(kParticlesAt);
+    sparks = fx.AddComponent<ParticleSystem>();
+    sparks->rateOverTime = 0.0f;
+    sparks->startSpeed = {0.0f, 0.0f};
+    sparks->radius = 0.3f;
+    sparks->startSize = 0.4f;
+    sparks->startColor = {1.0f, 0.15f, 1.0f, 1.0f};
+    sparks->Clear();
+    sparks->Emit(80);
+  }
+
+  MeshRenderer& Cube(const char* name, const glm::vec3& at, MaterialPtr material) {
+    Object& o = world.CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    o.GetTransform().SetLocalScale(glm::vec3(1.2f));
+    o.AddComponent<MeshFilter>()->mesh = MakeCube();
+    MeshRenderer* r = o.AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return *r;
+  }
+  glm::vec2 PixelOf(const glm::vec3& p) const { return glm::vec2(camera->WorldToScreenPoint(p)); }
+
+  Camera* camera = nullptr;
+  ParticleSystem* sparks = nullptr;
+  MaterialPtr blue;
+};
+
+TEST_F(RenderScene, SampledPixelsShowEachObjectWhereItStands) {
+  const Pixels px = RenderFrame();
+  Save("render_scene");
+  ASSERT_EQ(px.width, 540);
+  ASSERT_EQ(px.height, 1170);
+  EXPECT_EQ(renderer->Stats().renderersVisible, 3);
+
+  EXPECT_TRUE(Dominated(px.Around(PixelOf(kRedAt)), 0)) << "the red cube";
+  EXPECT_TRUE(Dominated(px.Around(PixelOf(kTwinSharedAt)), 2)) << "the twin with the shared blue";
+  const glm::vec3 yellow = px.Around(PixelOf(kTwinBlockAt));
+  EXPECT_GT(yellow.r, 1.8f * yellow.b) << "the twin with the yellow block";
+  EXPECT_GT(yellow.g, 1.8f * yellow.b);
+  EXPECT_EQ(blue->baseColor, glm::vec4(0.12f, 0.3f, 0.9f, 1)) << "the shared material is untouched";
+  EXPECT_TRUE(Dominated(px.Around(PixelOf((kLineFrom + kLineTo) * 0.5f), 1), 1)) << "the line";
+  EXPECT_TRUE(Dominated(px.Around(PixelOf(glm::mix(kLineFrom, kLineTo, 0.1f)), 1), 1))
+      << "the line near its end";
+  // Additive sparks pile up to white in the middle; around it their magenta shows.
+  int lit = 0, magenta = 0;
+  const glm::vec2 centre = PixelOf(kParticlesAt);
+  for (int dy = -60; dy <= 60; ++dy)
+    for (int dx = -60; dx <= 60; ++dx) {
+      const glm::vec3 c = px.Around(centre + glm::vec2(dx, dy), 0);
+      if (glm::distance(c, glm::vec3(kBackground)) < 0.2f) continue;
+      ++lit;
+      if (c.r > c.g + 0.2f && c.b > c.g + 0.2f) ++magenta;
+    }
+  EXPECT_GT(lit, 2000) << "the particles";
+  EXPECT_GT(magenta, 200) << "tinted by their start colour";
+  EXPECT_EQ(renderer->Stats().particles, 80);
+  // Where nothing stands, the background shows.
+  const glm::vec3 empty = px.Around(PixelOf(kEmptyAt));
+  EXPECT_LT(glm::distance(empty, glm::vec3(kBackground)), 0.03f);
+  // Between the line and the twins, nothing either: the line is as thin as it was asked.
+  const glm::vec3 gap = px.Around(PixelOf({0.0f, -1.9f, 0.0f}));
+  EXPECT_LT(glm::distance(gap, glm::vec3(kBackground)), 0.03f);
+}
+
+TEST_F(RenderScene, HiddenRenderersAndClearedParticlesLeaveTheBackground) {
+  world.FindObject("Red")->GetComponent<MeshRenderer>()->SetEnabled(false);
+  world.FindObject("AimLine")->SetActive(false);
+  sparks->Clear();
+  const Pixels px = RenderFrame();
+  for (glm::vec3 at : {kRedAt, (kLineFrom + kLineTo) * 0.5f, kParticlesAt}) {
+    const glm::vec3 c = px.Around(PixelOf(at));
+    EXPECT_LT(glm::distance(c, glm::vec3(kBackground)), 0.03f) << at.x << "," << at.y;
+  }
+  EXPECT_TRUE(Dominated(px.Around(PixelOf(kTwinSharedAt)), 2)) << "the rest still draws";
+}
+
+TEST_F(RenderScene, ScreenshotIsAPngOfTheFrameTopRowFirst) {
+  const Pixels px = RenderFrame();
+  Save("render_scene_png");
+  int w = 0, h = 0, channels = 0;
+  unsigned char* png = stbi_load("render_scene_png.png", &w, &h, &channels, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, px.width);
+  EXPECT_EQ(h, px.height);
+  // The red cube sits in the upper half: in the PNG, rows count from the top.
+  const glm::ivec2 red(PixelOf(kRedAt));
+  const unsigned char* p = png + (static_cast<size_t>(h - 1 - red.y) * w + red.x) * 4;
+  const uint8_t* q = &px.rgba[(static_cast<size_t>(red.y) * w + red.x) * 4];
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(p[k], q[k]);
+  stbi_image_free(png);
+}
+
+TEST_F(RenderScene, ResolutionRequestResizesTheScreenAndTheTarget) {
+  Pixels px = RenderFrame();
+  ASSERT_EQ(px.width, 540);
+  const int requests = screen::State().requests;
+  screen::SetResolution(270, 585, true);
+  EXPECT_EQ(screen::Width(), 270);
+  EXPECT_EQ(screen::Height(), 585);
+  EXPECT_EQ(screen::State().requests, requests + 1);
+
+  px = RenderFrame();
+  Save("render_scale");
+  EXPECT_EQ(px.width, 270);
+  EXPECT_EQ(px.height, 585);
+  EXPECT_EQ(window->Size(), glm::ivec2(540, 1170)) << "the window keeps its size";
+  // Projection follows the new size, and the frame still shows the scene there.
+  const glm::vec2 red = PixelOf(kRedAt);
+  EXPECT_LT(red.x, 135.0f);
+  EXPECT_GT(red.y, 292.5f);
+  EXPECT_TRUE(Dominated(px.Around(red, 1), 0));
+  EXPECT_TRUE(Dominated(px.Around(PixelOf(kTwinSharedAt), 1), 2));
+  renderer->Present();  // letterboxed into the window without complaint
+
+  screen::SetResolution(540, 1170, true);
+  px = RenderFrame();
+  EXPECT_EQ(px.width, 540);
+  EXPECT_EQ(px.height, 1170);
+}
+
+TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
+  std::vector<std::string> errors;
+  SetLogToStderr(false);
+  SetLogSink([&](LogLevel level, const std::string& line) {
+    if (level >= LogLevel::Warn) errors.push_back(line);
+  });
+  auto renderer = Renderer::CreateNull();
+  World world;
+  OverlayList overlay;
+  EXPECT_TRUE(renderer->IsNull());
+  renderer->Render(world, overlay);
+  renderer->Render(world, overlay);
+  renderer->Present();
+  EXPECT_EQ(renderer->Stats().frames, 2);
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  EXPECT_FALSE(renderer->ReadPixels(rgba, w, h));
+  EXPECT_FALSE(renderer->Screenshot("never_written.png"));
+  EXPECT_EQ(errors.size(), 1u);
+  SetLogSink(nullptr);
+  SetLogToStderr(true);
+}
+
+}  // namespace
+}  // namespace engine

@@ -68,7 +68,7 @@ class ButtonTest : public UiFixture {
     counter = world.CreateObject("Listener").AddComponent<Counter>();
     Image& image = MakeImage("NextButton", *canvas, {0.5f, 0.5f}, {0, 0}, {200, 80});
     button = image.GetObject().AddComponent<Button>();
-    button->onClick.push_back({counter, "Hit"});
+    button->onClick.push_back({counter, "Hit", nullptr});
   }
   void Click(glm::vec2 down, glm::vec2 up) {
     Down(down);
@@ -156,22 +156,80 @@ TEST_F(ButtonTest, OnClickIsReadFromContent) {
   NameContext ctx(world);
   ButtonCall call;
   FieldCodec<ButtonCall> codec;
-  ASSERT_TRUE(codec.Read(nlohmann::json::parse(R"({"target": {"ref": "Listener"}, "method": "Hit"})"), call, ctx))
+  ASSERT_TRUE(codec.Read(
+      nlohmann::json::parse(R"({"target": {"ref": "Listener"}, "method": "Hit"})"), call, ctx))
       << ctx.error;
   EXPECT_EQ(call.target.Get(), counter);
   EXPECT_EQ(call.method, "Hit");
 
-  ASSERT_TRUE(codec.Read(nlohmann::json::parse(
-                             R"({"target": {"ref": "Listener"}, "method": "Hit", "component": "UiTestCounter"})"),
-                         call, ctx));
+  ASSERT_TRUE(codec.Read(
+      nlohmann::json::parse(
+          R"({"target": {"ref": "Listener"}, "method": "Hit", "component": "UiTestCounter"})"),
+      call, ctx));
   EXPECT_EQ(call.target.Get(), counter);
 
-  EXPECT_FALSE(codec.Read(nlohmann::json::parse(R"({"target": {"ref": "Listener"}, "method": "Nope"})"), call, ctx));
+  EXPECT_FALSE(codec.Read(
+      nlohmann::json::parse(R"({"target": {"ref": "Listener"}, "method": "Nope"})"), call, ctx));
   EXPECT_NE(ctx.error.find("Nope"), std::string::npos);
   EXPECT_FALSE(codec.Read(nlohmann::json::parse(R"({"method": "Hit"})"), call, ctx));
   EXPECT_FALSE(codec.Read(nlohmann::json::parse(R"({"target": {"ref": "Listener"}, "method": "Hit",
                                                     "component": "NoSuchType"})"),
                           call, ctx));
+}
+
+// A method that takes an object, as a menu's "open this panel" button needs.
+class PanelToggle : public Component {
+ public:
+  std::vector<Object*> toggled;
+  void Toggle(Object& panel) { toggled.push_back(&panel); }
+};
+
+TEST_F(ButtonTest, AMethodThatTakesAnObjectGetsTheBindingsArgument) {
+  TypeBuilder<PanelToggle>("UiTestPanelToggle").Method("Toggle", &PanelToggle::Toggle).Register();
+  auto* toggle = world.CreateObject("Menu").AddComponent<PanelToggle>();
+  Object& panel = world.CreateObject("ShopPanel");
+  button->onClick = {{toggle, "Toggle", &panel}};
+  Click(kOn, kOn);
+  EXPECT_EQ(toggle->toggled, std::vector<Object*>{&panel});
+
+  // Called by name without an object (a delayed call, an animation event): refused, not run.
+  EXPECT_TRUE(CallMethod(*toggle, "Toggle"));
+  EXPECT_EQ(toggle->toggled.size(), 1u);
+  // A plain method ignores an argument.
+  EXPECT_TRUE(CallMethod(*counter, "Hit", &panel));
+  EXPECT_EQ(counter->hits, 1);
+}
+
+TEST_F(ButtonTest, ContentGivesAnArgumentExactlyToMethodsThatTakeOne) {
+  TypeBuilder<PanelToggle>("UiTestPanelToggle").Method("Toggle", &PanelToggle::Toggle).Register();
+  auto* toggle = world.CreateObject("Menu").AddComponent<PanelToggle>();
+  Object& panel = world.CreateObject("ShopPanel");
+  FieldCodec<ButtonCall> codec;
+  struct Case {
+    const char* json;
+    bool ok;
+    const char* errorMentions;
+  };
+  const Case cases[] = {
+      {R"({"target": {"ref": "Menu"}, "method": "Toggle", "argument": {"ref": "ShopPanel"}})", true, ""},
+      {R"({"target": {"ref": "Menu"}, "method": "Toggle"})", false, "takes an object"},
+      {R"({"target": {"ref": "Listener"}, "method": "Hit", "argument": {"ref": "ShopPanel"}})", false,
+       "takes none"},
+      {R"({"target": {"ref": "Menu"}, "method": "Toggle", "argument": {"ref": "Nowhere"}})", false,
+       "reference"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    NameContext ctx(world);
+    ButtonCall call;
+    EXPECT_EQ(codec.Read(nlohmann::json::parse(c.json), call, ctx), c.ok) << ctx.error;
+    if (c.ok) {
+      EXPECT_EQ(call.target.Get(), toggle);
+      EXPECT_EQ(call.argument.Get(), &panel);
+    } else {
+      EXPECT_NE(ctx.error.find(c.errorMentions), std::string::npos) << ctx.error;
+    }
+  }
 }
 
 class Dispatch : public UiFixture {

@@ -1,0 +1,121 @@
+#pragma once
+// Private to the physics module: the Bullet world and the bookkeeping that ties component
+// records to it. Invariant: an object in the Bullet world only points at shapes that live;
+// whatever invalidates a shape takes its collision object out of the world first, and the next
+// sync builds it again.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/physics_internal.h"
+
+namespace engine::physics::detail {
+
+/// Lets pairs through the broadphase by the layer matrix; never two static objects, never
+/// two parts of one body, never a body with a body above or below it in the hierarchy (a
+/// held weapon, ragdoll bones).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// Two colliders touching after a step, with what a hook needs.
+struct Touch {
+  uint64_t idA = 0, idB = 0;  // record ids, idA < idB
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  std::vector<ContactPoint> points;  // normals point toward a
+};
+
+}  // namespace engine::physics::detail
+
+namespace engine::physics {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  // ---- Records, kept in step with the components' OnEnable / OnDisable.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+
+  // ---- Sync: records and Bullet objects follow the components and transforms.
+  void Sync();
+  /// Just what one body needs before a method call on it acts (its shape, settings, pose).
+  void PrepareBody(detail::BodyRec& b);
+  /// The collider's attachment and shape, so InPhysicsWorld and AttachedRigidbody are current.
+  void PrepareCollider(detail::ColliderRec& c);
+
+  void Step(float dt);
+  void Interpolate(float alpha);
+
+  // ---- Pieces of the sync (physics_world.cpp).
+  void ResolveAttachments(bool all);
+  void Attach(detail::ColliderRec& c, detail::BodyRec* body);
+  detail::BodyRec* FindBody(Collider& c) const;
+  void UpdateColliderShape(detail::ColliderRec& c);
+  void RebuildBody(detail::BodyRec& b);
+  void ApplyBodySettings(detail::BodyRec& b);
+  void SyncBodyPose(detail::BodyRec& b);
+  void SyncOwnObject(detail::ColliderRec& c);
+  void RemoveOwn(detail::ColliderRec& c);
+  void TakeOutOfWorld(detail::BodyRec& b);
+  void PutInWorld(detail::BodyRec& b);
+  void RefreshWriteOrder();
+  void WriteBack();
+  void ApplyLayerMatrix();
+
+  // ---- Contacts (physics_contacts.cpp).
+  void GatherTouches(std::vector<detail::Touch>& out);
+  void DispatchHooks();
+  detail::ColliderRec* ColliderOf(const btCollisionObject* o, int childIndex) const;
+
+  // Bullet, in construction order (destroyed in reverse).
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::PairFilter filter;
+  btEmptyShape emptyShape;  // for a body with no collider yet
+
+  std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
+  std::vector<std::unique_ptr<detail::BodyRec>> bodies;
+  std::unordered_map<const Object*, detail::BodyRec*> bodyByObject;
+  std::vector<detail::BodyRec*> writeOrder;  // parents before children
+  bool writeOrderDirty = true;
+  bool attachDirty = true;
+  uint64_t matrixVersion = 0;
+  uint64_t nextId = 1;
+
+  // Pairs touching after the last step, sorted by (idA, idB).
+  std::vector<std::pair<uint64_t, uint64_t>> touching;
+  std::vector<detail::Touch> touchScratch;
+  std::vector<std::pair<uint64_t, uint64_t>> keyScratch;
+};
+
+}  // namespace engine::physics
+
+namespace engine::physics::detail {
+
+/// Layer matrix (layers.cpp).
+uint32_t LayerRow(int layer);
+uint64_t LayerMatrixVersion();
+
+/// Builds `c.shape` and `c.offset` for `params` at `scale`; false (and no shape) when the
+/// collider has nothing usable. Mesh hulls are cached in the record (shape_builder.cpp).
+bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh, const glm::vec3& scale);
+/// Hull of any point set, at most `maxPoints` of them (a subset of the exact hull's corners).
+std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints);
+constexpr int kMaxHullPoints = 64;
+/// Margin of hull and triangle shapes: small, so that debris rests visibly on the ground.
+constexpr float kHullMargin = 0.01f;
+
+/// The mesh a MeshCollider uses, kept alive while it is built from.
+MeshPtr ResolveMesh(MeshCollider& m);
+/// What the collider's fields ask for now.
+ShapeParams ParamsOf(Collider& c, const Mesh* mesh, bool forceConvex);
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,210 @@
+// Bullet shapes from collider fields. Scale is baked into the shape (Bullet's local scaling
+// would not scale an offset centre), so a scale change rebuilds the shape.
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include "platform/core/log.h"
+#include "platform/core/mesh_filter.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace engine::physics::detail {
+namespace {
+
+constexpr float kTinyScale = 1e-6f;
+
+// Evenly spread directions on the unit sphere (a Fibonacci lattice): always the same set.
+std::vector<btVector3> SphereDirections(int count) {
+  std::vector<btVector3> dirs;
+  dirs.reserve(count);
+  const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
+  for (int i = 0; i < count; ++i) {
+    float y = 1.0f - 2.0f * (i + 0.5f) / count;
+    float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    float a = golden * i;
+    dirs.emplace_back(r * std::cos(a), y, r * std::sin(a));
+  }
+  return dirs;
+}
+
+// The corners that are furthest along each direction; a subset of `points`, in first-found order.
+std::vector<btVector3> SupportPoints(const std::vector<btVector3>& points, const std::vector<btVector3>& dirs) {
+  std::vector<int> picked;
+  for (const btVector3& d : dirs) {
+    int best = 0;
+    btScalar bestDot = points[0].dot(d);
+    for (int i = 1; i < static_cast<int>(points.size()); ++i) {
+      btScalar dot = points[i].dot(d);
+      if (dot > bestDot) {
+        bestDot = dot;
+        best = i;
+      }
+    }
+    if (std::find(picked.begin(), picked.end(), best) == picked.end()) picked.push_back(best);
+  }
+  std::vector<btVector3> out;
+  out.reserve(picked.size());
+  for (int i : picked) out.push_back(points[i]);
+  return out;
+}
+
+}  // namespace
+
+std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints) {
+  if (points.empty() || maxPoints < 1) return {};
+  std::vector<btVector3> corners;
+  if (points.size() >= 4) {
+    btConvexHullComputer hull;
+    hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
+    corners.assign(hull.vertices.begin(), hull.vertices.end());
+  }
+  if (corners.empty())  // too few points or a degenerate set: keep them all, reduce below
+    for (const glm::vec3& p : points) corners.push_back(ToBt(p));
+  if (static_cast<int>(corners.size()) <= maxPoints) return corners;
+  // Too many corners: keep the most extreme ones along more and more directions, as many as
+  // still fit the bound.
+  std::vector<btVector3> best = SupportPoints(corners, SphereDirections(maxPoints / 2));
+  for (int count = maxPoints; count <= maxPoints * 4; count += maxPoints / 4) {
+    std::vector<btVector3> next = SupportPoints(corners, SphereDirections(count));
+    if (static_cast<int>(next.size()) > maxPoints) break;
+    best = std::move(next);
+  }
+  return best;
+}
+
+MeshPtr ResolveMesh(MeshCollider& m) {
+  if (m.sharedMesh) return m.sharedMesh;
+  Ref<MeshFilter>& filter = Access::Filter(m);
+  if (!filter || &filter->GetObject() != &m.GetObject()) filter = m.GetObject().GetComponent<MeshFilter>();
+  return filter ? filter->mesh : nullptr;
+}
+
+ShapeParams ParamsOf(Collider& c, const Mesh* mesh, bool forceConvex) {
+  ShapeParams p;
+  p.shape = c.GetShape();
+  switch (p.shape) {
+    case Collider::Shape::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      p.center = b.center;
+      p.size = b.size;
+      break;
+    }
+    case Collider::Shape::Sphere: {
+      auto& s = static_cast<SphereCollider&>(c);
+      p.center = s.center;
+      p.radius = s.radius;
+      break;
+    }
+    case Collider::Shape::Capsule: {
+      auto& k = static_cast<CapsuleCollider&>(c);
+      p.center = k.center;
+      p.radius = k.radius;
+      p.height = k.height;
+      p.direction = std::clamp(k.direction, 0, 2);
+      break;
+    }
+    case Collider::Shape::Mesh: {
+      auto& m = static_cast<MeshCollider&>(c);
+      p.mesh = mesh;
+      p.meshVersion = mesh ? mesh->version : 0;
+      p.convex = m.convex || forceConvex;
+      break;
+    }
+  }
+  return p;
+}
+
+static void ReleaseShape(ColliderRec& c) {
+  c.shape.reset();
+  c.triArray.reset();
+  c.offset = btTransform::getIdentity();
+}
+
+bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const glm::vec3& scale) {
+  ReleaseShape(c);
+  glm::vec3 s = glm::abs(scale);
+  if (s.x < kTinyScale || s.y < kTinyScale || s.z < kTinyScale) return false;
+  btTransform centre(btQuaternion::getIdentity(), ToBt(p.center * scale));
+  switch (p.shape) {
+    case Collider::Shape::Box:
+      if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f) return false;
+      c.shape = std::make_unique<btBoxShape>(ToBt(p.size * 0.5f * s));
+      c.offset = centre;
+      return true;
+    case Collider::Shape::Sphere:
+      if (p.radius <= 0.0f) return false;
+      c.shape = std::make_unique<btSphereShape>(p.radius * std::max({s.x, s.y, s.z}));
+      c.offset = centre;
+      return true;
+    case Collider::Shape::Capsule: {
+      if (p.radius <= 0.0f || p.height <= 0.0f) return false;
+      int axis = p.direction;
+      float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      float r = p.radius * radial;
+      float length = p.height * s[axis];
+      float cylinder = length - 2.0f * r;
+      if (cylinder <= 1e-5f) {
+        c.shape = std::make_unique<btSphereShape>(r);
+      } else if (axis == 0) {
+        c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      } else if (axis == 1) {
+        c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      } else {
+        c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      }
+      c.offset = centre;
+      return true;
+    }
+    case Collider::Shape::Mesh:
+      break;
+  }
+  if (!mesh || mesh->positions.empty()) return false;
+  if (p.convex) {
+    if (c.hullMesh != mesh || c.hullVersion != mesh->version || c.hullPoints.empty()) {
+      c.hullPoints = ReducedHull(mesh->positions, kMaxHullPoints);
+      btVector3 sum(0, 0, 0);
+      for (const btVector3& v : c.hullPoints) sum += v;
+      c.hullCentre = c.hullPoints.empty() ? glm::vec3(0.0f) : ToGlm(sum / btScalar(c.hullPoints.size()));
+      for (btVector3& v : c.hullPoints) v -= ToBt(c.hullCentre);
+      c.hullMesh = mesh;
+      c.hullVersion = mesh->version;
+    }
+    if (c.hullPoints.empty()) return false;
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const btVector3& v : c.hullPoints) hull->addPoint(v * ToBt(scale), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(kHullMargin);
+    c.shape = std::move(hull);
+    c.offset = btTransform(btQuaternion::getIdentity(), ToBt(c.hullCentre * scale));
+    return true;
+  }
+  // Exact triangles, scale baked in, in the object's frame.
+  c.triVerts.clear();
+  c.triIndices.clear();
+  c.triVerts.reserve(mesh->positions.size() * 3);
+  for (const glm::vec3& v : mesh->positions) {
+    glm::vec3 w = v * scale;
+    c.triVerts.insert(c.triVerts.end(), {w.x, w.y, w.z});
+  }
+  const uint32_t count = static_cast<uint32_t>(mesh->positions.size());
+  for (const SubMesh& sub : mesh->subMeshes)
+    for (size_t i = 0; i + 2 < sub.indices.size(); i += 3) {
+      uint32_t a = sub.indices[i], b = sub.indices[i + 1], d = sub.indices[i + 2];
+      if (a >= count || b >= count || d >= count) continue;
+      c.triIndices.insert(c.triIndices.end(), {int(a), int(b), int(d)});
+    }
+  if (c.triIndices.empty()) return false;
+  c.triArray = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(c.triIndices.size() / 3), c.triIndices.data(), 3 * static_cast<int>(sizeof(int)),
+      static_cast<int>(count), c.triVerts.data(), 3 * static_cast<int>(sizeof(btScalar)));
+  auto tri = std::make_unique<btBvhTriangleMeshShape>(c.triArray.get(), true);
+  tri->setMargin(kHullMargin);
+  c.shape = std::move(tri);
+  return true;
+}
+
+}  // namespace engine::physics::detail

@@ -1,0 +1,241 @@
+#include "game/slicing/slice_controller.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "game/economy/shop.h"
+#include "game/economy/weapon.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "game/rank/rank_master.h"
+#include "tests/game/slicing/level_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr int kPropLayer = 8;
+
+// The hero at the origin facing +z, with its cut plane one unit up: the plane's forward (+z)
+// is the normal of an ordinary cut and its up (+y) the normal for cutting pieces again. The
+// search box has half-extents (0.5, 0.5, 0.5).
+class SliceControllerTest : public testing::LevelFixture {
+ protected:
+  SliceControllerTest() {
+    result = world.CreateObject("ResultMaster").AddComponent<ResultMaster>();
+    rank = world.CreateObject("RankMaster").AddComponent<RankMaster>();
+    inventory = std::make_shared<Inventory>();
+    shop = world.CreateObject("Shop").AddComponent<Shop>();
+    shop->_inventory = inventory;
+
+    hero = &world.CreateObject("Hero");
+    hero->tag = "Player";
+    cutPlane = &world.CreateObject("CutPlane", &hero->GetTransform());
+    cutPlane->GetTransform().SetLocalPosition({0, 1, 0});
+    cutPlane->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    player = hero->AddComponent<PlayerInput>();
+    player->sliceLayer = engine::LayerMask::Of(kPropLayer);
+    slicer = hero->AddComponent<SliceController>();
+    slicer->cutPlane = cutPlane;
+    slicer->slicedMaterial = cutFace;
+  }
+
+  /// Both halves made since the fixture began (active or hidden).
+  std::vector<engine::Object*> Halves() const { return ObjectsTagged("LevelNumber", true); }
+
+  ResultMaster* result = nullptr;
+  RankMaster* rank = nullptr;
+  Shop* shop = nullptr;
+  std::shared_ptr<Inventory> inventory;
+  engine::Object* hero = nullptr;
+  engine::Object* cutPlane = nullptr;
+  PlayerInput* player = nullptr;
+  SliceController* slicer = nullptr;
+  engine::MaterialPtr cutFace = std::make_shared<engine::Material>(engine::Material{.id = "materials/cut.json"});
+};
+
+TEST_F(SliceControllerTest, ADashFrameSplitsAPropIntoTwoDebrisHalvesAndPaysPointsAndCoins) {
+  engine::Ref<engine::Object> prop = &MakeProp("Crate", {0, 1, 0}, "Sliceable", kPropLayer);
+  Frame();  // starts everything
+  player->canCut = true;
+  Frame();
+  player->canCut = false;
+
+  EXPECT_FALSE(prop) << "the source goes at the end of the frame of its split";
+  std::vector<engine::Object*> halves = Halves();
+  ASSERT_EQ(halves.size(), 2u);
+  for (engine::Object* half : halves) {
+    EXPECT_EQ(half->layer, 9);
+    EXPECT_TRUE(half->ActiveInHierarchy());
+    auto* body = half->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(body->useGravity);
+    EXPECT_EQ(body->interpolation, engine::RigidbodyInterpolation::Interpolate);
+    auto* collider = half->GetComponent<engine::MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->convex);
+    EXPECT_GT(collider->HullPointCount(), 3);
+  }
+  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), 20.0f);
+  EXPECT_EQ(inventory->coins, 5) << "one dash frame with a cut pays 5 coins";
+
+  // The push along the hero's facing: 5 units of momentum on a body of mass 1.
+  Frame();
+  for (engine::Object* half : Halves()) EXPECT_NEAR(half->GetComponent<engine::Rigidbody>()->Velocity().z, 5.0f, 0.5f);
+}
+
+TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpAxis) {
+  struct Case {
+    const char* tag;
+    int axis;             // the world axis the halves are split along
+    float points;         // rank points the cut adds
+  };
+  for (const Case& c : {Case{"Sliceable", 2, 20.0f}, Case{"LevelNumber", 1, 0.0f}, Case{"Chair", 2, 0.0f}}) {
+    SCOPED_TRACE(c.tag);
+    for (engine::Object* o : world.AllObjects())
+      if (o->tag == "LevelNumber") world.Destroy(o);
+    Frame();
+    const float before = rank->TargetRankPoints();
+    MakeProp("Prop", {0, 1, 0}, c.tag, kPropLayer);
+    ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+    EXPECT_FLOAT_EQ(rank->TargetRankPoints() - before, c.points);
+
+    std::vector<engine::Object*> halves = Halves();
+    ASSERT_EQ(halves.size(), 2u);
+    // Halves keep the source's pose; their meshes lie on either side of the plane at 1 on y
+    // and 0 on z.
+    const float planeAt = c.axis == 1 ? 1.0f : 0.0f;
+    float sides[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      const engine::Mesh& mesh = *halves[i]->GetComponent<engine::MeshFilter>()->mesh;
+      glm::vec3 centre = halves[i]->GetTransform().TransformPoint(mesh.bounds.Center());
+      glm::vec3 extent = mesh.bounds.Extents();
+      sides[i] = centre[c.axis] - planeAt;
+      EXPECT_NEAR(extent[c.axis], 0.25f, 1e-4f) << "half of a unit cube on the cut axis";
+    }
+    EXPECT_LT(sides[0] * sides[1], 0.0f) << "one half on each side";
+    Frame();
+  }
+}
+
+TEST_F(SliceControllerTest, TheCutFaceTakesTheRenderersMaterialOrTheSlicedMaterial) {
+  MakeProp("Painted", {0, 1, 0}, "Sliceable", kPropLayer, true);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  for (engine::Object* half : Halves())
+    EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials.back(), propMaterial);
+  Frame();
+  for (engine::Object* half : Halves()) world.Destroy(half);
+  Frame();
+
+  MakeProp("Bare", {0, 1, 0}, "Sliceable", kPropLayer, false);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  for (engine::Object* half : Halves())
+    EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials.back(), cutFace);
+}
+
+TEST_F(SliceControllerTest, NothingToCutReturnsFalseAndChangesNothing) {
+  // Empty box; a prop outside it; a prop on a layer outside the mask; a collider without a mesh.
+  MakeProp("Far", {0, 5, 0}, "Sliceable", kPropLayer);
+  MakeProp("OtherLayer", {0, 1, 0}, "Sliceable", kPropLayer + 1);
+  Frame();
+  EXPECT_FALSE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+
+  engine::Object& ghost = world.CreateObject("Ghost");
+  ghost.tag = "Sliceable";
+  ghost.layer = kPropLayer;
+  ghost.GetTransform().SetPosition({0, 1, 0});
+  ghost.AddComponent<engine::BoxCollider>();
+  EXPECT_FALSE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  Frame();
+
+  EXPECT_TRUE(Halves().empty());
+  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), 0.0f);
+  EXPECT_NE(world.FindObject("Ghost"), nullptr);
+  EXPECT_NE(world.FindObject("OtherLayer"), nullptr);
+}
+
+TEST_F(SliceControllerTest, OneColliderIsHandledPerCallAndTheNextCallSearchesAgain) {
+  engine::Ref<engine::Object> first = &MakeProp("First", {0, 1, -0.2f}, "Sliceable", kPropLayer);
+  engine::Ref<engine::Object> second = &MakeProp("Second", {0, 1, 0.2f}, "Sliceable", kPropLayer);
+  Frame();
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  EXPECT_EQ(Halves().size(), 2u);
+  Frame();
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  EXPECT_EQ(Halves().size(), 4u);
+  Frame();
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+}
+
+TEST_F(SliceControllerTest, OnABossLevelTheSourceStaysAndTheHalvesAreHiddenAndKinematic) {
+  result->bossLevel = true;
+  engine::Ref<engine::Object> prop = &MakeProp("Pillar", {0, 1, 0}, "Sliceable", kPropLayer);
+  Frame();
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  Frame();
+  ASSERT_TRUE(prop);
+  EXPECT_TRUE(prop->ActiveInHierarchy());
+  std::vector<engine::Object*> halves = Halves();
+  ASSERT_EQ(halves.size(), 2u);
+  for (engine::Object* half : halves) {
+    EXPECT_EQ(half->layer, 13);
+    EXPECT_FALSE(half->ActiveSelf());
+    EXPECT_TRUE(half->GetComponent<engine::Rigidbody>()->isKinematic);
+  }
+  // The same source splits again on the next frame: two more hidden halves.
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  EXPECT_EQ(Halves().size(), 4u);
+  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), 40.0f);
+}
+
+// The wait before the shrink is real time; the shrink itself is 2 s of game time.
+class DebrisLifetimeTest : public SliceControllerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DebrisLifetimeTest, HalvesShrinkAwayTenRealSecondsAfterTheCut) {
+  const float timeScale = GetParam();
+  MakeProp("Crate", {0, 1, 0}, "Sliceable", kPropLayer);
+  Frame();
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  const double cutAt = clock.RealTime();
+  std::vector<engine::Ref<engine::Object>> halves;
+  for (engine::Object* half : Halves()) halves.emplace_back(half);
+  ASSERT_EQ(halves.size(), 2u);
+  clock.SetTimeScale(timeScale);
+
+  RunUntilRealTime(cutAt + 9.9);
+  for (const auto& half : halves) {
+    ASSERT_TRUE(half);
+    EXPECT_FLOAT_EQ(half->GetTransform().LocalScale().x, 1.0f) << "still whole before 10 s";
+  }
+  RunUntilRealTime(cutAt + 10.2);
+  for (const auto& half : halves) {
+    ASSERT_TRUE(half);
+    EXPECT_LT(half->GetTransform().LocalScale().y, 1.0f) << "shrinking after 10 s";
+  }
+  const double shrinkRealSeconds = 2.0 / timeScale;
+  RunUntilRealTime(cutAt + 10.0 + shrinkRealSeconds - 0.2);
+  for (const auto& half : halves) EXPECT_TRUE(half) << "the shrink runs on game time";
+  RunUntilRealTime(cutAt + 10.0 + shrinkRealSeconds + 0.2);
+  for (const auto& half : halves) EXPECT_FALSE(half);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, DebrisLifetimeTest, ::testing::Values(1.0f, 0.1f));
+
+TEST_F(SliceControllerTest, APieceCutAgainBeforeItShrinksLeavesNoDanglingShrink) {
+  MakeProp("Crate", {0, 1, 0}, "Sliceable", kPropLayer);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  Frame();
+  // Cut one of the pieces again (layer 9 now) straight away.
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(9)));
+  Frame();
+  EXPECT_EQ(Halves().size(), 3u);
+  RunUntilRealTime(13.0);
+  EXPECT_TRUE(Halves().empty());
+}
+
+}  // namespace
+}  // namespace game

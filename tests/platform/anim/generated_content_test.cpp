@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+#ifdef KESTRUNE_CHARGEN
+// A generator change without regenerated content (or a generator that is not deterministic)
+// shows up here: its output today must match content/models byte for byte.
+TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
+  namespace fs = std::filesystem;
+  const fs::path out = fs::temp_directory_path() / ("kestrune_chargen_check_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  const std::string command =
+      std::string("\"") + KESTRUNE_CHARGEN + "\" \"" + out.string() + "\" > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const fs::path committed = fs::path(KESTRUNE_SOURCE_DIR) / "content" / "models";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    ++files;
+    const fs::path mine = committed / entry.path().filename();
+    ASSERT_TRUE(fs::exists(mine)) << mine << " is missing: run kestrune_chargen content/models";
+    EXPECT_TRUE(Read(entry.path()) == Read(mine))
+        << mine << " differs from the generator's output: run kestrune_chargen content/models";
+  }
+  EXPECT_GE(files, 8);
+  fs::remove_all(out);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A headless world with the app's real frame loop (no physics, animators or rendering) and
+// frames of 1/8 s, a length that sums exactly in binary so timings can be compared as equal.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/frame_loop.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine.h"
+#include "platform/time/tween.h"
+#include "tests/platform/core/probe.h"
+
+namespace engine::testing {
+
+class TimeFixture : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 0.125f;
+
+  TimeFixture() {
+    RegisterProbeTypes();
+    TheJournal().Clear();
+  }
+
+  void Frame() { loop.RunFrame(kDt); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  /// Runs frames until `done` holds after one (at most `limit`); returns the frame counter then,
+  /// or -1 when it never held.
+  int64_t FrameWhen(const std::function<bool()>& done, int limit = 1000) {
+    for (int i = 0; i < limit; ++i) {
+      Frame();
+      if (done()) return clock.FrameCount();
+    }
+    return -1;
+  }
+  Probe& Owner(const std::string& name = "Owner") { return *AddProbe(world.CreateObject(name), name); }
+
+  World world;
+  Clock clock;
+  RoutineScheduler routines;
+  TweenService tweens;
+  Input input;
+  SceneManager scenes{world};
+  FrameLoop loop{world, clock, routines, tweens, input, scenes, FrameSystems{}};
+};
+
+}  // namespace engine::testing
