@@ -37,6 +37,8 @@ void SaveManager::Awake() {
   if (Inventory) {
     if (store_->HasKey("Inventory")) {
       store_->LoadInto("Inventory", *Inventory);
+      // A saved sword that this build no longer has: the hero still needs one in hand.
+      if (!Inventory->currentWeapon && !weapons.empty()) Inventory->currentWeapon = weapons[0];
     } else {
       Inventory->coins = 0;
       Inventory->currentWeapon = weapons.empty() ? nullptr : weapons[0];

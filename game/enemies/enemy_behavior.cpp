@@ -35,7 +35,8 @@ void EnemyBehavior::Awake() {
   engine::ui::Canvas* canvas = enemyCanvas.Get();
   if (!markerTemplate || !canvas) return;
   const engine::Transform& at = GetTransform();
-  engine::Object& marker = world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
+  engine::Object& marker =
+      world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
   enemyWaypoint = marker.GetComponent<engine::ui::Image>();
 
   if (WayPoint* wayPoint = _wayPointManager()) {

@@ -12,29 +12,33 @@ void RegisterEnemyTypes() {
       "object): marker, damage rule and the two deaths.")
       .Field("deathParticles", &EnemyBehavior::deathParticles,
              "Played when the enemy dies (blow or cut).")
-      .Field("enemyWaypointPrefab", &EnemyBehavior::enemyWaypointPrefab,
-             "Marker template created under \"EnemyCanvas\": an Image whose first child has a Text.")
-      .Field("lives", &EnemyBehavior::lives, "Extra blows survived; 0 dies on the first blow. [>= 0]")
+      .Field(
+          "enemyWaypointPrefab", &EnemyBehavior::enemyWaypointPrefab,
+          "Marker template created under \"EnemyCanvas\": an Image whose first child has a Text.")
+      .Field("lives", &EnemyBehavior::lives,
+             "Extra blows survived; 0 dies on the first blow. [>= 0]")
       .Field("armored", &EnemyBehavior::armored,
              "Blows only cost lives and never kill through the damage rule; a flying prop kills "
              "at once.")
       .Method("TakeDamage", &EnemyBehavior::TakeDamage)
       .Method("KillBoy", &EnemyBehavior::KillBoy)
       .Register();
-  engine::TypeBuilder<SimpleEnemy>("SimpleEnemy",
-                                   "Stands still; a \"Sliceable\" object that hits it deals a blow.")
+  engine::TypeBuilder<SimpleEnemy>(
+      "SimpleEnemy", "Stands still; a \"Sliceable\" object that hits it deals a blow.")
       .Base<EnemyBehavior>()
       .Register();
-  engine::TypeBuilder<TriggerDeath>("TriggerDeath",
-                                    "Hazard: a contact with the hero's collider (tag \"Player\") loses "
-                                    "the level.")
+  engine::TypeBuilder<TriggerDeath>(
+      "TriggerDeath",
+      "Hazard: a contact with the hero's collider (tag \"Player\") loses "
+      "the level.")
       .Register();
   engine::TypeBuilder<RagdollController>(
       "RagdollController",
       "On a character's root: keeps the bone colliders off and bone bodies kinematic while "
       "animated; on death hands them to physics.")
       .Field("playerRb", &RagdollController::playerRb, "The main body, simulated while alive.")
-      .Field("capsuleCollider", &RagdollController::capsuleCollider, "The main collider while alive.")
+      .Field("capsuleCollider", &RagdollController::capsuleCollider,
+             "The main collider while alive.")
       .Field("force", &RagdollController::force,
              "Backward push of every bone body when activated with a push. [kg wu/s]")
       .Register();

@@ -7,8 +7,10 @@ namespace game {
 void RagdollController::Awake() {
   engine::Object& self = GetObject();
   // Collected once: bones on objects that are inactive now are never switched.
-  for (engine::Rigidbody* body : self.GetComponentsInChildren<engine::Rigidbody>()) _rigidbodies.emplace_back(body);
-  for (engine::Collider* collider : self.GetComponentsInChildren<engine::Collider>()) _colliders.emplace_back(collider);
+  for (engine::Rigidbody* body : self.GetComponentsInChildren<engine::Rigidbody>())
+    _rigidbodies.emplace_back(body);
+  for (engine::Collider* collider : self.GetComponentsInChildren<engine::Collider>())
+    _colliders.emplace_back(collider);
   _animator = self.GetComponent<engine::anim::Animator>();
   SetRagdollEnabled(false);
   // The main body and capsule are usually among the collected ones, just switched off above.

@@ -18,6 +18,14 @@
 namespace game {
 
 namespace {
+/// The start panel's input switch: the animator's group, or the one on the panel itself before
+/// the animator has taken it.
+engine::ui::CanvasGroup* StartGroup(PanelAnimator* screen) {
+  if (!screen) return nullptr;
+  if (engine::ui::CanvasGroup* group = screen->_canvasGroup.Get()) return group;
+  return screen->GetObject().GetComponent<engine::ui::CanvasGroup>();
+}
+
 /// The engine's text form of a 2D vector, as in "(270.00, 585.00)".
 std::string VectorText(glm::vec2 v) {
   char text[64];
@@ -56,8 +64,7 @@ void GameSettings::Update() {
 
   if (PlayerInput* player = PlayerInput::Instance()) player->LineRendering();
 
-  PanelAnimator* screen = startScreen.Get();
-  engine::ui::CanvasGroup* group = screen ? screen->_canvasGroup.Get() : nullptr;
+  engine::ui::CanvasGroup* group = StartGroup(startScreen.Get());
   if (!group || group->blocksRaycasts) return;
 
   record.position = input.PointerPosition();
@@ -81,7 +88,7 @@ void GameSettings::HideCanvasGroup() {
   if (gameStarted) return;
   PanelAnimator* screen = startScreen.Get();
   if (!screen) return;
-  if (engine::ui::CanvasGroup* group = screen->_canvasGroup.Get()) group->blocksRaycasts = false;
+  if (engine::ui::CanvasGroup* group = StartGroup(screen)) group->blocksRaycasts = false;
   screen->Animation();
   for (const engine::Ref<EnemyBehavior>& enemy : enemies)
     if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(true);

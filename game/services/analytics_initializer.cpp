@@ -7,6 +7,7 @@ namespace game {
 std::string AnalyticsInitializer::ANALYTICS_API_KEY() { return engine::AnalyticsApiKey(); }
 
 void AnalyticsInitializer::Start() {
+  // Nothing is kept: the game sends no events of its own, and the start-up is all it asks.
   auto service = engine::device::MakeAnalytics("analytics");
   engine::AnalyticsStartup(*service)
       .CrashReporting(true)

@@ -35,9 +35,11 @@ engine::MaterialPtr RendererMaterial(const engine::Object& go, bool& found) {
 }
 
 /// Skinned parts on active objects at and below `root`, in hierarchy order.
-std::vector<engine::Ref<engine::SkinnedMeshRenderer>> ActiveSkinnedParts(const engine::Object& root) {
+std::vector<engine::Ref<engine::SkinnedMeshRenderer>> ActiveSkinnedParts(
+    const engine::Object& root) {
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> parts;
-  for (engine::SkinnedMeshRenderer* r : root.GetComponentsInChildren<engine::SkinnedMeshRenderer>()) parts.emplace_back(r);
+  for (engine::SkinnedMeshRenderer* r : root.GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+    parts.emplace_back(r);
   return parts;
 }
 
@@ -95,8 +97,8 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
   return CreateHull(hit);
 }
 
-void SliceController::BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
-                                   bool dropBakedMesh) {
+void SliceController::BakeAndSplit(
+    const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh) {
   // Every pose is frozen before the first split, so no half is cut from a moved skeleton.
   for (const auto& part : parts)
     if (part) Bake(*part);
@@ -124,8 +126,8 @@ void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {
   go.GetTransform().SetLocalScale(glm::vec3(1.0f));
 }
 
-std::optional<engine::slicing::SplitResult> SliceController::SliceObject(engine::Object& obj,
-                                                                          const engine::MaterialPtr& crossSectionMaterial) {
+std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
+    engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return std::nullopt;
   const engine::Transform& t = plane->GetTransform();

@@ -28,15 +28,16 @@ class SliceController : public engine::Component {
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
 
-  engine::MaterialPtr slicedMaterial;              // cut face of objects without a renderer
-  engine::Ref<engine::Object> cutPlane;            // point, normal (forward) and search box
+  engine::MaterialPtr slicedMaterial;    // cut face of objects without a renderer
+  engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   // `bullet` joins with the bullets.
 
   /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
   /// was dealt with (the controller pays for it).
   bool Slice(engine::LayerMask layerMask);
-  std::optional<engine::slicing::SplitResult> SliceObject(engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial);
+  std::optional<engine::slicing::SplitResult> SliceObject(
+      engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial);
 
  private:
   bool CreateHull(engine::Object& go);
@@ -44,7 +45,8 @@ class SliceController : public engine::Component {
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
   /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
   /// its skinned parts in place on boss levels).
-  void BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh);
+  void BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
+                    bool dropBakedMesh);
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 };

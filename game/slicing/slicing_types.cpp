@@ -11,12 +11,14 @@ void RegisterSlicingTypes() {
       "off and vanish (hidden boss parts on boss levels).")
       .Field("slicedMaterial", &SliceController::slicedMaterial,
              "Cut-face material for objects without a renderer of their own.")
-      .Field("cutPlane", &SliceController::cutPlane,
-             "The cut plane: its position lies on the plane, its forward axis is the cut normal "
-             "(up axis for re-cutting pieces); its rotation and local scale (half-extents) shape the "
-             "search box.")
+      .Field(
+          "cutPlane", &SliceController::cutPlane,
+          "The cut plane: its position lies on the plane, its forward axis is the cut normal "
+          "(up axis for re-cutting pieces); its rotation and local scale (half-extents) shape the "
+          "search box.")
       .Register();
-  engine::TypeBuilder<CrossSliceMaterial>("CrossSliceMaterial", "Marks a cut-face material; no behaviour.")
+  engine::TypeBuilder<CrossSliceMaterial>("CrossSliceMaterial",
+                                          "Marks a cut-face material; no behaviour.")
       .Register();
 }
 

@@ -16,9 +16,10 @@ class LookAtCamera : public engine::Component {
   void FixedUpdate() override;
 };
 
+/// Switching the object off does not cancel the removal; destroying it first does.
 class DelayedDestroy : public engine::Component {
  public:
-  float timer = 1.0f;  // seconds of game time after the first frame
+  float timer = 1.0f;  // lifetime after the first frame [>= 0] [s, game time]
 
   void Start() override;
   void Destroyer();

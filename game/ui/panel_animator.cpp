@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
 
 namespace game {
@@ -39,6 +40,9 @@ void PanelAnimator::Animation() {
   moveTween_ = {};
   fadeTween_ = {};
 
+  // A panel switched on as its scene is made has not been laid out yet: place it first, or
+  // its resting point would be wherever the bare transform happens to be.
+  if (auto* rect = GetObject().GetComponent<engine::ui::RectTransform>()) rect->Sync();
   startPosition = GetTransform().Position();
   // Normally set at switch-on; a panel animated while it was never on gets its group here.
   engine::ui::CanvasGroup& group = _canvasGroup ? *_canvasGroup : CanvasGroupOfPanel();

@@ -421,11 +421,18 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
     Builder b(World::Current(), id, error);
     if (j->contains("fields")) {
       const json& fields = (*j)["fields"];
+      if (!fields.is_object()) {
+        b.Error("fields", "an object of field values");
+        c.assets.erase(key);
+        c.ids.erase(asset.get());
+        return nullptr;
+      }
       for (auto& [name, value] : fields.items()) {
         const FieldInfo* f = actual->FindField(name);
         if (!f) {
           b.Error("fields." + name, "a field of " + actual->name);
           c.assets.erase(key);
+          c.ids.erase(asset.get());
           return nullptr;
         }
         b.SetPlace("fields." + name);
@@ -523,6 +530,12 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
     error = {id, "", "a scene: {\"name\": ..., \"objects\": [...]}"};
     return false;
   }
+  // The same refusals as LoadScene, so a checked scene is a loadable one.
+  for (auto& [key, value] : j->items())
+    if (key != "name" && key != "objects") {
+      error = {id, key, "name or objects"};
+      return false;
+    }
   Builder b(world, id, error);
   const json& objects = (*j)["objects"];
   for (size_t i = 0; i < objects.size(); ++i)

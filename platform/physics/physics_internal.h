@@ -2,12 +2,12 @@
 // Private to the physics module: the Bullet objects behind the components. Not installed in
 // any public header.
 
-#include <memory>
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "platform/physics/physics_world.h"
@@ -18,7 +18,9 @@ inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform MakeBt(const glm::vec3& p, const glm::quat& r) { return btTransform(ToBt(r), ToBt(p)); }
+inline btTransform MakeBt(const glm::vec3& p, const glm::quat& r) {
+  return btTransform(ToBt(r), ToBt(p));
+}
 
 // userIndex of a Bullet collision object says what its userPointer is.
 constexpr int kOwnColliderTag = 1;
@@ -46,17 +48,17 @@ struct ColliderRec {
   Collider* collider = nullptr;
   Ref<Collider> ref;
   uint64_t serial = 0;
-  uint64_t id = 0;           // new at every entry into the world; contact pairs key on it
-  size_t index = 0;          // slot in Impl::colliders
-  BodyRec* body = nullptr;   // attached body; null = static
-  bool inCompound = false;   // a child of body->compound (else it has its own object)
-  bool trigger = false;      // as built
-  bool hullFallback = false; // concave mesh forced convex on a dynamic body
+  uint64_t id = 0;            // new at every entry into the world; contact pairs key on it
+  size_t index = 0;           // slot in Impl::colliders
+  BodyRec* body = nullptr;    // attached body; null = static
+  bool inCompound = false;    // a child of body->compound (else it has its own object)
+  bool trigger = false;       // as built
+  bool hullFallback = false;  // concave mesh forced convex on a dynamic body
   bool warned = false;
 
   ShapeParams built;
   glm::vec3 builtScale{1.0f};
-  std::unique_ptr<btCollisionShape> shape;  // null when the collider has no usable shape
+  std::unique_ptr<btCollisionShape> shape;          // null when the collider has no usable shape
   btTransform offset = btTransform::getIdentity();  // collider object frame -> shape frame
 
   // Hull cache, from the mesh as it was at `hullMesh`/`hullVersion` (centred, unscaled).
@@ -90,12 +92,12 @@ struct BodyRec {
   uint64_t id = 0;  // entry order into the world
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRec*> members;   // every attached collider, in attach order
-  std::vector<ColliderRec*> children;  // compound child i = children[i]
+  std::vector<ColliderRec*> members;                   // every attached collider, in attach order
+  std::vector<ColliderRec*> children;                  // compound child i = children[i]
   btTransform principal = btTransform::getIdentity();  // object frame -> centre-of-mass frame
   bool inWorld = false;
-  bool shapeDirty = true;   // members or their shapes changed: rebuild before use
-  bool created = false;     // `body` exists and has been placed once
+  bool shapeDirty = true;  // members or their shapes changed: rebuild before use
+  bool created = false;    // `body` exists and has been placed once
   const Transform* parentSeen = nullptr;
 
   // Applied settings.

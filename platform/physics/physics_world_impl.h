@@ -58,9 +58,11 @@ struct PhysicsWorld::Impl {
   void UpdateColliderShape(detail::ColliderRec& c);
   void RebuildBody(detail::BodyRec& b);
   void ApplyBodySettings(detail::BodyRec& b);
+  void PushSettings(detail::BodyRec& b);
   void SyncBodyPose(detail::BodyRec& b);
   void SyncOwnObject(detail::ColliderRec& c);
   void RemoveOwn(detail::ColliderRec& c);
+  void WakeAround(const btCollisionObject& o);
   void TakeOutOfWorld(detail::BodyRec& b);
   void PutInWorld(detail::BodyRec& b);
   void RefreshWriteOrder();
@@ -106,12 +108,16 @@ uint64_t LayerMatrixVersion();
 
 /// Builds `c.shape` and `c.offset` for `params` at `scale`; false (and no shape) when the
 /// collider has nothing usable. Mesh hulls are cached in the record (shape_builder.cpp).
-bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh, const glm::vec3& scale);
+bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh,
+                const glm::vec3& scale);
 /// Hull of any point set, at most `maxPoints` of them (a subset of the exact hull's corners).
 std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints);
 constexpr int kMaxHullPoints = 64;
 /// Margin of hull and triangle shapes: small, so that debris rests visibly on the ground.
 constexpr float kHullMargin = 0.01f;
+
+/// The point of the body's convex shapes nearest to `p` (`p` itself when inside).
+glm::vec3 NearestPointOnBody(const BodyRec& b, const glm::vec3& p);
 
 /// The mesh a MeshCollider uses, kept alive while it is built from.
 MeshPtr ResolveMesh(MeshCollider& m);

@@ -1,11 +1,11 @@
 // Bullet shapes from collider fields. Scale is baked into the shape (Bullet's local scaling
 // would not scale an offset centre), so a scale change rebuilds the shape.
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -32,7 +32,8 @@ std::vector<btVector3> SphereDirections(int count) {
 }
 
 // The corners that are furthest along each direction; a subset of `points`, in first-found order.
-std::vector<btVector3> SupportPoints(const std::vector<btVector3>& points, const std::vector<btVector3>& dirs) {
+std::vector<btVector3> SupportPoints(const std::vector<btVector3>& points,
+                                     const std::vector<btVector3>& dirs) {
   std::vector<int> picked;
   for (const btVector3& d : dirs) {
     int best = 0;
@@ -60,7 +61,7 @@ std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int max
   if (points.size() >= 4) {
     btConvexHullComputer hull;
     hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
-    corners.assign(hull.vertices.begin(), hull.vertices.end());
+    for (int i = 0; i < hull.vertices.size(); ++i) corners.push_back(hull.vertices[i]);
   }
   if (corners.empty())  // too few points or a degenerate set: keep them all, reduce below
     for (const glm::vec3& p : points) corners.push_back(ToBt(p));
@@ -79,7 +80,8 @@ std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int max
 MeshPtr ResolveMesh(MeshCollider& m) {
   if (m.sharedMesh) return m.sharedMesh;
   Ref<MeshFilter>& filter = Access::Filter(m);
-  if (!filter || &filter->GetObject() != &m.GetObject()) filter = m.GetObject().GetComponent<MeshFilter>();
+  if (!filter || &filter->GetObject() != &m.GetObject())
+    filter = m.GetObject().GetComponent<MeshFilter>();
   return filter ? filter->mesh : nullptr;
 }
 
@@ -132,8 +134,14 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const gl
   switch (p.shape) {
     case Collider::Shape::Box:
       if (p.size.x <= 0.0f || p.size.y <= 0.0f || p.size.z <= 0.0f) return false;
-      c.shape = std::make_unique<btBoxShape>(ToBt(p.size * 0.5f * s));
-      c.offset = centre;
+      {
+        glm::vec3 half = p.size * 0.5f * s;
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        // Bullet keeps the margin inside a box; a thin box needs a thinner one.
+        box->setMargin(std::min({0.04f, 0.5f * half.x, 0.5f * half.y, 0.5f * half.z}));
+        c.shape = std::move(box);
+        c.offset = centre;
+      }
       return true;
     case Collider::Shape::Sphere:
       if (p.radius <= 0.0f) return false;
@@ -168,7 +176,8 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const gl
       c.hullPoints = ReducedHull(mesh->positions, kMaxHullPoints);
       btVector3 sum(0, 0, 0);
       for (const btVector3& v : c.hullPoints) sum += v;
-      c.hullCentre = c.hullPoints.empty() ? glm::vec3(0.0f) : ToGlm(sum / btScalar(c.hullPoints.size()));
+      c.hullCentre =
+          c.hullPoints.empty() ? glm::vec3(0.0f) : ToGlm(sum / btScalar(c.hullPoints.size()));
       for (btVector3& v : c.hullPoints) v -= ToBt(c.hullCentre);
       c.hullMesh = mesh;
       c.hullVersion = mesh->version;
@@ -199,8 +208,9 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const gl
     }
   if (c.triIndices.empty()) return false;
   c.triArray = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(c.triIndices.size() / 3), c.triIndices.data(), 3 * static_cast<int>(sizeof(int)),
-      static_cast<int>(count), c.triVerts.data(), 3 * static_cast<int>(sizeof(btScalar)));
+      static_cast<int>(c.triIndices.size() / 3), c.triIndices.data(),
+      3 * static_cast<int>(sizeof(int)), static_cast<int>(count), c.triVerts.data(),
+      3 * static_cast<int>(sizeof(btScalar)));
   auto tri = std::make_unique<btBvhTriangleMeshShape>(c.triArray.get(), true);
   tri->setMargin(kHullMargin);
   c.shape = std::move(tri);

@@ -243,9 +243,13 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
     prev_[i] = i == 0 ? n - 1 : i - 1;
     next_[i] = i + 1 == n ? 0 : i + 1;
   }
-  constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2;
+  // Flat corners (neighbours in line, as where a cut crosses a planar quad's diagonal) are no
+  // ears, but they need not block one either: a corner inside an ear means a strictly reflex
+  // corner inside it too. Keeping them out of the reflex list keeps a convex cap linear.
+  constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2, kFlat = 3;
   auto classify = [&](uint32_t i) {
-    uint8_t c = Cross(pos(prev_[i]), pos(i), pos(next_[i])) > 0.0 ? kConvex : kReflex;
+    double cross = Cross(pos(prev_[i]), pos(i), pos(next_[i]));
+    uint8_t c = cross > 0.0 ? kConvex : cross < 0.0 ? kReflex : kFlat;
     if (c == kReflex && convex_[i] != kReflex) reflex_.push_back(i);
     convex_[i] = c;
   };
@@ -258,9 +262,12 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
     if (convex_[v] != kConvex) return false;
     uint32_t p = prev_[v], x = next_[v];
     const glm::dvec2 &a = pos(p), &b = pos(v), &c = pos(x);
+    // Box test first: ears are small next to the loop, so most reflex corners fail it.
+    const glm::dvec2 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
     for (uint32_t r : reflex_) {
-      if (convex_[r] != kReflex || r == p || r == v || r == x) continue;
       const glm::dvec2& q = pos(r);
+      if (q.x < lo.x || q.x > hi.x || q.y < lo.y || q.y > hi.y) continue;
+      if (convex_[r] != kReflex || r == p || r == v || r == x) continue;
       if (q == a || q == b || q == c) continue;  // bridge copies of a corner
       if (InTriangle(q, a, b, c)) return false;
     }

@@ -93,38 +93,17 @@ bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void Grow(Bounds& b, const glm::vec3& p) {
-  b.min = glm::min(b.min, p);
-  b.max = glm::max(b.max, p);
+// Scalar on purpose: glm's vector min and max are not always inlined, and this runs per vertex.
+inline void Grow(Bounds& b, const glm::vec3& p) {
+  b.min.x = p.x < b.min.x ? p.x : b.min.x;
+  b.min.y = p.y < b.min.y ? p.y : b.min.y;
+  b.min.z = p.z < b.min.z ? p.z : b.min.z;
+  b.max.x = p.x > b.max.x ? p.x : b.max.x;
+  b.max.y = p.y > b.max.y ? p.y : b.max.y;
+  b.max.z = p.z > b.max.z ? p.z : b.max.z;
 }
 
 constexpr Bounds kEmptyBounds{glm::vec3(FLT_MAX), glm::vec3(-FLT_MAX)};
-
-/// Triangles a source triangle can give each half, by the sides of its corners: code =
-/// 9 * (s0 + 1) + 3 * (s1 + 1) + (s2 + 1). Bounds only: a face in the plane counts for both.
-struct TriangleYield {
-  uint8_t lower[27];
-  uint8_t upper[27];
-};
-constexpr TriangleYield kYield = [] {
-  TriangleYield y{};
-  for (int code = 0; code < 27; ++code) {
-    int s[3] = {code / 9 - 1, (code / 3) % 3 - 1, code % 3 - 1};
-    int below = 0, above = 0;
-    for (int v : s) below += v < 0, above += v > 0;
-    if (above == 0 && below == 0) {
-      y.lower[code] = y.upper[code] = 1;
-    } else if (above == 0) {
-      y.lower[code] = 1;
-    } else if (below == 0) {
-      y.upper[code] = 1;
-    } else {
-      y.lower[code] = below == 2 ? 2 : 1;
-      y.upper[code] = above == 2 ? 2 : 1;
-    }
-  }
-  return y;
-}();
 
 void ClearMesh(Mesh& m) {
   m.positions.clear();
@@ -204,6 +183,9 @@ struct Slicer::Impl {
   std::vector<int8_t> side;  // -1 below, 0 on the plane, +1 above
   std::vector<uint32_t> lowerMap;
   std::vector<uint32_t> upperMap;
+  // Index output of the triangle pass; only ever grows.
+  std::vector<uint32_t> lowerScratch;
+  std::vector<uint32_t> upperScratch;
 
   StampedMap edgeCuts;   // source edge -> index into cuts
   StampedMap capPoints;  // position bits -> cap point id
@@ -626,26 +608,32 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   src = &source;
   lower = &out.lower;
   upper = &out.upper;
-  ClearMesh(out.lower);
-  ClearMesh(out.upper);
+  // The vertex arrays keep their old contents until the copy below resizes them: shrinking
+  // a warm array costs nothing, clearing it first would make the resize zero-fill it again.
+  // Every way out before that empties both halves.
+  auto refuse = [&out]() {
+    ClearMesh(out.lower);
+    ClearMesh(out.upper);
+    return false;
+  };
   out.side = PlaneSide::None;
   size_t subCount = source.subMeshes.size();
   FitSubMeshes(out.lower.subMeshes, subCount + 1, spareSubMeshes);
   FitSubMeshes(out.upper.subMeshes, subCount + 1, spareSubMeshes);
 
   const size_t vertexCount = source.positions.size();
-  if (vertexCount == 0 || source.TriangleCount() == 0) return false;
+  if (vertexCount == 0 || source.TriangleCount() == 0) return refuse();
   if (vertexCount >= kNone) {
     LogRefusal(source, "too many vertices");
-    return false;
+    return refuse();
   }
   if (!Finite(localToWorld) || !Finite(worldPlane.point) || !Finite(worldPlane.normal)) {
     LogRefusal(source, "pose or plane is not finite");
-    return false;
+    return refuse();
   }
   if (!LocalPlane(localToWorld, worldPlane)) {
     LogRefusal(source, "zero plane normal or a pose that flattens the mesh");
-    return false;
+    return refuse();
   }
   hasNormals = source.normals.size() == vertexCount;
   hasUvs = source.uvs.size() == vertexCount;
@@ -668,7 +656,7 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   }
   if (!finite || !Finite(mn) || !Finite(mx)) {
     LogRefusal(source, "a vertex position is not finite");
-    return false;
+    return refuse();
   }
   boundsMin = mn;
   boundsMax = mx;
@@ -688,31 +676,14 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   }
   if (below == 0 || above == 0) {
     out.side = below == 0 && above > 0 ? PlaneSide::Above : PlaneSide::Below;
-    return false;
+    return refuse();
   }
 
-  // How many triangles each half can get, so the triangle pass writes through plain pointers.
-  for (size_t k = 0; k < subCount; ++k) {
-    const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
-    const size_t end = indices.size() - indices.size() % 3;
-    size_t lowerTris = 0, upperTris = 0;
-    uint32_t maxIndex = 0;
-    for (size_t t = 0; t < end; t += 3) {
-      uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
-      maxIndex = std::max(maxIndex, std::max(a, std::max(b, c)));
-      if (maxIndex >= vertexCount) break;
-      int code = 9 * sides[a] + 3 * sides[b] + sides[c] + 13;
-      lowerTris += kYield.lower[code];
-      upperTris += kYield.upper[code];
-    }
-    if (maxIndex >= vertexCount) {
-      LogRefusal(source, "an index is out of range");
-      return false;
-    }
-    out.lower.subMeshes[k].indices.resize(3 * lowerTris);
-    out.upper.subMeshes[k].indices.resize(3 * upperTris);
+  for (Mesh* half : {&out.lower, &out.upper}) {
+    half->joints.clear();
+    half->weights.clear();
+    half->subMeshes.back().indices.clear();  // the cap, filled last
   }
-
   // Copy each strictly-sided vertex to its half.
   const glm::vec3* normalsIn = hasNormals ? source.normals.data() : nullptr;
   const glm::vec2* uvsIn = hasUvs ? source.uvs.data() : nullptr;
@@ -763,19 +734,30 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   cuts.clear();
   capPositions.clear();
   segments.clear();
+  // The triangle pass writes through plain pointers into scratch buffers big enough for any
+  // outcome (a crossing triangle gives a half at most two), then each half copies its part:
+  // cheaper than a counting pass over the triangles, and nothing to zero-fill.
   size_t lowerTriangles = 0, upperTriangles = 0;
   const uint32_t* lmap = lowerMap.data();
   const uint32_t* umap = upperMap.data();
+  const uint32_t n = static_cast<uint32_t>(vertexCount);
   for (size_t k = 0; k < subCount; ++k) {
     const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
-    std::vector<uint32_t>& lowerIdx = out.lower.subMeshes[k].indices;
-    std::vector<uint32_t>& upperIdx = out.upper.subMeshes[k].indices;
-    uint32_t* lo = lowerIdx.data();
-    uint32_t* hi = upperIdx.data();
+    const size_t usable = indices.size() - indices.size() % 3;
+    if (lowerScratch.size() < 2 * usable) lowerScratch.resize(2 * usable);
+    if (upperScratch.size() < 2 * usable) upperScratch.resize(2 * usable);
+    uint32_t* lo = lowerScratch.data();
+    uint32_t* hi = upperScratch.data();
     const uint32_t* in = indices.data();
-    const uint32_t* end = in + (indices.size() - indices.size() % 3);
+    const uint32_t* end = in + usable;
     for (; in != end; in += 3) {
       const uint32_t v[3] = {in[0], in[1], in[2]};
+      if ((v[0] >= n) | (v[1] >= n) | (v[2] >= n)) {
+        ClearMesh(out.lower);
+        ClearMesh(out.upper);
+        LogRefusal(source, "an index is out of range");
+        return false;
+      }
       int8_t s0 = sides[v[0]], s1 = sides[v[1]], s2 = sides[v[2]];
       if ((s0 & s1 & s2) < 0) {  // all three below (-1 is the only value with the sign bit)
         lo[0] = lmap[v[0]];
@@ -791,8 +773,10 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
         SplitTriangle(v, lo, hi);
       }
     }
-    lowerIdx.resize(static_cast<size_t>(lo - lowerIdx.data()));
-    upperIdx.resize(static_cast<size_t>(hi - upperIdx.data()));
+    std::vector<uint32_t>& lowerIdx = out.lower.subMeshes[k].indices;
+    std::vector<uint32_t>& upperIdx = out.upper.subMeshes[k].indices;
+    lowerIdx.assign(lowerScratch.data(), lo);
+    upperIdx.assign(upperScratch.data(), hi);
     lowerTriangles += lowerIdx.size();
     upperTriangles += upperIdx.size();
   }

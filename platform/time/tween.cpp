@@ -200,17 +200,22 @@ void TweenService::Advance(const Clock& clock) {
       continue;
     }
     float dt = t.clock == TimeKind::Real ? clock.UnscaledDeltaTime() : clock.DeltaTime();
-    // A zero or negative delay still waits for the next frame.
-    if (frame <= t.createdFrame && t.delay <= 0.0f && t.duration <= 0.0f) continue;
+    if (frame <= t.createdFrame) {
+      // A zero or negative delay still waits for the next frame.
+      if (t.delay <= 0.0f && t.duration <= 0.0f) continue;
+      // Made during this frame: the part of it that ran before does not count, so a delayed
+      // call comes due with a routine wait of the same length.
+      dt = 0.0f;
+    }
     t.elapsed += dt;
     if (t.elapsed < t.delay) continue;
     if (!t.started) {
       t.started = true;
       if (t.begin) t.begin();
     }
-    float run = t.elapsed - std::fmax(t.delay, 0.0f);
+    double run = t.elapsed - std::fmax(t.delay, 0.0f);
     bool done = t.duration <= 0.0f || run >= t.duration;
-    if (t.apply) t.apply(done ? 1.0f : ApplyEase(t.ease, run / t.duration));
+    if (t.apply) t.apply(done ? 1.0f : ApplyEase(t.ease, static_cast<float>(run / t.duration)));
     if (done) {
       t.killed = true;
       if (t.onComplete) {

@@ -80,7 +80,7 @@ class TweenService {
     TimeKind clock = TimeKind::Game;
     float duration = 0.0f;
     float delay = 0.0f;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;  // summed per frame: float error would move a due frame
     Ease ease = Ease::OutQuad;
     Ref<Trackable> target;
     bool hasTarget = false;

@@ -1,9 +1,9 @@
 #include "game/enemies/enemy_behavior.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/game_settings.h"
@@ -25,10 +25,10 @@ namespace {
 
 constexpr int kEnemyLayer = 10;
 
-engine::AnimatorControllerPtr HurtController() {
-  auto controller = std::make_shared<engine::AnimatorController>();
+engine::anim::AnimatorControllerPtr HurtController() {
+  auto controller = std::make_shared<engine::anim::AnimatorController>();
   controller->name = "enemy";
-  controller->parameters.push_back({"TakeDamage", engine::ParameterType::Trigger, 0.0f});
+  controller->parameters.push_back({"TakeDamage", engine::anim::ParameterType::Trigger, 0.0f});
   controller->states.push_back({});
   controller->states.back().name = "Idle";
   return controller;
@@ -61,8 +61,8 @@ class EnemyTest : public testing::LevelFixture {
 
   /// Root: tag "Enemy", main box collider, the behaviour, a WayPoint, an animator with the
   /// "TakeDamage" trigger, death particles; child "Body" with a skinned cube on bone "Hips".
-  SimpleEnemy& MakeEnemy(const std::string& name, const glm::vec3& position, int lives = 0, bool armored = false,
-                         bool ragdoll = false) {
+  SimpleEnemy& MakeEnemy(const std::string& name, const glm::vec3& position, int lives = 0,
+                         bool armored = false, bool ragdoll = false) {
     engine::Object& root = world.CreateObject(name);
     root.SetActive(false);  // designer fields in place before the creation step, as after a load
     root.tag = "Enemy";
@@ -107,7 +107,9 @@ class EnemyTest : public testing::LevelFixture {
     return false;
   }
   void CutAt(const glm::vec3& position) { hero->GetTransform().SetPosition(position); }
-  engine::ui::Image* Marker(EnemyBehavior& enemy) { return enemy.GetObject().GetComponent<WayPoint>()->img.Get(); }
+  engine::ui::Image* Marker(EnemyBehavior& enemy) {
+    return enemy.GetObject().GetComponent<WayPoint>()->img.Get();
+  }
 
   /// A "Sliceable" crate's collider, to strike enemies with through their contact hook.
   engine::Collision BlowFrom(const char* tag = "Sliceable") {
@@ -138,14 +140,16 @@ TEST_F(EnemyTest, CreationPutsAMarkerUnderTheEnemyCanvasAndHandsItToTheWayPoint)
   WayPoint* wayPoint = enemy.GetObject().GetComponent<WayPoint>();
   EXPECT_EQ(wayPoint->img.Get(), marker.GetComponent<engine::ui::Image>());
   ASSERT_NE(wayPoint->meter.Get(), nullptr);
-  EXPECT_EQ(wayPoint->meter.Get(), marker.GetTransform().Child(0)->GetObject().GetComponent<engine::ui::Text>());
+  EXPECT_EQ(wayPoint->meter.Get(),
+            marker.GetTransform().Child(0)->GetObject().GetComponent<engine::ui::Text>());
   EXPECT_EQ(marker.GetTransform().Position(), glm::vec3(0, 1, 3));
 }
 
 TEST_F(EnemyTest, ACutEnemyLeavesTheLivingListInTheSameFrameAndTheLastOneWinsTheLevel) {
   SimpleEnemy& first = MakeEnemy("Grunt", {0, 1, 0});
   SimpleEnemy& second = MakeEnemy("Brute", {0, 1, 6});
-  engine::Ref<engine::Object> firstBody = first.GetTransform().Find("Body") ? &first.GetTransform().Find("Body")->GetObject() : nullptr;
+  engine::Ref<engine::Object> firstBody =
+      first.GetTransform().Find("Body") ? &first.GetTransform().Find("Body")->GetObject() : nullptr;
   StartGame();
   ASSERT_EQ(result->enemies.size(), 2u);
 
@@ -208,10 +212,12 @@ TEST_F(EnemyTest, BlowsFromSliceableObjectsFollowTheDamageRule) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SimpleEnemy& enemy = MakeEnemy("Enemy" + std::to_string(n), {0, 1, static_cast<float>(3 * n++)}, c.lives,
-                                   c.armored);
+    SimpleEnemy& enemy = MakeEnemy("Enemy" + std::to_string(n),
+                                   {0, 1, 3.0f * static_cast<float>(n)}, c.lives, c.armored);
+    ++n;
     StartGame();
-    if (!Living(&enemy)) result->enemies.emplace_back(&enemy);  // the game started with the first case
+    if (!Living(&enemy))
+      result->enemies.emplace_back(&enemy);  // the game started with the first case
     engine::Ref<EnemyBehavior> alive = &enemy;
     auto* animator = enemy.GetObject().GetComponent<engine::anim::Animator>();
     engine::Collision blow = BlowFrom(c.tag);
@@ -264,7 +270,8 @@ TEST_F(EnemyTest, WithARagdollTheBodyStaysTwoSecondsUntaggedAndThenGoesWithALogL
   StartGame();
   engine::Ref<engine::Object> object = &enemy.GetObject();
   enemy.OnCollisionEnter(BlowFrom());
-  EXPECT_FALSE(enemy.GetObject().GetComponent<engine::anim::Animator>()->Enabled()) << "limp at once";
+  EXPECT_FALSE(enemy.GetObject().GetComponent<engine::anim::Animator>()->Enabled())
+      << "limp at once";
   RunGameSeconds(0.3);
   ASSERT_TRUE(object);
   EXPECT_FALSE(Living(&enemy));
@@ -310,10 +317,11 @@ class TriggerDeathTest : public EnemyTest {
     hazard.AddComponent<engine::BoxCollider>()->size = {4, 0.5f, 4};
     hazard.AddComponent<TriggerDeath>();
   }
-  void Drop(const std::string& name, const char* tag) {
+  /// Drops a box onto the hazard, `x` across it (each in its own place, so none lands on another).
+  void Drop(const std::string& name, const char* tag, float x) {
     engine::Object& falling = world.CreateObject(name);
     falling.tag = tag;
-    falling.GetTransform().SetPosition({0, 1.5f, 0});
+    falling.GetTransform().SetPosition({x, 1.5f, 0});
     falling.AddComponent<engine::BoxCollider>();
     falling.AddComponent<engine::Rigidbody>();
   }
@@ -322,18 +330,18 @@ class TriggerDeathTest : public EnemyTest {
 TEST_F(TriggerDeathTest, OnlyTheHerosColliderLosesTheLevelAndOnlyOnce) {
   MakeEnemy("Grunt", {0, 1, 20});
   StartGame();
-  Drop("Crate", "Sliceable");
+  Drop("Crate", "Sliceable", -1.2f);
   RunGameSeconds(1.5);
   EXPECT_EQ(result->ResultText(), std::string("playing"));
   EXPECT_FALSE(lostPanel->ActiveSelf());
 
-  Drop("Hero", "Player");
+  Drop("Hero", "Player", 0.0f);
   RunGameSeconds(1.5);
   EXPECT_EQ(result->ResultText(), std::string("lost"));
   EXPECT_TRUE(lostPanel->ActiveSelf());
 
   lostPanel->SetActive(false);
-  Drop("Hero again", "Player");
+  Drop("Hero again", "Player", 1.2f);
   RunGameSeconds(1.5);
   EXPECT_FALSE(lostPanel->ActiveSelf()) << "the loss acts once";
   EXPECT_TRUE(result->endOfGame);
@@ -343,7 +351,7 @@ TEST_F(TriggerDeathTest, TouchingItAfterAWinChangesNothing) {
   StartGame();  // no enemies: won at once
   Frame();
   ASSERT_EQ(result->ResultText(), std::string("won"));
-  Drop("Hero", "Player");
+  Drop("Hero", "Player", 0.0f);
   RunGameSeconds(1.5);
   EXPECT_EQ(result->ResultText(), std::string("won"));
   EXPECT_FALSE(lostPanel->ActiveSelf());

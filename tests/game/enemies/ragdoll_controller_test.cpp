@@ -37,7 +37,9 @@ class RagdollTest : public testing::LevelFixture {
     bone.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
     return bone.AddComponent<engine::Rigidbody>();
   }
-  static engine::Collider* BoxOf(engine::Rigidbody* body) { return body->GetObject().GetComponent<engine::BoxCollider>(); }
+  static engine::Collider* BoxOf(engine::Rigidbody* body) {
+    return body->GetObject().GetComponent<engine::BoxCollider>();
+  }
 
   engine::Object* root = nullptr;
   engine::Rigidbody* mainBody = nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -58,9 +60,7 @@ class FlowFixture : public ::testing::Test {
       engine::RegisterCoreTypes();
       engine::RegisterRenderTypes();
       engine::RegisterUiTypes();
-      RegisterFlowTypes();
-      RegisterEconomyTypes();
-      RegisterRankTypes();
+      RegisterGameTypes();
       return true;
     }();
     (void)registered;
@@ -136,7 +136,9 @@ class FlowFixture : public ::testing::Test {
 
   /// A level with the result manager, the rank meter, the shop and the game start, and the
   /// labels and panels they show; `result` fields are merged into the ResultMaster's.
-  static json LevelScene(const std::string& name, const json& result = json::object()) {
+  static json LevelScene(const std::string& name, const json& result = json::object(),
+                         const json& extraObjects = json::array(), const json& extraUi = json::array(),
+                         const json& settings = json::object()) {
     json resultFields = {{"winReward", {{"ref", "Ui/WinPanel/Reward"}}},
                          {"rankLetter", {{"ref", "Ui/WinPanel/Rank"}}},
                          {"lostReward", {{"ref", "Ui/LostPanel/Reward"}}},
@@ -148,7 +150,7 @@ class FlowFixture : public ::testing::Test {
                          {"timerLabel", {{"ref", "Ui/Timer"}}}};
     resultFields.update(result);
     json ui = {{"name", "Ui"},
-               {"components", {{{"type", "Canvas"}}}},
+               {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
                {"children",
                 {{{"name", "WinPanel"},
                   {"active", false},
@@ -162,8 +164,9 @@ class FlowFixture : public ::testing::Test {
                  TextObject("Praise"),
                  TextObject("Coins"),
                  {{"name", "Fill"}, {"components", {{{"type", "Image"}, {"fields", {{"type", 1}}}}}}}}}};
-    json objects = json::array();
-    objects.push_back({{"name", "Settings"}, {"components", {{{"type", "GameSettings"}}}}});
+    for (const json& extra : extraUi) ui["children"].push_back(extra);
+    json objects = extraObjects;
+    objects.push_back({{"name", "Settings"}, {"components", {{{"type", "GameSettings"}, {"fields", settings}}}}});
     objects.push_back({{"name", "Result"}, {"components", {{{"type", "ResultMaster"}, {"fields", resultFields}}}}});
     objects.push_back({{"name", "Rank"},
                        {"components",
@@ -195,7 +198,8 @@ class FlowFixture : public ::testing::Test {
     WriteContent("scenes/start.json", StartScene(withLoader));
     for (int i = 1; i <= levels; ++i) {
       std::string id = "scenes/level_" + std::to_string(i) + ".json";
-      WriteContent(id, LevelScene("Level " + std::to_string(i), levelResult_));
+      WriteContent(id, LevelScene("Level " + std::to_string(i), levelResult_, levelObjects_, levelUi_,
+                                  levelSettings_));
       list.push_back(id);
     }
     WriteContent("build.json", {{"scenes", list}});
@@ -205,6 +209,13 @@ class FlowFixture : public ::testing::Test {
   /// The app quits (quit hooks run), the process ends, and a new one starts on the same files.
   void Restart() {
     s().loop.DispatchQuit();
+    session_.reset();
+    engine::content::ClearCaches();
+    Launch();
+  }
+
+  /// The process is killed: no quit hook runs, and a new one starts on the same files.
+  void KillAndStart() {
     session_.reset();
     engine::content::ClearCaches();
     Launch();
@@ -220,6 +231,13 @@ class FlowFixture : public ::testing::Test {
     ASSERT_TRUE(s().scenes.LoadSceneNow(buildIndex, error)) << error.Message();
   }
 
+  /// An object by name, active or not.
+  engine::Object* Named(const std::string& name) {
+    for (engine::Object* o : world().AllObjects())
+      if (o->name == name && !o->IsPrototype()) return o;
+    return nullptr;
+  }
+
   Session& s() { return *session_; }
   engine::World& world() { return s().world; }
   engine::Clock& clock() { return s().clock; }
@@ -227,6 +245,9 @@ class FlowFixture : public ::testing::Test {
   int HapticCount(engine::HapticKind kind) const { return haptics_->Count(kind); }
 
   json levelResult_ = json::object();  // extra ResultMaster fields of every level
+  json levelObjects_ = json::array();  // extra objects of every level, before the managers
+  json levelUi_ = json::array();       // extra elements under every level's canvas
+  json levelSettings_ = json::object();  // GameSettings fields of every level
 
  private:
   void Launch() {

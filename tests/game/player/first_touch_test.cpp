@@ -44,13 +44,15 @@ TEST_F(FirstTouchTest, PressHoldReleaseRunsTheTimeScaleOneThenSlowThenOneAndStar
   EXPECT_FALSE(settings->gameStarted);
   EXPECT_FLOAT_EQ(clock.TimeScale(), 1.0f);
 
-  // Drag up and to the right: full deflection along (0.6, 0.8).
+  // Drag up and to the right: full deflection along (0.6, 0.8). Before the start the aim
+  // handling runs before the stick is dragged, so the line shows it from the next frame.
   Move(kStarterPoint + glm::vec2(60.0f, 80.0f));
-  const glm::vec3 p = hero->GetTransform().Position();
   EXPECT_NEAR(stick->Horizontal(), 0.6f, 1e-5f);
   EXPECT_NEAR(stick->Vertical(), 0.8f, 1e-5f);
-  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.8f, 0.6f) * kLineLength), 0.0f, 1e-4f);
   EXPECT_TRUE(Logged("Orvel: (330.00, 380.00)"));
+  Frame();
+  const glm::vec3 p = hero->GetTransform().Position();
+  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.8f, 0.6f) * kLineLength), 0.0f, 1e-4f);
 
   // Hold: the cut clip reaches its pause event (0.25 s of clip at speed 2) and freezes in slow
   // motion; the game has still not started.

@@ -1,17 +1,15 @@
 #pragma once
 // A small level built in code and driven the way the app drives frames (FrameLoop at a fixed
-// 1/60 s): a hero with the controller, its animator playing the real hero controller file on
-// code-made clips, a ground box, a virtual camera, the start panel with its "Starter" element,
+// 1/60 s): a hero with the controller, its animator playing the real hero controller file, a
+// ground box, a virtual camera, the start panel with its "Starter" element,
 // the touch area and the floating stick, one enemy, and the result and start managers.
 // Records debug log lines, time-scale writes and haptic pulses.
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
@@ -57,28 +55,11 @@ const glm::vec3 kHeroStart{3.0f, 1.2f, 0.0f};
 const glm::vec2 kStarterPoint{270.0f, 300.0f};  // on the "Starter" element
 const glm::vec2 kPanelPoint{270.0f, 900.0f};    // on the start panel, off the "Starter" element
 
-/// Clips for the states the hero controller names; "Cut" moves a child bone so that its
-/// length (0.6 s) comes from its keys, as an imported clip's does.
-inline std::vector<engine::anim::AnimationClipPtr> HeroClips() {
-  std::vector<engine::anim::AnimationClipPtr> clips;
-  for (auto [name, length, loop] : {std::tuple{"Idle", 1.0f, true}, std::tuple{"Cut", 0.6f, false},
-                                    std::tuple{"Falling", 1.0f, true}}) {
-    auto clip = std::make_shared<engine::anim::AnimationClip>();
-    clip->name = name;
-    clip->loop = loop;
-    engine::anim::BoneTrack& track = clip->Track("Body");
-    track.position.times = {0.0f, length};
-    track.position.values = {glm::vec3(0.0f), glm::vec3(0.0f, 0.1f, 0.0f)};
-    clip->Finish();
-    clips.push_back(clip);
-  }
-  return clips;
-}
-
+/// The hero's own controller and model: the "Cut" clip carries the PauseCut and DelayedCut
+/// events (0.25 s and 0.35 s into the clip).
 inline engine::anim::AnimatorControllerPtr HeroController() {
-  std::ifstream in(std::string(KESTRUNE_SOURCE_DIR) + "/content/controllers/hero.json");
-  nlohmann::json json = nlohmann::json::parse(in);
-  engine::anim::ControllerResult result = engine::anim::ParseAnimatorController(json, HeroClips(), "hero.json");
+  engine::anim::ControllerResult result =
+      engine::anim::LoadAnimatorController(std::string(KESTRUNE_SOURCE_DIR) + "/content/controllers/hero.json");
   EXPECT_TRUE(result) << result.error;
   return result.controller;
 }
@@ -148,7 +129,6 @@ class HeroFixture : public ::testing::Test {
     hero->tag = "Player";
     hero->layer = kHeroLayer;
     hero->GetTransform().SetPosition(kHeroStart);
-    world.CreateObject("Body", &hero->GetTransform());
     engine::Object& probe = world.CreateObject("CheckGround", &hero->GetTransform());
     probe.GetTransform().SetLocalPosition({0.0f, -0.6f, 0.0f});
     engine::Object& aim = world.CreateObject("AimLine", &hero->GetTransform());

@@ -3,11 +3,11 @@
 // a real physics world driven by the app's frame loop at a fixed frame time, with the debug
 // log recorded.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/game_types.h"
 #include "platform/app/frame_loop.h"
@@ -33,9 +33,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class LevelFixture : public ::testing::Test {
  protected:
   LevelFixture()
-      : scenes(world),
-        loop(world, clock, routines, tweens, input, scenes,
-             engine::FrameSystems{{}, [this](float dt) { physics.Step(dt); }, {}, {}, {}}) {
+      : scenes(world), loop(world, clock, routines, tweens, input, scenes, PhysicsOnly()) {
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
@@ -58,6 +56,11 @@ class LevelFixture : public ::testing::Test {
   }
 
   void Frame() { loop.RunFrame(kFrame); }
+  static engine::MaterialPtr NamedMaterial(const char* id) {
+    auto material = std::make_shared<engine::Material>();
+    material->id = id;
+    return material;
+  }
   /// Frames until `seconds` of real time have passed since the fixture began.
   void RunUntilRealTime(double seconds) {
     while (clock.RealTime() + 1e-6 < seconds) Frame();
@@ -76,8 +79,8 @@ class LevelFixture : public ::testing::Test {
   }
 
   /// A unit cube with a mesh, a renderer (unless `withRenderer` is false) and a box collider.
-  engine::Object& MakeProp(const std::string& name, const glm::vec3& position, const std::string& tag,
-                           int layer, bool withRenderer = true) {
+  engine::Object& MakeProp(const std::string& name, const glm::vec3& position,
+                           const std::string& tag, int layer, bool withRenderer = true) {
     engine::Object& prop = world.CreateObject(name);
     prop.tag = tag;
     prop.layer = layer;
@@ -88,10 +91,12 @@ class LevelFixture : public ::testing::Test {
     return prop;
   }
 
-  std::vector<engine::Object*> ObjectsTagged(const std::string& tag, bool includeInactive = false) const {
+  std::vector<engine::Object*> ObjectsTagged(const std::string& tag,
+                                             bool includeInactive = false) const {
     std::vector<engine::Object*> out;
     for (engine::Object* o : world.AllObjects())
-      if (o->tag == tag && !o->IsDestroying() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
+      if (o->tag == tag && !o->IsDestroying() && (includeInactive || o->ActiveInHierarchy()))
+        out.push_back(o);
     return out;
   }
 
@@ -104,7 +109,14 @@ class LevelFixture : public ::testing::Test {
   engine::physics::PhysicsWorld physics;
   engine::FrameLoop loop;
   std::vector<std::string> debugLines;
-  engine::MaterialPtr propMaterial = std::make_shared<engine::Material>(engine::Material{.id = "materials/prop.json"});
+  engine::MaterialPtr propMaterial = NamedMaterial("materials/prop.json");
+
+ private:
+  engine::FrameSystems PhysicsOnly() {
+    engine::FrameSystems systems;
+    systems.physicsStep = [this](float dt) { physics.Step(dt); };
+    return systems;
+  }
 };
 
 }  // namespace game::testing

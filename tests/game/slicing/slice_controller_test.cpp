@@ -1,8 +1,8 @@
 #include "game/slicing/slice_controller.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
@@ -51,7 +51,7 @@ class SliceControllerTest : public testing::LevelFixture {
   engine::Object* cutPlane = nullptr;
   PlayerInput* player = nullptr;
   SliceController* slicer = nullptr;
-  engine::MaterialPtr cutFace = std::make_shared<engine::Material>(engine::Material{.id = "materials/cut.json"});
+  engine::MaterialPtr cutFace = NamedMaterial("materials/cut.json");
 };
 
 TEST_F(SliceControllerTest, ADashFrameSplitsAPropIntoTwoDebrisHalvesAndPaysPointsAndCoins) {
@@ -82,16 +82,18 @@ TEST_F(SliceControllerTest, ADashFrameSplitsAPropIntoTwoDebrisHalvesAndPaysPoint
 
   // The push along the hero's facing: 5 units of momentum on a body of mass 1.
   Frame();
-  for (engine::Object* half : Halves()) EXPECT_NEAR(half->GetComponent<engine::Rigidbody>()->Velocity().z, 5.0f, 0.5f);
+  for (engine::Object* half : Halves())
+    EXPECT_NEAR(half->GetComponent<engine::Rigidbody>()->Velocity().z, 5.0f, 0.5f);
 }
 
 TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpAxis) {
   struct Case {
     const char* tag;
-    int axis;             // the world axis the halves are split along
-    float points;         // rank points the cut adds
+    int axis;      // the world axis the halves are split along
+    float points;  // rank points the cut adds
   };
-  for (const Case& c : {Case{"Sliceable", 2, 20.0f}, Case{"LevelNumber", 1, 0.0f}, Case{"Chair", 2, 0.0f}}) {
+  for (const Case& c :
+       {Case{"Sliceable", 2, 20.0f}, Case{"LevelNumber", 1, 0.0f}, Case{"Chair", 2, 0.0f}}) {
     SCOPED_TRACE(c.tag);
     for (engine::Object* o : world.AllObjects())
       if (o->tag == "LevelNumber") world.Destroy(o);
@@ -186,14 +188,16 @@ TEST_F(SliceControllerTest, OnABossLevelTheSourceStaysAndTheHalvesAreHiddenAndKi
     EXPECT_FALSE(half->ActiveSelf());
     EXPECT_TRUE(half->GetComponent<engine::Rigidbody>()->isKinematic);
   }
-  // The same source splits again on the next frame: two more hidden halves.
+  // The same source splits again on the next frame: two more hidden halves, and points again.
+  const float before = rank->TargetRankPoints();
   ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
   EXPECT_EQ(Halves().size(), 4u);
-  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), 40.0f);
+  EXPECT_FLOAT_EQ(rank->TargetRankPoints() - before, 20.0f);
 }
 
 // The wait before the shrink is real time; the shrink itself is 2 s of game time.
-class DebrisLifetimeTest : public SliceControllerTest, public ::testing::WithParamInterface<float> {};
+class DebrisLifetimeTest : public SliceControllerTest,
+                           public ::testing::WithParamInterface<float> {};
 
 TEST_P(DebrisLifetimeTest, HalvesShrinkAwayTenRealSecondsAfterTheCut) {
   const float timeScale = GetParam();

@@ -21,12 +21,14 @@ TEST_F(LookAtCameraTest, TurnsTowardTheCameraOnlyAtPhysicsSteps) {
   sign.AddComponent<LookAtCamera>();
 
   auto facingCamera = [&] {
-    glm::vec3 toCam = glm::normalize(cam.GetTransform().Position() - sign.GetTransform().Position());
+    glm::vec3 toCam =
+        glm::normalize(cam.GetTransform().Position() - sign.GetTransform().Position());
     return glm::dot(sign.GetTransform().Forward(), toCam) > 0.9999f;
   };
 
   int framesWithoutStep = 0, framesWithStep = 0;
-  const glm::vec3 spots[] = {{10, 0, 0}, {0, 0, 10}, {-10, 0, 0}, {0, 0, -10}, {7, 0, 7}, {-7, 0, 7}};
+  const glm::vec3 spots[] = {{10, 0, 0},  {0, 0, 10}, {-10, 0, 0},
+                             {0, 0, -10}, {7, 0, 7},  {-7, 0, 7}};
   for (int i = 0; i < 12; ++i) {
     const glm::quat before = sign.GetTransform().Rotation();
     cam.GetTransform().SetPosition(spots[i % 6]);

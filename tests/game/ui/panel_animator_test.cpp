@@ -37,7 +37,11 @@ class PanelAnimatorTest : public testing::GameFrameFixture {
     return *panel;
   }
 
-  static glm::vec3 Pos(const PanelAnimator& p) { return p.GetTransform().Position(); }
+  /// Where the panel is laid out now.
+  static glm::vec3 Pos(const PanelAnimator& p) {
+    p.GetObject().GetComponent<engine::ui::RectTransform>()->Sync();
+    return p.GetTransform().Position();
+  }
   static float Alpha(const PanelAnimator& p) { return p._canvasGroup->alpha; }
 
   const glm::vec3 rest{270.0f, 585.0f, 0.0f};  // the panel's place: the screen's centre
@@ -85,7 +89,7 @@ TEST_F(PanelAnimatorTest, SlideStartsAtTheSignedDistanceAlongTheChosenAxes) {
     panel.Animation();
     EXPECT_EQ(Pos(panel), c.start);
     EXPECT_EQ(Alpha(panel), 1.0f);  // sliding leaves the opacity alone
-    Frame(0.6f);
+    RunUntilReal(clock.RealTime() + 0.6);
     EXPECT_EQ(Pos(panel), rest);
     world.Destroy(&panel.GetObject());
     Frame();

@@ -72,8 +72,9 @@ TEST_F(JoystickTest, InputVectorIsTheOffsetOverHalfTheBackgroundCappedAtLengthOn
     EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.name;
     EXPECT_NEAR(v.y, c.expected.y, 1e-5f) << c.name;
     EXPECT_LE(glm::length(v), 1.0f) << c.name;
-    if (glm::length(c.finger / glm::vec2(100, 50)) >= 1.0f)
+    if (glm::length(c.finger / glm::vec2(100, 50)) >= 1.0f) {
       EXPECT_FLOAT_EQ(glm::length(v), 1.0f) << c.name;
+    }
     EXPECT_EQ(stick->Direction(), glm::vec3(v.x, 0, v.y)) << c.name;
     EXPECT_EQ(stick->Horizontal(), v.x);
     EXPECT_EQ(stick->Vertical(), v.y);

@@ -160,7 +160,9 @@ TEST_F(Overlay, PositionTweensMoveTheElementAndItsTransform) {
   Object& canvas = MakeCanvas("Canvas");
   Image& img = MakeImage("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {100, 100});
   RectTransform& rt = *img.Rect();
-  TweenAnchoredPosition(rt, {0, 200}, 0.5f, TimeKind::Game, {Ease::Linear});
+  TweenOptions linear;
+  linear.ease = Ease::Linear;
+  TweenAnchoredPosition(rt, {0, 200}, 0.5f, TimeKind::Game, linear);
   for (int i = 0; i < 15; ++i) Frame();
   EXPECT_NEAR(rt.anchoredPosition.y, 100, 3);
   EXPECT_NEAR(rt.GetTransform().Position().y, 685, 3);

@@ -124,7 +124,9 @@ TEST_F(RectLayout, APositionTweenOfThePanelMovesItsRect) {
   Object& canvas = MakeCanvas("Canvas");
   RectTransform& panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {100, 100});
   panel.GetWorldRect();
-  tweens.Move(panel.GetTransform(), {370, 585, 0}, 0.5f, TimeKind::Real, {Ease::Linear});
+  TweenOptions linear;
+  linear.ease = Ease::Linear;
+  tweens.Move(panel.GetTransform(), {370, 585, 0}, 0.5f, TimeKind::Real, linear);
   for (int i = 0; i < 15; ++i) Frame(1.0f / 60.0f);
   EXPECT_NEAR(panel.GetWorldRect().Center().x, 320, 0.5f);
   for (int i = 0; i < 30; ++i) Frame(1.0f / 60.0f);

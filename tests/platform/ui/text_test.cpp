@@ -61,12 +61,24 @@ TEST_F(TextLayout, GlyphQuadsLandInsideTheRectAtEveryAlignment) {
     EXPECT_LE(b.max.y, rect.max.y) << a;
     int column = a % 3, row = a / 3;
     // The block sits against the named edge, a few pixels of side bearing or line gap away.
-    if (column == 0) EXPECT_LT(b.min.x - rect.min.x, 5.0f) << a;
-    if (column == 1) EXPECT_NEAR(b.Center().x, rect.Center().x, 2.0f) << a;
-    if (column == 2) EXPECT_LT(rect.max.x - b.max.x, 5.0f) << a;
-    if (row == 0) EXPECT_LT(rect.max.y - b.max.y, 12.0f) << a;
-    if (row == 1) EXPECT_NEAR(b.Center().y, rect.Center().y, 6.0f) << a;
-    if (row == 2) EXPECT_LT(b.min.y - rect.min.y, 12.0f) << a;
+    if (column == 0) {
+      EXPECT_LT(b.min.x - rect.min.x, 5.0f) << a;
+    }
+    if (column == 1) {
+      EXPECT_NEAR(b.Center().x, rect.Center().x, 2.0f) << a;
+    }
+    if (column == 2) {
+      EXPECT_LT(rect.max.x - b.max.x, 5.0f) << a;
+    }
+    if (row == 0) {
+      EXPECT_LT(rect.max.y - b.max.y, 12.0f) << a;
+    }
+    if (row == 1) {
+      EXPECT_NEAR(b.Center().y, rect.Center().y, 6.0f) << a;
+    }
+    if (row == 2) {
+      EXPECT_LT(b.min.y - rect.min.y, 12.0f) << a;
+    }
     for (const OverlayQuad& q : quads) {
       EXPECT_NE(q.texture, 0u);
       EXPECT_GE(q.uvMin.x, 0.0f);

@@ -1,0 +1,101 @@
+// Physics costs: one fixed step with many convex debris bodies on a level floor, and one
+// oriented overlap box among 500 bodies (the slicer asks this every frame of a dash).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+namespace {
+
+// A cut half of a rough ball: 200 points, as the slicer leaves them.
+MeshPtr DebrisMesh(int seed) {
+  auto mesh = std::make_shared<Mesh>();
+  for (int i = 0; i < 200; ++i) {
+    float y = 1.0f - (i + 0.5f) / 200.0f;  // upper half only: the cut face is at y = 0
+    float r = std::sqrt(1.0f - y * y);
+    float a = 2.39996f * i + seed;
+    float bump = 1.0f + 0.1f * std::sin(3.0f * a + seed);
+    mesh->positions.push_back(glm::vec3(0.3f * r * std::cos(a), 0.3f * y, 0.3f * r * std::sin(a)) *
+                              bump);
+  }
+  return mesh;
+}
+
+struct DebrisScene {
+  physics::PhysicsWorld phys;
+  World world;
+  std::vector<MeshPtr> meshes;
+
+  explicit DebrisScene(int count) {
+    Object& floor = world.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+    for (int i = 0; i < 8; ++i) meshes.push_back(DebrisMesh(i));
+    // A loose pile over the floor, several layers high, as a busy fight leaves it.
+    int side = static_cast<int>(std::ceil(std::sqrt(count / 4.0f)));
+    for (int i = 0; i < count; ++i) {
+      int layer = i / (side * side), cell = i % (side * side);
+      Object& o = world.CreateObject("Half");
+      o.layer = 9;
+      o.GetTransform().SetPosition({(cell % side) * 0.7f - side * 0.35f, 0.5f + layer * 0.7f,
+                                    (cell / side) * 0.7f - side * 0.35f});
+      o.GetTransform().SetEulerAngles({17.0f * i, 31.0f * i, 0});
+      auto* mc = o.AddComponent<MeshCollider>();
+      mc->sharedMesh = meshes[i % meshes.size()];
+      mc->convex = true;
+      o.AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+    }
+    phys.SyncTransforms();
+  }
+};
+
+void BM_StepConvexDebris(benchmark::State& state) {
+  DebrisScene scene(static_cast<int>(state.range(0)));
+  // Falling and settling: the busy part of a body's life.
+  for (auto _ : state) {
+    scene.phys.Step(0.02f);
+    scene.phys.Interpolate(0.5f);
+  }
+  state.counters["bodies"] = static_cast<double>(scene.phys.BodyCount());
+}
+BENCHMARK(BM_StepConvexDebris)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+
+void BM_OverlapBoxAmong500Bodies(benchmark::State& state) {
+  DebrisScene scene(500);
+  for (int i = 0; i < 100; ++i) scene.phys.Step(0.02f);
+  std::vector<Collider*> found;
+  glm::quat tilt = glm::angleAxis(0.6f, glm::vec3(1, 0, 0));
+  size_t total = 0;
+  for (auto _ : state) {
+    total += scene.phys.OverlapBox({0, 0.5f, 0}, {0.05f, 1.5f, 2.0f}, tilt, LayerMask::All(),
+                                   physics::QueryTriggers::Ignore, found);
+  }
+  benchmark::DoNotOptimize(total);
+  state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_OverlapBoxAmong500Bodies)->Unit(benchmark::kMicrosecond);
+
+// What every query pays first: bringing 500 bodies' transforms and fields into Bullet.
+void BM_SyncAmong500Bodies(benchmark::State& state) {
+  DebrisScene scene(500);
+  for (int i = 0; i < 100; ++i) scene.phys.Step(0.02f);
+  for (auto _ : state) scene.phys.SyncTransforms();
+}
+BENCHMARK(BM_SyncAmong500Bodies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace engine
+
+BENCHMARK_MAIN();

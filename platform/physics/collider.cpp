@@ -1,0 +1,60 @@
+#include "platform/physics/collider.h"
+
+#include <atomic>
+
+#include "platform/core/mesh_filter.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace engine {
+
+using physics::PhysicsWorld;
+using namespace physics::detail;
+
+namespace {
+
+std::atomic<uint64_t> gNextSerial{1};
+
+// The record with its attachment and shape brought up to date, or null outside the world.
+ColliderRec* Ready(const Collider& c) {
+  auto& self = const_cast<Collider&>(c);
+  ColliderRec* rec = Access::Rec(self);
+  if (rec) Access::Impl(*Access::World(self)).PrepareCollider(*rec);
+  return rec;
+}
+
+}  // namespace
+
+Collider::Collider(Shape shape) : shape_(shape), serial_(gNextSerial++) {}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  ColliderRec* rec = Ready(*this);
+  return rec && rec->body ? rec->body->rb : nullptr;
+}
+
+bool Collider::InPhysicsWorld() const {
+  ColliderRec* rec = Ready(*this);
+  return rec && rec->shape;
+}
+
+void Collider::OnEnable() {
+  world_ = &PhysicsWorld::Current();
+  Access::Impl(*world_).AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (world_ && rec_) Access::Impl(*world_).RemoveCollider(*this);
+  world_ = nullptr;
+}
+
+const Mesh* MeshCollider::ResolvedMesh() const {
+  return ResolveMesh(const_cast<MeshCollider&>(*this)).get();
+}
+
+int MeshCollider::HullPointCount() const {
+  ColliderRec* rec = Ready(*this);
+  if (!rec || !rec->shape || !rec->built.convex) return 0;
+  return static_cast<int>(rec->hullPoints.size());
+}
+
+}  // namespace engine

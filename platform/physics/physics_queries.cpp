@@ -1,0 +1,235 @@
+// Overlap and ray queries on the current transforms, and the nearest point of a body (for
+// explosion pushes). Results never depend on the layer matrix, only on the caller's mask.
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace engine::physics {
+
+using namespace detail;
+
+namespace {
+
+// Bullet loses precision on very long rays; no level is this big.
+constexpr float kLongestRay = 10000.0f;
+
+bool Accept(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) {
+  const Collider& col = *c.collider;
+  if (!c.shape || col.IsDestroying() || col.GetObject().IsDestroying()) return false;
+  if (!mask.Contains(col.GetObject().layer)) return false;
+  return !(c.trigger && triggers == QueryTriggers::Ignore);
+}
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(PhysicsWorld::Impl& impl, const btCollisionObject& probe, LayerMask mask,
+                   QueryTriggers triggers)
+      : impl(impl), probe(probe), mask(mask), triggers(triggers) {}
+  // Every object is a candidate: the layer matrix does not apply to queries.
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > 0.0f) return 0;
+    bool probeIs0 = w0->getCollisionObject() == &probe;
+    const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+    ColliderRec* c = impl.ColliderOf(other, probeIs0 ? index1 : index0);
+    if (c && Accept(*c, mask, triggers)) found.push_back(c);
+    return 0;
+  }
+  PhysicsWorld::Impl& impl;
+  const btCollisionObject& probe;
+  LayerMask mask;
+  QueryTriggers triggers;
+  std::vector<ColliderRec*> found;
+};
+
+size_t Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
+               LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out) {
+  out.clear();
+  impl.Sync();
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  OverlapCollector collect(impl, probe, mask, triggers);
+  impl.world.contactTest(&probe, collect);
+  std::sort(collect.found.begin(), collect.found.end(),
+            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  collect.found.erase(std::unique(collect.found.begin(), collect.found.end()), collect.found.end());
+  for (ColliderRec* c : collect.found) out.push_back(c->collider);
+  return out.size();
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  RayCollector(PhysicsWorld::Impl& impl, LayerMask mask, QueryTriggers triggers)
+      : impl(impl), mask(mask), triggers(triggers) {}
+  struct Hit {
+    ColliderRec* c;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* c = impl.ColliderOf(r.m_collisionObject, index);
+    if (c && Accept(*c, mask, triggers)) {
+      btVector3 n = normalInWorldSpace
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      hits.push_back({c, r.m_hitFraction, n.length2() > 0 ? n.normalized() : n});
+    }
+    return m_closestHitFraction;  // unchanged: every hit along the whole ray is wanted
+  }
+  PhysicsWorld::Impl& impl;
+  LayerMask mask;
+  QueryTriggers triggers;
+  std::vector<Hit> hits;
+};
+
+// Hits sorted by distance (ties in creation order), one per collider.
+size_t Ray(PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& direction,
+           float maxDistance, LayerMask mask, QueryTriggers triggers,
+           std::vector<RaycastHit>& out) {
+  out.clear();
+  float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return 0;
+  impl.Sync();
+  glm::vec3 dir = direction / len;
+  float reach = std::min(maxDistance, kLongestRay);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+  RayCollector collect(impl, mask, triggers);
+  impl.world.rayTest(from, to, collect);
+  auto& hits = collect.hits;
+  std::sort(hits.begin(), hits.end(), [](const RayCollector::Hit& a, const RayCollector::Hit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.c->serial < b.c->serial;
+  });
+  std::vector<const ColliderRec*> seen;
+  for (const RayCollector::Hit& h : hits) {
+    if (std::find(seen.begin(), seen.end(), h.c) != seen.end()) continue;
+    seen.push_back(h.c);
+    RaycastHit hit;
+    hit.distance = h.fraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = ToGlm(h.normal);
+    hit.collider = h.c->collider;
+    hit.rigidbody = h.c->body ? h.c->body->rb : nullptr;
+    out.push_back(hit);
+  }
+  return out.size();
+}
+
+}  // namespace
+
+glm::vec3 detail::NearestPointOnBody(const BodyRec& b, const glm::vec3& p) {
+  if (!b.body) return b.rb->GetTransform().Position();
+  const btTransform& pose = b.body->getWorldTransform();
+  btSphereShape point(0.0f);
+  bool any = false;
+  btScalar best = 0;
+  glm::vec3 nearest = ToGlm(pose.getOrigin());
+  for (size_t i = 0; i < b.children.size(); ++i) {
+    const btCollisionShape* shape = b.children[i]->shape.get();
+    if (!shape || !shape->isConvex()) continue;
+    btTransform childPose =
+        b.compound ? pose * b.compound->getChildTransform(static_cast<int>(i)) : pose;
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(&point, static_cast<const btConvexShape*>(shape), &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput in;
+    in.m_transformA = btTransform(btQuaternion::getIdentity(), ToBt(p));
+    in.m_transformB = childPose;
+    btPointCollector result;
+    gjk.getClosestPoints(in, result, nullptr);
+    if (!result.m_hasResult) continue;
+    btScalar distance = std::max<btScalar>(result.m_distance, 0);
+    glm::vec3 at = distance > 0 ? ToGlm(result.m_pointInWorld) : p;  // inside: the centre itself
+    if (!any || distance < best) {
+      any = true;
+      best = distance;
+      nearest = at;
+    }
+  }
+  return nearest;
+}
+
+// ---- PhysicsWorld queries ----
+
+size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                                   QueryTriggers triggers, std::vector<Collider*>& out) {
+  if (!(radius > 0.0f)) {
+    out.clear();
+    return 0;
+  }
+  btSphereShape sphere(radius);
+  return Overlap(*impl_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), mask,
+                 triggers, out);
+}
+
+size_t PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                const glm::quat& rotation, LayerMask mask, QueryTriggers triggers,
+                                std::vector<Collider*>& out) {
+  if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f)) {
+    out.clear();
+    return 0;
+  }
+  btBoxShape box(ToBt(halfExtents));
+  box.setMargin(
+      std::min({0.04f, 0.5f * halfExtents.x, 0.5f * halfExtents.y, 0.5f * halfExtents.z}));
+  return Overlap(*impl_, box, MakeBt(centre, glm::normalize(rotation)), mask, triggers, out);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggers triggers) {
+  std::vector<RaycastHit> hits;
+  if (Ray(*impl_, origin, direction, maxDistance, mask, triggers, hits) == 0) return std::nullopt;
+  return hits.front();
+}
+
+size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance, LayerMask mask, QueryTriggers triggers,
+                                std::vector<RaycastHit>& out) {
+  return Ray(*impl_, origin, direction, maxDistance, mask, triggers, out);
+}
+
+// ---- On the current world ----
+
+std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                                     QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  PhysicsWorld::Current().OverlapSphere(centre, radius, mask, triggers, out);
+  return out;
+}
+
+std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                  const glm::quat& rotation, LayerMask mask,
+                                  QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  PhysicsWorld::Current().OverlapBox(centre, halfExtents, rotation, mask, triggers, out);
+  return out;
+}
+
+bool CheckSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  return PhysicsWorld::Current().OverlapSphere(centre, radius, mask, triggers, out) > 0;
+}
+
+std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, mask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                   float maxDistance, LayerMask mask, QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  PhysicsWorld::Current().RaycastAll(origin, direction, maxDistance, mask, triggers, out);
+  return out;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,131 @@
+// Saved progress on a real save store file: the defaults of a first run, the writes on pause,
+// resume and quit, a restart that brings everything back, and a broken file set aside.
+
+#include <fstream>
+
+#include "game/economy/save_manager.h"
+#include "game/economy/weapon.h"
+#include "platform/content/content.h"
+#include "tests/game/flow/flow_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SaveManagerTest : public FlowFixture {
+ protected:
+  SaveManager& Save() { return *SaveManager::Instance(); }
+  Weapon& Sword(size_t i) { return *Save().weapons.at(i); }
+  Inventory& Bag() { return *Save().Inventory; }
+  /// What the store holds under `key` now.
+  json Stored(const std::string& key) {
+    auto value = Save().Store()->LoadJson(key);
+    return value ? *value : json();
+  }
+};
+
+TEST_F(SaveManagerTest, AFirstRunStartsFromTheDefaults) {
+  // The second sword's file says Bought: the defaults overrule it.
+  WriteContent("data/weapons/sabre.json", {{"type", "Weapon"}, {"fields", {{"_title", "sabre"}, {"state", 1}}}});
+  StartApp(2);
+  EXPECT_EQ(Save().currentLvl, 1);
+  ASSERT_EQ(Save().weapons.size(), 3u);
+  EXPECT_EQ(Sword(0).state, OwnState::Equiped);
+  EXPECT_EQ(Sword(1).state, OwnState::CanBuy);
+  EXPECT_EQ(Sword(2).state, OwnState::CanBuy);
+  EXPECT_EQ(Bag().coins, 0);
+  EXPECT_EQ(Bag().currentWeapon, Save().weapons[0]);
+  EXPECT_EQ(Save().rewardLvlPlayed, 0);
+  // Nothing is written until a pause, a resume or the quit.
+  EXPECT_FALSE(Save().Store()->HasKey("current_lvl"));
+  EXPECT_FALSE(Save().Store()->HasKey("Weapons"));
+  EXPECT_FALSE(Save().Store()->HasKey("Inventory"));
+}
+
+TEST_F(SaveManagerTest, PauseAndResumeEachSaveTheSameRecords) {
+  StartApp(2);
+  Frame();
+  Bag().coins = 750;
+  Sword(1).state = OwnState::Bought;
+  s().loop.DispatchPause(true);
+  json weapons = Stored("Weapons");
+  json inventory = Stored("Inventory");
+  EXPECT_EQ(Save().Store()->LoadInt("current_lvl", -1), 1);
+  EXPECT_EQ(weapons, json::parse(R"([{"state": 2}, {"state": 1}, {"state": 0}])"));
+  EXPECT_EQ(inventory, json::parse(R"({"coins": 750, "currentWeapon": "data/weapons/katana.json"})"));
+  // The record keeps its property order: coins, then the sword as a reference.
+  EXPECT_EQ(inventory.begin().key(), "coins");
+
+  Save().Store()->Remove("Weapons");
+  s().loop.DispatchPause(false);
+  EXPECT_EQ(Stored("Weapons"), weapons);
+  EXPECT_EQ(Stored("Inventory"), inventory);
+}
+
+TEST_F(SaveManagerTest, ARestartRestoresLevelCoinsSwordsAndTheSwordInHand) {
+  StartApp(3);
+  Frame();
+  Save().currentLvl = 3;
+  Save().rewardLvlPlayed = 4;
+  Bag().coins = 1234;
+  Sword(0).state = OwnState::Bought;
+  Sword(1).state = OwnState::Bought;
+  Sword(2).state = OwnState::Equiped;
+  Bag().currentWeapon = Save().weapons[2];
+  Restart();
+
+  EXPECT_EQ(Save().currentLvl, 3);
+  EXPECT_EQ(Bag().coins, 1234);
+  EXPECT_EQ(Sword(0).state, OwnState::Bought);
+  EXPECT_EQ(Sword(1).state, OwnState::Bought);
+  EXPECT_EQ(Sword(2).state, OwnState::Equiped);
+  // The same shared asset, not a copy.
+  EXPECT_EQ(Bag().currentWeapon, Save().weapons[2]);
+  EXPECT_EQ(Bag().currentWeapon->_title, "axe");
+  EXPECT_EQ(Save().rewardLvlPlayed, 0);  // never saved
+  Frame();
+  EXPECT_EQ(scenes().ActiveBuildIndex(), 3);
+}
+
+TEST_F(SaveManagerTest, TheSwordInHandComesFromTheReferenceWhateverTheStates) {
+  StartApp(1);
+  Bag().currentWeapon = Save().weapons[1];  // the states still say the first is equipped
+  Restart();
+  EXPECT_EQ(Bag().currentWeapon, Save().weapons[1]);
+  EXPECT_EQ(Sword(0).state, OwnState::Equiped);
+}
+
+TEST_F(SaveManagerTest, ProgressAfterTheLastSaveIsLostWhenTheAppIsKilled) {
+  StartApp(3);
+  Frame();
+  Save().currentLvl = 2;
+  s().loop.DispatchPause(true);
+  Save().currentLvl = 3;
+  Save().Store()->SaveInt("CurrentLevel", 3);  // a win writes this at once; it is never read back
+  KillAndStart();
+  EXPECT_EQ(Save().currentLvl, 2);
+}
+
+TEST_F(SaveManagerTest, ABrokenStoreIsSetAsideAndTheDefaultsAreUsed) {
+  std::ofstream(SavePath()) << "{\"current_lvl\": 3}\nthis is not a database\n";
+  StartApp(2);
+  EXPECT_TRUE(fs::exists(Dir() / "save.db.corrupt-1"));
+  EXPECT_EQ(Save().currentLvl, 1);
+  EXPECT_EQ(Sword(0).state, OwnState::Equiped);
+  EXPECT_EQ(Bag().coins, 0);
+  // The fresh store takes the next save.
+  Bag().coins = 40;
+  Restart();
+  EXPECT_EQ(Bag().coins, 40);
+}
+
+TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
+  StartApp(1);
+  Save().Store()->SaveJson("Inventory", json::parse(R"({"coins": 5, "currentWeapon": "data/weapons/gone.json",
+                                                        "gems": 9})"));
+  KillAndStart();
+  EXPECT_EQ(Bag().coins, 5);
+  EXPECT_EQ(Bag().currentWeapon, Save().weapons[0]);  // the starting sword rather than none
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,211 @@
+// The end of a level: the reward for the rank reached, the next level stored at once and
+// wrapping after the last one, the 5-level reward, and a loss that acts once.
+
+#include <string>
+
+#include "game/economy/save_manager.h"
+#include "game/economy/shop.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/rank/rank_master.h"
+#include "platform/core/object.h"
+#include "platform/ui/number_format.h"
+#include "platform/ui/text.h"
+#include "tests/game/flow/flow_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class ResultMasterTest : public FlowFixture {
+ protected:
+  /// The app with `levels` levels, on level 1 after its first frame.
+  void Start(int levels = 3) {
+    StartApp(levels);
+    Frame();
+    ASSERT_EQ(scenes().ActiveBuildIndex(), 1);
+    Frame();
+  }
+  /// Loads a level and runs its first frame.
+  void Enter(int buildIndex) {
+    LoadLevel(buildIndex);
+    Frame();
+  }
+  ResultMaster& Result() { return *ResultMaster::Instance(); }
+  SaveManager& Save() { return *SaveManager::Instance(); }
+  int Coins() { return Save().Inventory->coins; }
+  std::string TextOf(const std::string& path) {
+    return world().FindObject(path)->GetComponent<engine::ui::Text>()->text;
+  }
+};
+
+TEST_F(ResultMasterTest, TheWinPaysEnemiesRankAndLevelKind) {
+  Start();
+  const struct {
+    const char* name;
+    int enemies;
+    int rank;
+    bool bonus;
+    int chests;
+    bool boss;
+    int total;
+  } cases[] = {
+      {"six enemies at B", 6, 3, false, 0, false, 600},
+      {"six enemies at A", 6, 4, false, 0, false, 2300},
+      {"boss level without enemies at S", 0, 5, false, 0, true, 3500},
+      {"bonus level with 5 chests at C", 0, 2, true, 5, false, 1200},
+      {"rank 0 adds nothing", 4, 0, false, 0, false, 200},
+      {"D", 0, 1, false, 0, false, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(1);
+    ResultMaster& result = Result();
+    result.enemiesCount = c.enemies;
+    result.bonusLevel = c.bonus;
+    result.chestCount = c.chests;
+    result.bossLevel = c.boss;
+    RankMaster& rank = *RankMaster::Instance();
+    rank.currentRank = c.rank;
+    rank.shortText->SetText("X");
+    int coinsBefore = Coins();
+    int pulses = HapticCount(engine::HapticKind::Success);
+
+    result.Win();
+    EXPECT_TRUE(result.endOfGame);
+    EXPECT_STREQ(result.ResultText(), "won");
+    EXPECT_EQ(Coins(), coinsBefore + c.total);  // credited at once
+    EXPECT_EQ(HapticCount(engine::HapticKind::Success), pulses + 1);
+    engine::Object* panel = world().FindObject("Ui/WinPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->ActiveSelf());
+    engine::ui::Text& letter = *panel->GetTransform().Find("Rank")->GetObject().GetComponent<engine::ui::Text>();
+    EXPECT_EQ(letter.text, "X");
+    EXPECT_EQ(letter.color, c.rank > 4 ? rank.premiumColor : rank.simpleColor);
+
+    // The figure counts up over 2 s of game time.
+    Frames(30);
+    EXPECT_LT(result.reward, static_cast<float>(c.total));
+    Frames(100);
+    EXPECT_EQ(result.reward, static_cast<float>(c.total));
+    EXPECT_EQ(panel->GetTransform().Find("Reward")->GetObject().GetComponent<engine::ui::Text>()->text,
+              engine::FormatN0(c.total));
+  }
+}
+
+TEST_F(ResultMasterTest, TheNextLevelIsStoredAtOnceAndWrapsToOneAfterTheLast) {
+  Start(3);  // build indices 1 to 3 are levels
+  const struct {
+    int level;
+    int next;
+    int rewardCountAfter;
+  } cases[] = {{1, 2, 1}, {2, 3, 2}, {3, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    Enter(c.level);
+    Result().Win();
+    EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), c.next);
+    EXPECT_EQ(Save().currentLvl, c.next);
+    EXPECT_EQ(Save().rewardLvlPlayed, c.rewardCountAfter);
+    EXPECT_FALSE(Save().Store()->HasKey("current_lvl"));  // written on pause, resume and quit only
+  }
+}
+
+TEST_F(ResultMasterTest, AnEmptyLevelIsWonOnceTheGameStartsAndTimeEasesBackToOne) {
+  Start();
+  Frames(5);
+  EXPECT_FALSE(Result().endOfGame);  // waiting for the first touch
+  EXPECT_EQ(TextOf("Ui/Count"), "0");
+  clock().SetTimeScale(0.1f);
+  GameSettings::Instance()->StartGame();
+  Frame();
+  EXPECT_TRUE(Result().endOfGame);
+  EXPECT_STREQ(Result().ResultText(), "won");
+  EXPECT_EQ(Save().currentLvl, 2);
+  EXPECT_EQ(TextOf("Ui/Count"), "0");
+  Frames(35);  // 0.58 s of real time
+  EXPECT_EQ(clock().TimeScale(), 1.0f);
+  // One win per level.
+  EXPECT_EQ(Save().rewardLvlPlayed, 1);
+}
+
+TEST_F(ResultMasterTest, TheLevelStartShowsTheFiveLevelRewardCount) {
+  Start();
+  const struct {
+    int played;
+    const char* text;
+    bool claimShown;
+  } cases[] = {
+      {0, "Play 5 more levels to get your reward", false},
+      {1, "Play 4 more levels to get your reward", false},
+      {4, "Play 1 more levels to get your reward", false},
+      {5, "You can take your 5 level reward!", true},
+      {7, "You can take your 5 level reward!", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.played);
+    Save().rewardLvlPlayed = c.played;
+    Enter(1);
+    EXPECT_EQ(TextOf("Ui/LevelReward"), c.text);
+    EXPECT_EQ(world().FindObject("Ui/Claim") != nullptr, c.claimShown);
+  }
+}
+
+TEST_F(ResultMasterTest, ClaimingPaysOneHundredAndRestartsTheCount) {
+  Start();
+  Save().rewardLvlPlayed = 5;
+  Enter(1);
+  int before = Coins();
+  Result().ClaimReward();
+  EXPECT_EQ(Coins(), before + 100);
+  EXPECT_EQ(Save().rewardLvlPlayed, 0);
+  EXPECT_EQ(world().FindObject("Ui/Claim"), nullptr);  // hidden
+  EXPECT_EQ(TextOf("Ui/LevelReward"), "Play 5 more levels to get your reward");
+}
+
+TEST_F(ResultMasterTest, OnlyTheFirstLossActsAndALossPaysNothing) {
+  Start();
+  Result().enemiesCount = 3;
+  clock().SetTimeScale(0.1f);
+  int before = Coins();
+  Result().Lost();
+  EXPECT_TRUE(Result().endOfGame);
+  EXPECT_STREQ(Result().ResultText(), "lost");
+  EXPECT_NE(world().FindObject("Ui/LostPanel"), nullptr);
+  EXPECT_EQ(clock().TimeScale(), 1.0f);
+
+  clock().SetTimeScale(0.5f);
+  Result().Lost();
+  EXPECT_EQ(clock().TimeScale(), 0.5f);  // the second call changes nothing
+  clock().SetTimeScale(1.0f);
+  Frames(130);
+  EXPECT_EQ(Result().reward, 3.0f);  // clamp(3 - 10 x 0 alive, 0, 1000)
+  EXPECT_EQ(Coins(), before);
+  EXPECT_EQ(Save().currentLvl, 1);
+  EXPECT_EQ(world().FindObject("Ui/WinPanel"), nullptr);
+}
+
+TEST_F(ResultMasterTest, ALossAfterTheWinChangesNothing) {
+  Start();
+  Result().Win();
+  Result().Lost();
+  EXPECT_TRUE(Result().endOfGame);
+  EXPECT_STREQ(Result().ResultText(), "won");
+  EXPECT_EQ(world().FindObject("Ui/LostPanel"), nullptr);
+}
+
+TEST_F(ResultMasterTest, PanelButtonsLoadTheNextLevelOrTheSameAgain) {
+  Start();
+  Enter(2);
+  Result().Win();
+  ASSERT_EQ(Save().currentLvl, 3);
+  Result().RetryLevel();
+  Frame();
+  EXPECT_EQ(scenes().ActiveBuildIndex(), 2);
+  Frame();
+  Result().NextLevel();
+  Frame();
+  EXPECT_EQ(scenes().ActiveBuildIndex(), 3);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,236 @@
+// A scripted headless run of the App: pointer script in, report out. The same content and
+// script give the same report (wall time aside), and the report holds what the run did.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/app.h"
+#include "platform/app/input_script.h"
+#include "platform/app/report.h"
+#include "platform/content/content.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine.h"
+#include "platform/time/tween.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Plays the fixture scenes: a heartbeat routine, a delayed call by name, slow motion while the
+// pointer is held, a tween per press, and a scene load after the second release.
+class ScriptedPlayer : public Component {
+ public:
+  int nextScene = -1;
+
+  void Start() override {
+    StartRoutine(*this, Heartbeat());
+    TweenService::Current().Invoke(*this, "Announce", 0.25f);
+  }
+  void Update() override {
+    const Input& input = Input::Current();
+    glm::vec2 p = input.PointerPosition();
+    if (input.GetButtonDown()) {
+      LogInfo("down at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
+      Clock::Current().SetTimeScale(0.5f);
+      TweenService::Current().Move(GetTransform(), GetTransform().Position() + glm::vec3(0, 1, 0), 0.2f,
+                                   TimeKind::Game, {.onComplete = [] { LogInfo("tween done"); }});
+    }
+    if (input.GetButtonUp()) {
+      LogInfo("up at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
+      Clock::Current().SetTimeScale(1.0f);
+      if (++releases == 2 && nextScene >= 0) SceneManager::Current().LoadScene(nextScene);
+    }
+  }
+  void OnApplicationQuit() override { LogInfo(GetObject().name + " quits"); }
+  void Announce() { LogInfo(GetObject().name + " announced"); }
+
+ private:
+  Routine Heartbeat() {
+    for (int beat = 1;; ++beat) {
+      co_await WaitSeconds{0.5f};
+      LogInfo(GetObject().name + " beat " + std::to_string(beat));
+    }
+  }
+  int releases = 0;
+};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  HeadlessRun() {
+    TypeBuilder<ScriptedPlayer>("ScriptedPlayer")
+        .Field("nextScene", &ScriptedPlayer::nextScene)
+        .Method("Announce", &ScriptedPlayer::Announce)
+        .Register();
+    content::SetRoot(kFixtures);
+    SetLogToStderr(false);
+    dir_ = fs::temp_directory_path() / ("kestrune-run-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  ~HeadlessRun() override {
+    SetLogToStderr(true);
+    fs::remove_all(dir_);
+    report::Clear();
+  }
+
+  /// One whole run as the command line makes it; returns the report.
+  json Run(RunOptions options, int* status = nullptr) {
+    report::Clear();
+    options.headless = true;
+    options.reportPath = (dir_ / "report.json").string();
+    int result = -1;
+    {
+      App app;
+      std::string message;
+      EXPECT_TRUE(app.LoadStartScene(message)) << message;
+      result = app.Run(options, nullptr);
+    }
+    if (status) *status = result;
+    std::ifstream in(options.reportPath);
+    if (!in) return nullptr;
+    return json::parse(in);
+  }
+  static std::vector<std::string> LogTexts(const json& report) {
+    std::vector<std::string> out;
+    for (const json& e : report["events"])
+      if (e["kind"] == "log") out.push_back(e["text"]);
+    return out;
+  }
+
+  static constexpr const char* kFixtures = KESTRUNE_SOURCE_DIR "/tests/platform/app/fixtures";
+  fs::path dir_;
+};
+
+TEST_F(HeadlessRun, TheSameScriptGivesTheSameReportTwice) {
+  RunOptions options;
+  options.frames = 120;
+  options.inputScript = std::string(kFixtures) + "/taps.json";
+  json first = Run(options);
+  json second = Run(options);
+  ASSERT_TRUE(first.is_object());
+  EXPECT_GE(first["wallSeconds"].get<double>(), 0.0);
+  first.erase("wallSeconds");
+  second.erase("wallSeconds");
+  EXPECT_EQ(first, second) << first.dump(1);
+}
+
+TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
+  RunOptions options;
+  options.frames = 120;
+  options.inputScript = std::string(kFixtures) + "/taps.json";
+  json r = Run(options);
+  ASSERT_TRUE(r.is_object());
+  for (const char* key : {"frames", "gameTime", "realTime", "wallSeconds", "scene", "level", "progress", "events"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  EXPECT_EQ(r["frames"], 120);
+  EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-5);
+  // Slow motion from 0.5 s to 0.8 s and from 1.0 s to 1.25 s of real time.
+  EXPECT_NEAR(r["gameTime"].get<double>(), 2.0 - 0.5 * (0.3 + 0.25), 1e-4);
+  EXPECT_EQ(r["scene"], (json{{"buildIndex", 1}, {"name", "Second"}}));
+  EXPECT_TRUE(r["level"].is_null());
+  EXPECT_TRUE(r["progress"].is_null());
+
+  std::vector<std::string> logs = LogTexts(r);
+  auto has = [&](const std::string& text) { return std::find(logs.begin(), logs.end(), text) != logs.end(); };
+  for (const char* line : {"Player announced", "Player beat 1", "down at 270 585", "tween done", "up at 270 800",
+                           "down at 100 100", "up at 100 100", "Arena announced", "Arena quits"})
+    EXPECT_TRUE(has(line)) << line;
+  EXPECT_FALSE(has("Player quits")) << "the first scene was unloaded";
+
+  // Stamps: the first press lands on the frame whose real clock reaches 0.5 s.
+  int timeScaleWrites = 0, sceneLoads = 0;
+  for (const json& e : r["events"]) {
+    if (e["kind"] == "log" && e["text"] == "down at 270 585") {
+      EXPECT_EQ(e["frame"], 30);
+      EXPECT_NEAR(e["realTime"].get<double>(), 0.5, 1e-5);
+    }
+    if (e["kind"] == "timeScale") ++timeScaleWrites;
+    if (e["kind"] == "sceneLoad" && e["buildIndex"] != 0) {  // index 0 is the start
+      ++sceneLoads;
+      EXPECT_EQ(e["buildIndex"], 1);
+      EXPECT_EQ(e["name"], "Second");
+      EXPECT_EQ(e["frame"], 75) << "the load ends the frame of the second release";
+    }
+  }
+  EXPECT_EQ(timeScaleWrites, 4);
+  EXPECT_EQ(sceneLoads, 1);
+}
+
+TEST_F(HeadlessRun, SecondsCountTheRealClockAndABadScriptStopsTheRun) {
+  RunOptions options;
+  options.seconds = 0.5;
+  json r = Run(options);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["frames"], 30);
+
+  int status = 0;
+  options.inputScript = (dir_ / "missing.json").string();
+  fs::remove(dir_ / "report.json");
+  EXPECT_TRUE(Run(options, &status).is_null()) << "no report from a run that could not start";
+  EXPECT_EQ(status, 2);
+}
+
+TEST(InputScripts, BrokenScriptsNameThePlace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* place;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"not JSON", "{ \"events\": [", "", "valid JSON"},
+      {"no events", R"({ "taps": [] })", "", "{\"events\": [...]}"},
+      {"no time", R"({ "events": [ { "down": [1, 2] } ] })", "events[0].t", "a time in seconds, 0 or more"},
+      {"negative time", R"({ "events": [ { "t": -1, "down": [1, 2] } ] })", "events[0].t", "a time in seconds"},
+      {"short position", R"({ "events": [ { "t": 0, "down": [1] } ] })", "events[0].down", "a screen position"},
+      {"two kinds", R"({ "events": [ { "t": 0, "down": [1, 2], "up": [1, 2] } ] })", "events[0]",
+       "exactly one of down, move or up"},
+      {"no kind", R"({ "events": [ { "t": 0 } ] })", "events[0]", "exactly one of down, move or up"},
+  };
+  for (const Case& c : cases) {
+    ContentError error;
+    EXPECT_FALSE(InputScript::Parse(c.text, "script.json", error)) << c.name;
+    EXPECT_EQ(error.file, "script.json") << c.name;
+    EXPECT_EQ(error.place, c.place) << c.name;
+    EXPECT_NE(error.expected.find(c.expected), std::string::npos) << c.name << ": " << error.Message();
+  }
+}
+
+TEST(InputScripts, EventsAreFedInTimeOrderUpToTheFrameTheyFallIn) {
+  ContentError error;
+  auto script = InputScript::Parse(
+      R"({ "events": [ { "t": 0.2, "up": [5, 6] }, { "t": 0.1, "down": [1, 2] }, { "t": 0.1, "move": [3, 4] } ] })",
+      "s", error);
+  ASSERT_TRUE(script) << error.Message();
+  Input input;
+  script->FeedUntil(0.05, input);
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetButton());
+  script->FeedUntil(0.1, input);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButtonDown());
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(3, 4));  // a later event of the same time wins
+  script->FeedUntil(0.15, input);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButton());
+  EXPECT_FALSE(input.GetButtonDown());
+  script->FeedUntil(0.2, input);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButtonUp());
+  EXPECT_FALSE(input.GetButton());
+  EXPECT_TRUE(script->Finished());
+}
+
+}  // namespace
+}  // namespace engine

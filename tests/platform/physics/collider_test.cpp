@@ -1,0 +1,227 @@
+// Colliders: convex hulls from irregular vertex sets, exact triangles for level geometry, the
+// layer matrix, and the registered types that scene files use.
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/mesh_filter.h"
+#include "platform/core/reflection.h"
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace engine::phystest {
+namespace {
+
+// A lumpy rock: points on a squashed, bumpy ellipsoid, deterministic.
+MeshPtr Rock(int points) {
+  auto mesh = std::make_shared<Mesh>();
+  for (int i = 0; i < points; ++i) {
+    float y = 1.0f - 2.0f * (i + 0.5f) / points;
+    float r = std::sqrt(1.0f - y * y);
+    float a = 2.39996f * i;
+    float bump = 1.0f + 0.15f * std::sin(5.0f * a) * std::cos(3.0f * y);
+    mesh->positions.push_back(glm::vec3(1.2f * r * std::cos(a), 0.6f * y, 0.9f * r * std::sin(a)) *
+                              bump);
+  }
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+// The upper half of a ball with its flat cut face at y = 0, as a cut leaves it.
+MeshPtr HalfBall(float radius) {
+  auto mesh = std::make_shared<Mesh>();
+  for (int ring = 0; ring <= 8; ++ring) {
+    float polar = 1.5707963f * ring / 8.0f;
+    for (int k = 0; k < 24; ++k) {
+      float a = 6.2831853f * k / 24.0f;
+      mesh->positions.push_back(radius * glm::vec3(std::sin(polar) * std::cos(a), std::cos(polar),
+                                                   std::sin(polar) * std::sin(a)));
+    }
+  }
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+// Two triangles of a slope rising along +z: y = z / 2 over x in [-5, 5], z in [-5, 5].
+MeshPtr Slope() {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->positions = {{-5, -2.5f, -5}, {5, -2.5f, -5}, {5, 2.5f, 5}, {-5, 2.5f, 5}};
+  mesh->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+float LowestPoint(const Object& o, const Mesh& mesh) {
+  float low = 1e9f;
+  for (const glm::vec3& p : mesh.positions)
+    low = std::min(low, o.GetTransform().TransformPoint(p).y);
+  return low;
+}
+
+class ColliderTest : public PhysicsFixture {};
+
+TEST_F(ColliderTest, ConvexColliderFromAnIrregularMeshIsBoundedAndRestsOnItsHull) {
+  Ground();
+  MeshPtr rock = Rock(3000);
+  Object& o = Make("Rock", {0, 3, 0});
+  o.AddComponent<MeshFilter>()->mesh = rock;  // the collider finds it through the filter
+  auto* mc = o.AddComponent<MeshCollider>();
+  mc->convex = true;
+  o.AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+  EXPECT_TRUE(mc->InPhysicsWorld());
+  EXPECT_EQ(mc->ResolvedMesh(), rock.get());
+  EXPECT_LE(mc->HullPointCount(), 64);
+  EXPECT_GE(mc->HullPointCount(), 32);
+  Seconds(5.0f);
+  // The bounded hull is a subset of the exact one's corners, so the bumpy rock may sink a
+  // little into the ground, never float above it.
+  float low = LowestPoint(o, *rock);
+  EXPECT_LT(low, 0.02f);
+  EXPECT_GT(low, -0.1f);
+  EXPECT_NEAR(glm::length(o.GetComponent<Rigidbody>()->Velocity()), 0.0f, 0.05f);
+  // The hull stands for the rock in queries: a ray from above meets it near its top.
+  glm::vec3 top = o.GetTransform().Position();
+  auto hit = physics::Raycast(top + glm::vec3(0, 5, 0), {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, mc);
+  EXPECT_LT(hit->point.y, top.y + 0.8f);
+  EXPECT_GT(hit->point.y, top.y + 0.3f);
+}
+
+TEST_F(ColliderTest, ACutHalfRestsOnItsFlatFace) {
+  Ground();
+  MeshPtr half = HalfBall(0.8f);
+  Object& o = Make("Half", {0, 0.3f, 0});
+  auto* mc = o.AddComponent<MeshCollider>();
+  mc->sharedMesh = half;
+  mc->convex = true;
+  o.AddComponent<Rigidbody>();
+  Seconds(3.0f);
+  EXPECT_NEAR(LowestPoint(o, *half), 0.0f, 0.03f);
+  EXPECT_GT(o.GetTransform().Up().y, 0.999f);  // did not roll over: the hull is a half, not a ball
+  EXPECT_LE(mc->HullPointCount(), 64);
+}
+
+TEST_F(ColliderTest, DegenerateVertexSetsStillMakeAHull) {
+  struct Case {
+    const char* what;
+    std::vector<glm::vec3> points;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"flat square", {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0.5f, 0, 0.5f}}, true},
+      {"three points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true},
+      {"one point", {{0, 0, 0}}, true},
+      {"no points", {}, false},
+  };
+  for (const Case& c : cases) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = c.points;
+    Object& o = Make(c.what, {0, 0, 0});
+    auto* mc = o.AddComponent<MeshCollider>();
+    mc->convex = true;
+    mc->sharedMesh = mesh;
+    EXPECT_EQ(mc->InPhysicsWorld(), c.usable) << c.what;
+    EXPECT_LE(mc->HullPointCount(), 64) << c.what;
+    world.Destroy(&o);
+    world.EndOfFrame();
+  }
+}
+
+TEST_F(ColliderTest, StaticTriangleMeshIsExactLevelGeometry) {
+  Object& level = Make("Slope", {0, 0, 0});
+  auto* mc = level.AddComponent<MeshCollider>();
+  mc->sharedMesh = Slope();
+  EXPECT_TRUE(mc->InPhysicsWorld());
+  EXPECT_EQ(mc->AttachedRigidbody(), nullptr);
+  EXPECT_EQ(mc->HullPointCount(), 0);
+  auto hit = physics::Raycast({0, 10, 2}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(glm::dot(hit->normal, glm::normalize(glm::vec3(0, 2, -1))), 1.0f, 1e-3f);
+  // A crate on the slope slides down and comes to a stop on the ground below.
+  Box("Floor", {0, -3, -10}, {20, 1, 20});
+  Object& crate = Box("Crate", {0, 2.5f, 3}, {0.5f, 0.5f, 0.5f}, true);
+  Seconds(0.2f);
+  float early = crate.GetTransform().Position().y;
+  EXPECT_GT(early, 1.5f);  // resting on the slope surface (y = 1.5 at z = 3), not fallen through
+  Seconds(6.0f);
+  EXPECT_LT(crate.GetTransform().Position().z, -5.0f);
+  EXPECT_NEAR(crate.GetTransform().Position().y, -2.25f, 0.05f);
+}
+
+TEST_F(ColliderTest, ConcaveMeshOnADynamicBodyFallsBackToItsHull) {
+  Object& o = Make("Odd", {0, 0, 0});
+  auto* mc = o.AddComponent<MeshCollider>();
+  mc->sharedMesh = Slope();
+  o.AddComponent<Rigidbody>()->useGravity = false;
+  Steps(1);
+  EXPECT_EQ(mc->HullPointCount(), 4);
+  EXPECT_EQ(warnings.size(), 1u);
+  Steps(3);
+  EXPECT_EQ(warnings.size(), 1u);  // said once
+  // Kinematic, the same mesh is exact again.
+  o.GetComponent<Rigidbody>()->SetKinematic(true);
+  EXPECT_EQ(mc->HullPointCount(), 0);
+}
+
+TEST_F(ColliderTest, LayerMatrixDecidesWhatCollides) {
+  struct Case {
+    bool collide;
+    float restY;
+  };
+  const Case cases[] = {{true, 0.5f}, {false, -9.5f}};
+  for (const Case& c : cases) {
+    physics::SetLayerCollision(8, 9, c.collide);
+    EXPECT_EQ(physics::LayersCollide(9, 8), c.collide);
+    Object& ground = Ground();
+    ground.layer = 8;
+    Object& low = Box("Low", {0, -10.5f, 0}, {40, 1, 40});
+    Object& box = Box("Crate", {0, 2, 0}, {1, 1, 1}, true);
+    box.layer = 9;
+    Seconds(3.0f);
+    EXPECT_NEAR(box.GetTransform().Position().y, c.restY, 0.05f) << c.collide;
+    world.Destroy(&ground);
+    world.Destroy(&low);
+    world.Destroy(&box);
+    world.EndOfFrame();
+  }
+  // A change applies from the next step to bodies already in the world.
+  physics::SetLayerCollision(8, 9, true);
+  Object& ground = Ground();
+  ground.layer = 8;
+  Object& box = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+  box.layer = 9;
+  Seconds(1.0f);
+  EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.03f);
+  physics::SetLayerCollision(9, 8, false);
+  Seconds(0.5f);
+  EXPECT_LT(box.GetTransform().Position().y, 0.0f);
+}
+
+TEST_F(ColliderTest, RegisteredTypesCopyTheirFieldsIntoInstances) {
+  RegisterCoreTypes();
+  RegisterPhysicsTypes();
+  const TypeInfo* mesh = TypeRegistry::Get().Find("MeshCollider");
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_NE(mesh->base, nullptr);
+  EXPECT_EQ(mesh->base->name, "Collider");
+  EXPECT_NE(mesh->FindField("isTrigger"), nullptr);
+
+  Ground();
+  Object& proto = world.CreatePrototype("Crate");
+  auto* box = proto.AddComponent<BoxCollider>();
+  box->size = {2, 2, 2};
+  auto* rb = proto.AddComponent<Rigidbody>();
+  rb->mass = 3.0f;
+  rb->isKinematic = false;
+  EXPECT_EQ(phys.BodyCount(), 0u);  // templates never enter the world
+  Object& copy = world.Instantiate(proto, {0, 5, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(phys.BodyCount(), 1u);
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->size, glm::vec3(2, 2, 2));
+  EXPECT_EQ(copy.GetComponent<Rigidbody>()->mass, 3.0f);
+  Seconds(3.0f);
+  EXPECT_NEAR(copy.GetTransform().Position().y, 1.0f, 0.03f);
+}
+
+}  // namespace
+}  // namespace engine::phystest

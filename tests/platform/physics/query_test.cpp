@@ -1,0 +1,218 @@
+// Overlap and ray queries: shapes, rotation, layer masks, triggers, order and freshness.
+
+#include <cmath>
+
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace engine::phystest {
+namespace {
+
+using physics::QueryTriggers;
+
+class QueryTest : public PhysicsFixture {
+ protected:
+  // A: box at the origin (layer 1); B: ball at z 3 (layer 2); C: box at z 6 (layer 1), a
+  // dynamic body; T: trigger box above A (layer 1).
+  void Scene() {
+    Box("A", {0, 0, 0}, {1, 1, 1}).layer = 1;
+    Sphere("B", {0, 0, 3}, 0.5f).layer = 2;
+    Object& c = Box("C", {0, 0, 6}, {1, 1, 1}, true);
+    c.layer = 1;
+    c.GetComponent<Rigidbody>()->useGravity = false;
+    Object& t = Box("T", {0, 3, 0}, {1, 1, 1});
+    t.layer = 1;
+    t.GetComponent<BoxCollider>()->isTrigger = true;
+  }
+};
+
+TEST_F(QueryTest, OverlapsHonourShapeRotationMaskAndTriggers) {
+  Scene();
+  const glm::quat none(1, 0, 0, 0);
+  const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  const glm::quat diagonal = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  const LayerMask all = LayerMask::All(), one = LayerMask::Of(1), two = LayerMask::Of(2);
+  struct Case {
+    const char* what;
+    bool box;
+    glm::vec3 centre;
+    glm::vec3 half;  // radius in x for a sphere
+    glm::quat rotation;
+    LayerMask mask;
+    QueryTriggers triggers;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"small sphere on A",
+       false,
+       {0, 0, 0},
+       {0.6f, 0, 0},
+       none,
+       all,
+       QueryTriggers::Collide,
+       {"A"}},
+      {"sphere between A and B",
+       false,
+       {0, 0, 1.5f},
+       {1.2f, 0, 0},
+       none,
+       all,
+       QueryTriggers::Collide,
+       {"A", "B"}},
+      {"same sphere, layer 2 only",
+       false,
+       {0, 0, 1.5f},
+       {1.2f, 0, 0},
+       none,
+       two,
+       QueryTriggers::Collide,
+       {"B"}},
+      {"sphere just short of B",
+       false,
+       {0, 0, 1.5f},
+       {0.95f, 0, 0},
+       none,
+       two,
+       QueryTriggers::Collide,
+       {}},
+      {"long box along z",
+       true,
+       {0, 0, 3},
+       {0.1f, 0.1f, 4},
+       none,
+       all,
+       QueryTriggers::Collide,
+       {"A", "B", "C"}},
+      {"long box along z, layer 1",
+       true,
+       {0, 0, 3},
+       {0.1f, 0.1f, 4},
+       none,
+       one,
+       QueryTriggers::Collide,
+       {"A", "C"}},
+      {"long box stood upright",
+       true,
+       {0, 0, 3},
+       {0.1f, 0.1f, 4},
+       upright,
+       all,
+       QueryTriggers::Collide,
+       {"B"}},
+      {"bar beside A", true, {0, 0, 0.9f}, {2, 0.2f, 0.2f}, none, all, QueryTriggers::Collide, {}},
+      {"bar beside A turned onto it",
+       true,
+       {0, 0, 0.9f},
+       {2, 0.2f, 0.2f},
+       diagonal,
+       all,
+       QueryTriggers::Collide,
+       {"A"}},
+      {"trigger reported",
+       false,
+       {0, 3, 0},
+       {0.5f, 0, 0},
+       none,
+       all,
+       QueryTriggers::Collide,
+       {"T"}},
+      {"trigger ignored", false, {0, 3, 0}, {0.5f, 0, 0}, none, all, QueryTriggers::Ignore, {}},
+      {"empty mask", false, {0, 0, 3}, {10, 0, 0}, none, LayerMask{}, QueryTriggers::Collide, {}},
+      {"everything in creation order",
+       false,
+       {0, 0, 3},
+       {10, 0, 0},
+       none,
+       all,
+       QueryTriggers::Collide,
+       {"A", "B", "C", "T"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Collider*> found;
+    if (c.box)
+      phys.OverlapBox(c.centre, c.half, c.rotation, c.mask, c.triggers, found);
+    else
+      phys.OverlapSphere(c.centre, c.half.x, c.mask, c.triggers, found);
+    EXPECT_EQ(Names(found), c.expected) << c.what;
+  }
+  // The free functions ask the current world and default to every layer and triggers.
+  EXPECT_EQ(Names(physics::OverlapSphere({0, 3, 0}, 0.5f)), std::vector<std::string>{"T"});
+  EXPECT_TRUE(physics::CheckSphere({0, 0, 3}, 0.6f, two));
+  EXPECT_FALSE(physics::CheckSphere({0, 0, 3}, 0.6f, one));
+}
+
+TEST_F(QueryTest, RaycastAllReturnsEveryColliderOnTheLineNearestFirst) {
+  const char* names[] = {"Z2", "Z4", "Z6", "Z8"};
+  for (int i = 0; i < 4; ++i) Box(names[i], {0, 0, 2.0f * (i + 1)}, {1, 1, 1}).layer = 1 + i % 2;
+  Box("Aside", {3, 0, 4}, {1, 1, 1});
+  Object& body = Sphere("Ball", {0, 0, 10}, 0.5f, true);
+  body.GetComponent<Rigidbody>()->useGravity = false;
+
+  std::vector<physics::RaycastHit> hits;
+  phys.RaycastAll({0, 0, 0}, {0, 0, 3}, physics::kInfinity, LayerMask::All(),
+                  QueryTriggers::Collide, hits);
+  ASSERT_EQ(hits.size(), 5u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(hits[i].collider->GetObject().name, names[i]);
+    EXPECT_NEAR(hits[i].distance, 2.0f * (i + 1) - 0.5f, 1e-3f);
+    EXPECT_NEAR(hits[i].point.z, 2.0f * (i + 1) - 0.5f, 1e-3f);
+    EXPECT_NEAR(hits[i].normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hits[i].rigidbody, nullptr);
+  }
+  EXPECT_EQ(hits[4].rigidbody, body.GetComponent<Rigidbody>());
+  EXPECT_NEAR(hits[4].distance, 9.5f, 1e-3f);
+
+  struct Case {
+    LayerMask mask;
+    float maxDistance;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {LayerMask::Of(1), physics::kInfinity, {"Z2", "Z6"}},
+      {LayerMask::Of(2), physics::kInfinity, {"Z4", "Z8"}},
+      {LayerMask::All(), 5.0f, {"Z2", "Z4"}},
+      {LayerMask::Of(2), 3.0f, {}},
+  };
+  for (const Case& c : cases) {
+    auto found = physics::RaycastAll({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask);
+    std::vector<std::string> got;
+    for (auto& h : found) got.push_back(h.collider->GetObject().name);
+    EXPECT_EQ(got, c.expected);
+  }
+  auto first = physics::Raycast({0, 0, 0}, {0, 0, 1}, physics::kInfinity, LayerMask::Of(2));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->collider->GetObject().name, "Z4");
+  EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, -1}));
+  EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, 0}));
+}
+
+TEST_F(QueryTest, QueriesSeeThisFramesChangesAndSkipWhatIsGone) {
+  Object& a = Box("A", {0, 0, 0}, {1, 1, 1});
+  Steps(1);
+  a.GetTransform().SetPosition({0, 0, 5});  // moved, no step since
+  EXPECT_EQ(Names(physics::OverlapSphere({0, 0, 5}, 0.6f)), std::vector<std::string>{"A"});
+  EXPECT_TRUE(physics::OverlapSphere({0, 0, 0}, 0.6f).empty());
+  a.GetComponent<BoxCollider>()->size = {4, 1, 1};  // a field change, picked up by the query
+  EXPECT_EQ(physics::OverlapSphere({1.8f, 0, 5}, 0.1f).size(), 1u);
+
+  Box("New", {0, 0, -5}, {1, 1, 1});  // added this frame
+  EXPECT_EQ(physics::OverlapSphere({0, 0, -5}, 0.6f).size(), 1u);
+  world.Destroy(&a);  // destroyed this frame: gone from queries at once
+  EXPECT_TRUE(physics::OverlapSphere({0, 0, 5}, 0.6f).empty());
+  EXPECT_FALSE(physics::Raycast({0, 5, 5}, {0, -1, 0}));
+  Object& off = Box("Off", {0, 0, 10}, {1, 1, 1});
+  off.GetComponent<BoxCollider>()->SetEnabled(false);
+  EXPECT_TRUE(physics::OverlapSphere({0, 0, 10}, 0.6f).empty());
+  off.GetComponent<BoxCollider>()->SetEnabled(true);
+  EXPECT_EQ(physics::OverlapSphere({0, 0, 10}, 0.6f).size(), 1u);
+}
+
+TEST_F(QueryTest, QueriesIgnoreTheLayerMatrix) {
+  physics::SetLayerCollision(0, 5, false);
+  physics::SetLayerCollision(1, 5, false);
+  Box("Five", {0, 0, 0}, {1, 1, 1}).layer = 5;
+  EXPECT_EQ(physics::OverlapSphere({0, 0, 0}, 0.6f).size(), 1u);
+  EXPECT_TRUE(physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+}  // namespace
+}  // namespace engine::phystest

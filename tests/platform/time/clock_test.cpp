@@ -1,0 +1,91 @@
+// The two clocks: clamped real frame time, game time at the time scale, the frame counter and
+// the fixed steps of 0.02 s of game time.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/time/clock.h"
+#include "tests/platform/time/time_fixture.h"
+
+namespace engine {
+namespace {
+
+TEST(Clock, RealTimeIsClampedAndGameTimeFollowsTheScale) {
+  Clock clock;
+  EXPECT_EQ(clock.FrameCount(), 0);
+  clock.BeginFrame(0.25f);
+  EXPECT_EQ(clock.FrameCount(), 1);
+  EXPECT_FLOAT_EQ(clock.UnscaledDeltaTime(), 0.25f);
+  EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.25f);
+
+  clock.SetTimeScale(0.5f);
+  clock.BeginFrame(2.0f);  // a hitch: counted as 1/3 s on both clocks
+  EXPECT_FLOAT_EQ(clock.UnscaledDeltaTime(), Clock::kMaxFrameTime);
+  EXPECT_FLOAT_EQ(clock.DeltaTime(), Clock::kMaxFrameTime * 0.5f);
+  clock.BeginFrame(-1.0f);
+  EXPECT_EQ(clock.UnscaledDeltaTime(), 0.0f);
+
+  EXPECT_EQ(clock.FrameCount(), 3);
+  EXPECT_NEAR(clock.RealTime(), 0.25 + 1.0 / 3.0, 1e-6);
+  EXPECT_NEAR(clock.GameTime(), 0.25 + 1.0 / 6.0, 1e-6);
+}
+
+TEST(Clock, EveryWriteOfTheTimeScaleReachesTheListenerAndTheLastWins) {
+  Clock clock;
+  std::vector<float> written;
+  clock.SetTimeScaleListener([&](float v) { written.push_back(v); });
+  clock.SetTimeScale(0.1f);
+  clock.SetTimeScale(1.0f);
+  clock.SetTimeScale(-2.0f);  // no running backwards
+  EXPECT_EQ(written, (std::vector<float>{0.1f, 1.0f, -2.0f}));
+  EXPECT_EQ(clock.TimeScale(), 0.0f);
+  clock.BeginFrame(0.25f);
+  EXPECT_EQ(clock.DeltaTime(), 0.0f);
+  EXPECT_EQ(clock.GameTime(), 0.0);
+  EXPECT_FLOAT_EQ(clock.RealTime(), 0.25f);
+}
+
+TEST(Clock, FixedStepsFitTheGameTimeWithoutDriftAndAtMostEightAFrame) {
+  struct Case {
+    float frameTime, scale;
+    int frames, steps;
+  };
+  const Case cases[] = {
+      {1.0f / 60.0f, 1.0f, 600, 500},   // 60 Hz: five steps every six frames, for ten seconds
+      {1.0f / 60.0f, 0.5f, 600, 250},   // slow motion: fewer steps per real second
+      {1.0f / 30.0f, 1.0f, 300, 500},
+      {1.0f / 60.0f, 0.0f, 60, 0},
+      {1.0f / 3.0f, 1.0f, 3, 24},       // a long frame needs 16 steps: capped at 8
+  };
+  for (const Case& c : cases) {
+    Clock clock;
+    clock.SetTimeScale(c.scale);
+    int steps = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      int n = clock.BeginFrame(c.frameTime);
+      EXPECT_LE(n, Clock::kMaxFixedStepsPerFrame);
+      steps += n;
+    }
+    EXPECT_EQ(steps, c.steps) << "frame " << c.frameTime << " scale " << c.scale;
+  }
+}
+
+class ClockInTheLoop : public testing::TimeFixture {};
+
+TEST_F(ClockInTheLoop, FixedUpdateSeesTheFixedStepAndUpdateTheFrameTime) {
+  struct Seen : Component {
+    std::vector<float> fixed, frame;
+    void FixedUpdate() override { fixed.push_back(Clock::Current().DeltaTime()); }
+    void Update() override { frame.push_back(Clock::Current().DeltaTime()); }
+  };
+  Seen* seen = world.CreateObject("Seen").AddComponent<Seen>();
+  Frames(2);  // 0.25 s of game time: 12 steps, the first frame's six after Start
+  EXPECT_EQ(seen->fixed.size(), 12u);
+  for (float dt : seen->fixed) EXPECT_EQ(dt, Clock::kFixedStep);
+  EXPECT_EQ(seen->frame, (std::vector<float>{kDt, kDt}));
+  EXPECT_FALSE(clock.InFixedStep());
+}
+
+}  // namespace
+}  // namespace engine
