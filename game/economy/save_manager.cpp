@@ -18,11 +18,13 @@ std::vector<Weapon*> Raw(const std::vector<std::shared_ptr<Weapon>>& list) {
 void SaveManager::Awake() {
   GetWorld().DontDestroyOnLoad(GetObject());
   const std::string& path = engine::Launch().savePath;
-  auto opened = engine::SaveStore::Open(path.empty() ? engine::DefaultSavePath() : std::filesystem::path(path));
+  auto opened = engine::SaveStore::Open(path.empty() ? engine::DefaultSavePath()
+                                                     : std::filesystem::path(path));
   store_ = std::make_shared<engine::SaveStore>(std::move(opened.store));
   store_->RegisterAdapter(WeaponSaveType{});
   store_->RegisterAdapter(InventorySaveType{});
-  engine::device::SetAnalyticsFolder(store_->File().empty() ? std::filesystem::path() : store_->File().parent_path());
+  engine::device::SetAnalyticsFolder(store_->File().empty() ? std::filesystem::path()
+                                                            : store_->File().parent_path());
 
   // The second analytics service: the plain start-up.
   engine::device::MakeAnalytics("usage")->Start();

@@ -17,7 +17,7 @@ class SaveManager : public Singleton<SaveManager> {
   int currentLvl = 0;
   std::vector<std::shared_ptr<Weapon>> weapons;  // shop order; the first is the starting sword
   std::shared_ptr<::game::Inventory> Inventory;  // the shared inventory asset
-  int rewardLvlPlayed = 0;  // memory only
+  int rewardLvlPlayed = 0;                       // memory only
 
   /// The store this run writes to (the game's one store).
   engine::SaveStore* Store() { return store_.get(); }

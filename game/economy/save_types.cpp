@@ -20,7 +20,8 @@ void WeaponSaveType::Read(const nlohmann::json& record, Weapon& weapon) const {
 nlohmann::json InventorySaveType::Write(const Inventory& inventory) const {
   nlohmann::json record = nlohmann::json::object();
   record["coins"] = inventory.coins;
-  record["currentWeapon"] = inventory.currentWeapon ? engine::content::IdOf(inventory.currentWeapon.get()) : "";
+  record["currentWeapon"] =
+      inventory.currentWeapon ? engine::content::IdOf(inventory.currentWeapon.get()) : "";
   return record;
 }
 
@@ -33,8 +34,10 @@ void InventorySaveType::Read(const nlohmann::json& record, Inventory& inventory)
       if (!engine::ReadValue(value, id) || id.empty()) return;
       engine::ContentError error;
       auto weapon = engine::content::LoadAsset<Weapon>(id, error);
-      if (weapon) inventory.currentWeapon = weapon;
-      else engine::LogWarn("saved sword '" + id + "' is not in this build: " + error.Message());
+      if (weapon)
+        inventory.currentWeapon = weapon;
+      else
+        engine::LogWarn("saved sword '" + id + "' is not in this build: " + error.Message());
     }
   });
 }

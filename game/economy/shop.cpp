@@ -28,7 +28,8 @@ void Shop::Start() {
 void Shop::Update() {
   if (engine::ui::Text* label = coinsLabel.Get()) label->SetText(engine::FormatN0(newCoins));
   float step = kCoinsPerSecond * engine::Clock::Current().DeltaTime();
-  newCoins = std::abs(coins - newCoins) <= step ? coins : newCoins + (coins > newCoins ? step : -step);
+  newCoins =
+      std::abs(coins - newCoins) <= step ? coins : newCoins + (coins > newCoins ? step : -step);
 }
 
 bool Shop::SmoothCoinChange(int value) {
@@ -74,8 +75,10 @@ void Slot::Start() {
   if (engine::ui::Text* label = nameLabel.Get()) label->SetText(_weapon->_title);
   if (engine::ui::Image* image = preview.Get()) image->SetSprite(_weapon->_preview);
   State = _weapon->state;
-  if (State == OwnState::Equiped) Equip();
-  else if (State == OwnState::Bought) Buy(false);
+  if (State == OwnState::Equiped)
+    Equip();
+  else if (State == OwnState::Bought)
+    Buy(false);
 }
 
 void Slot::Update() {

@@ -2,20 +2,21 @@
 #include "game/flow/result_master.h"
 #include "game/flow/scene_loader.h"
 #include "game/game_types.h"
-#include "game/ui/panel_animator.h"
 #include "game/player/joystick_screen.h"
+#include "game/ui/panel_animator.h"
 #include "platform/core/reflection.h"
 
 namespace game {
 
 void RegisterFlowTypes() {
-  engine::TypeBuilder<GameSettings>(
-      "GameSettings",
-      "Every level: holds the level until the first touch on the start panel's \"Starter\" element; that "
-      "touch's release starts the game.")
+  engine::TypeBuilder<GameSettings>("GameSettings",
+                                    "Every level: holds the level until the first touch on the "
+                                    "start panel's \"Starter\" element; that "
+                                    "touch's release starts the game.")
       .Field("startScreen", &GameSettings::startScreen,
              "The start panel; its canvas group blocks input while the start screen is up.")
-      .Field("_joystickScreen", &GameSettings::_joystickScreen, "The stick area fed before the start.")
+      .Field("_joystickScreen", &GameSettings::_joystickScreen,
+             "The stick area fed before the start.")
       .Method("StartGame", &GameSettings::StartGame)
       .Method("HideCanvasGroup", &GameSettings::HideCanvasGroup)
       .Register();
@@ -26,18 +27,23 @@ void RegisterFlowTypes() {
       .Register();
   engine::TypeBuilder<ResultMaster>(
       "ResultMaster",
-      "Every level: decides the win and the loss, counts the reward up on the win panel, pays it and "
+      "Every level: decides the win and the loss, counts the reward up on the win panel, pays it "
+      "and "
       "stores the next level; the panels' buttons call NextLevel, RetryLevel and ClaimReward.")
       .Field("winReward", &ResultMaster::winReward, "Reward figure on the win panel (\"n0\").")
       .Field("lostReward", &ResultMaster::lostReward, "Figure on the loss panel (\"n0\").")
       .Field("rankLetter", &ResultMaster::rankLetter, "Rank letter on the win panel.")
       .Field("timerLabel", &ResultMaster::timerLabel, "Countdown of bonus levels.")
-      .Field("levelRewardLabel", &ResultMaster::levelRewardLabel, "Message about the 5-level reward.")
-      .Field("countToWinLabel", &ResultMaster::countToWinLabel, "Enemies or chests still to destroy.")
+      .Field("levelRewardLabel", &ResultMaster::levelRewardLabel,
+             "Message about the 5-level reward.")
+      .Field("countToWinLabel", &ResultMaster::countToWinLabel,
+             "Enemies or chests still to destroy.")
       .Field("countIcon", &ResultMaster::countIcon, "Icon beside that number.")
-      .Field("chestSprite", &ResultMaster::chestSprite, "Icon (PNG id) when the level has no enemies.")
+      .Field("chestSprite", &ResultMaster::chestSprite,
+             "Icon (PNG id) when the level has no enemies.")
       .Field("enemySprite", &ResultMaster::enemySprite, "Icon (PNG id) otherwise.")
-      .Field("claimButton", &ResultMaster::claimButton, "Claims the 5-level reward; shown when it is due.")
+      .Field("claimButton", &ResultMaster::claimButton,
+             "Claims the 5-level reward; shown when it is due.")
       .Field("winPanel", &ResultMaster::winPanel, "Shown by the win.")
       .Field("lostPanel", &ResultMaster::lostPanel, "Shown by the loss.")
       .Field("bossHealthBar", &ResultMaster::bossHealthBar, "Health bar of boss levels.")

@@ -78,7 +78,8 @@ void GameSettings::StartGame() {
   if (!gameStarted) {
     if (ResultMaster* result = ResultMaster::Instance()) {
       result->enemies.clear();
-      for (EnemyBehavior* enemy : GetWorld().FindAll<EnemyBehavior>()) result->enemies.emplace_back(enemy);
+      for (EnemyBehavior* enemy : GetWorld().FindAll<EnemyBehavior>())
+        result->enemies.emplace_back(enemy);
     }
   }
   gameStarted = true;
@@ -97,7 +98,8 @@ void GameSettings::HideCanvasGroup() {
 
 bool GameSettings::IsPointerOverCameraControl() {
   glm::vec2 position = engine::Input::Current().PointerPosition();
-  std::vector<engine::ui::RaycastResult> hits = engine::ui::EventSystem::Current().RaycastAll(position);
+  std::vector<engine::ui::RaycastResult> hits =
+      engine::ui::EventSystem::Current().RaycastAll(position);
   return !hits.empty() && hits.front().object && hits.front().object->tag == "Starter";
 }
 

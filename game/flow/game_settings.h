@@ -17,7 +17,7 @@ class JoystickScreen;
 class GameSettings : public Singleton<GameSettings> {
  public:
   bool gameStarted = false;
-  engine::Ref<PanelAnimator> startScreen;          // the start panel
+  engine::Ref<PanelAnimator> startScreen;           // the start panel
   std::vector<engine::Ref<EnemyBehavior>> enemies;  // every active enemy at creation
   // `_chestBehavior` joins with the treasure chests.
   engine::Ref<JoystickScreen> _joystickScreen;

@@ -33,7 +33,8 @@ void SetObjectActive(engine::Object* object, bool on) {
 
 std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
   std::vector<engine::Ref<EnemyBehavior>> out;
-  for (EnemyBehavior* enemy : engine::World::Current().FindAll<EnemyBehavior>()) out.emplace_back(enemy);
+  for (EnemyBehavior* enemy : engine::World::Current().FindAll<EnemyBehavior>())
+    out.emplace_back(enemy);
   return out;
 }
 
@@ -51,14 +52,16 @@ void ResultMaster::Start() {
   enemies = ActiveEnemies();
   // `chests` (every active chest) and the boss health bar join with the chests and the boss.
 
-  if (engine::ui::Image* icon = countIcon.Get()) icon->SetSprite(enemiesCount <= 0 ? chestSprite : enemySprite);
+  if (engine::ui::Image* icon = countIcon.Get())
+    icon->SetSprite(enemiesCount <= 0 ? chestSprite : enemySprite);
 
   SaveManager* save = SaveManager::Instance();
   int played = save ? save->rewardLvlPlayed : 0;
   if (played < kLevelsPerReward) {
     if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText(PlayMoreText(played));
   } else {
-    if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText("You can take your 5 level reward!");
+    if (engine::ui::Text* label = levelRewardLabel.Get())
+      label->SetText("You can take your 5 level reward!");
     SetObjectActive(claimButton.Get(), true);
   }
 }
@@ -74,7 +77,8 @@ void ResultMaster::Update() {
 
   if (engine::ui::Text* label = countToWinLabel.Get()) {
     // No chest lists yet: a bonus level shows its chest total.
-    int left = bonusLevel ? chestCount : (enemies.empty() ? enemiesCount : static_cast<int>(enemies.size()));
+    int left = bonusLevel ? chestCount
+                          : (enemies.empty() ? enemiesCount : static_cast<int>(enemies.size()));
     label->SetText(endOfGame ? "0" : std::to_string(left));
   }
 
@@ -108,8 +112,8 @@ void ResultMaster::Win() {
   int total = enemiesCount * 50 + rankPart + (bossLevel ? 1000 : 0);
 
   engine::TweenService::Current().Value([this] { return reward; }, [this](float v) { reward = v; },
-                                        static_cast<float>(total), kRewardCountSeconds, engine::TimeKind::Game,
-                                        {}, this);
+                                        static_cast<float>(total), kRewardCountSeconds,
+                                        engine::TimeKind::Game, {}, this);
   engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.
@@ -134,8 +138,8 @@ void ResultMaster::Win() {
 
   // Eased on the real clock: a tween of the time scale on the game clock would stretch itself.
   engine::TweenService::Current().Value([] { return engine::Clock::Current().TimeScale(); },
-                                        [](float v) { engine::Clock::Current().SetTimeScale(v); }, 1.0f,
-                                        kTimeScaleEaseSeconds, engine::TimeKind::Real);
+                                        [](float v) { engine::Clock::Current().SetTimeScale(v); },
+                                        1.0f, kTimeScaleEaseSeconds, engine::TimeKind::Real);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
   endOfGame = true;
@@ -153,9 +157,9 @@ void ResultMaster::Lost() {
       if (EnemyBehavior* e = enemy.Get()) e->controlable = true;
     SetObjectActive(lostPanel.Get(), true);
     int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
-    engine::TweenService::Current().Value([this] { return reward; }, [this](float v) { reward = v; },
-                                          static_cast<float>(figure), kRewardCountSeconds, engine::TimeKind::Game,
-                                          {}, this);
+    engine::TweenService::Current().Value(
+        [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(figure),
+        kRewardCountSeconds, engine::TimeKind::Game, {}, this);
     HideAimLine();
     engine::Clock::Current().SetTimeScale(1.0f);
     result_ = "lost";
@@ -170,11 +174,13 @@ void ResultMaster::ClaimReward() {
   SetObjectActive(claimButton.Get(), false);
   SaveManager* save = SaveManager::Instance();
   if (save) save->rewardLvlPlayed = 0;
-  if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText(PlayMoreText(save ? save->rewardLvlPlayed : 0));
+  if (engine::ui::Text* label = levelRewardLabel.Get())
+    label->SetText(PlayMoreText(save ? save->rewardLvlPlayed : 0));
 }
 
 void ResultMaster::NextLevel() {
-  if (SaveManager* save = SaveManager::Instance()) engine::SceneManager::Current().LoadScene(save->currentLvl);
+  if (SaveManager* save = SaveManager::Instance())
+    engine::SceneManager::Current().LoadScene(save->currentLvl);
 }
 
 void ResultMaster::RetryLevel() {

@@ -41,8 +41,8 @@ class ResultMaster : public Singleton<ResultMaster> {
   int chestCount = 0;    // chests in the level at creation; never decreases
   bool bonusLevel = false;
   bool bossLevel = false;
-  float timer = 0.0f;   // bonus play time so far
-  int timeLimit = 0;    // seconds of the bonus countdown
+  float timer = 0.0f;  // bonus play time so far
+  int timeLimit = 0;   // seconds of the bonus countdown
   bool endOfGame = false;
 
   void Start() override;

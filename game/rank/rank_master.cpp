@@ -44,29 +44,37 @@ int RankMaster::RankForPoints(float points) {
 }
 
 RankMaster::RankMaster()
-    : ranks{"", "Delicious Slice", "Chaotic Slice", "Beautiful Slice", "Awesome Slice", "Sophisticated Slice"},
+    : ranks{"",
+            "Delicious Slice",
+            "Chaotic Slice",
+            "Beautiful Slice",
+            "Awesome Slice",
+            "Sophisticated Slice"},
       rankIndices{"", "D", "C", "B", "A", "S"} {}
 
 void RankMaster::Start() { SetObjectActive(nova.Get(), false); }
 
 void RankMaster::FixedUpdate() {
   float gap = targetRankPoints - rankPoints;
-  rankPoints = std::abs(gap) <= smoothing ? targetRankPoints : rankPoints + (gap > 0 ? smoothing : -smoothing);
+  rankPoints = std::abs(gap) <= smoothing ? targetRankPoints
+                                          : rankPoints + (gap > 0 ? smoothing : -smoothing);
 
   ResultMaster* result = ResultMaster::Instance();
   if (!result) return;
   if (targetRankPoints > 0.0f && !result->endOfGame) {
     RankPowerDown();
     float step = engine::Clock::Current().FixedDeltaTime();
-    targetRankPoints -= std::max(0.0f, step * kDrainPerRankPerSecond * static_cast<float>(currentRank));
+    targetRankPoints -=
+        std::max(0.0f, step * kDrainPerRankPerSecond * static_cast<float>(currentRank));
   }
 }
 
 void RankMaster::Update() {
   // Bounds in integers first, as the fill within the rank is (points - 100 (rank - 1)) / 100.
   if (engine::ui::Image* bar = rankFilledColor.Get())
-    bar->fillAmount = SimpleMath::NormalizeFloat(targetRankPoints, static_cast<float>(100 * currentRank - 100),
-                                                 static_cast<float>(100 * currentRank));
+    bar->fillAmount =
+        SimpleMath::NormalizeFloat(targetRankPoints, static_cast<float>(100 * currentRank - 100),
+                                   static_cast<float>(100 * currentRank));
 }
 
 void RankMaster::RankPowerUp(const std::string& tag) {
@@ -98,7 +106,8 @@ void RankMaster::RankPowerUp(const std::string& tag) {
     // Real time, so the slow motion does not stretch its own end. No owner: the moment ends
     // whatever happens to the meter meanwhile.
     engine::TweenService::Current().DelayedCall(
-        kSlowMotionRealSeconds, [] { engine::Clock::Current().SetTimeScale(1.0f); }, engine::TimeKind::Real);
+        kSlowMotionRealSeconds, [] { engine::Clock::Current().SetTimeScale(1.0f); },
+        engine::TimeKind::Real);
     engine::LogDebug("Rank burst: " + rankIndices[currentRank]);
   }
 
@@ -108,11 +117,16 @@ void RankMaster::RankPowerUp(const std::string& tag) {
 
 void RankMaster::RankPowerDown() {
   float points = targetRankPoints;
-  if (points >= 300.0f && points < 400.0f) currentRank = 4;
-  else if (points >= 200.0f && points < 300.0f) currentRank = 3;
-  else if (points >= 100.0f && points < 200.0f) currentRank = 2;
-  else if (points >= 10.0f && points < 100.0f) currentRank = 1;
-  else if (rankPoints < 10.0f) currentRank = 0;
+  if (points >= 300.0f && points < 400.0f)
+    currentRank = 4;
+  else if (points >= 200.0f && points < 300.0f)
+    currentRank = 3;
+  else if (points >= 100.0f && points < 200.0f)
+    currentRank = 2;
+  else if (points >= 10.0f && points < 100.0f)
+    currentRank = 1;
+  else if (rankPoints < 10.0f)
+    currentRank = 0;
   // 400 and more has no rule of its own here: the rank is left as it was.
 
   if (currentRank == lastRank) return;
@@ -135,7 +149,8 @@ void RankMaster::RankFlag(bool flag, const std::string& letter, bool fade) {
       label->GetTransform().SetLocalScale(glm::vec3(2.0f));
       engine::ui::ScaleText(*label, glm::vec3(1.0f), scaleDuration, engine::TimeKind::Game);
       if (fade)
-        engine::ui::FadeText(*label, 1.0f, static_cast<float>(currentRank) * 0.5f, engine::TimeKind::Game);
+        engine::ui::FadeText(*label, 1.0f, static_cast<float>(currentRank) * 0.5f,
+                             engine::TimeKind::Game);
     }
     rankLabelFlag = true;
     return;
@@ -171,7 +186,8 @@ void RankMaster::ApplyColourRule() {
   const glm::vec4& colour = targetRankPoints >= kPremiumPoints ? premiumColor : simpleColor;
   if (engine::ui::Image* bar = rankFilledColor.Get()) bar->color = colour;
   // The praise text's opacity belongs to its fade tweens; the rule sets its hue.
-  if (engine::ui::Text* label = longText.Get()) label->color = glm::vec4(glm::vec3(colour), label->color.a);
+  if (engine::ui::Text* label = longText.Get())
+    label->color = glm::vec4(glm::vec3(colour), label->color.a);
 }
 
 }  // namespace game

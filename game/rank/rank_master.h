@@ -4,9 +4,8 @@
 // cut gives a one-second (real time) slow-motion moment.
 
 #include <array>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "game/flow/singleton.h"
 #include "platform/core/handle.h"
@@ -18,7 +17,9 @@ namespace game {
 
 struct SimpleMath {
   /// (value - min) / (max - min); no guard for max == min.
-  static float NormalizeFloat(float value, float min, float max) { return (value - min) / (max - min); }
+  static float NormalizeFloat(float value, float min, float max) {
+    return (value - min) / (max - min);
+  }
 };
 
 class RankMaster : public Singleton<RankMaster> {
@@ -27,8 +28,8 @@ class RankMaster : public Singleton<RankMaster> {
 
   float rankPoints = 0.0f;
   int currentRank = 0;
-  float smoothing = 1.0f;      // largest change of rankPoints per physics step
-  float scaleDuration = 0.25f; // seconds of every label scale tween
+  float smoothing = 1.0f;       // largest change of rankPoints per physics step
+  float scaleDuration = 0.25f;  // seconds of every label scale tween
   engine::Ref<engine::ui::Text> shortText;
   engine::Ref<engine::ui::Text> longText;
   glm::vec4 simpleColor{1.0f};

@@ -1,9 +1,10 @@
 // Saved progress on a real save store file: the defaults of a first run, the writes on pause,
 // resume and quit, a restart that brings everything back, and a broken file set aside.
 
+#include "game/economy/save_manager.h"
+
 #include <fstream>
 
-#include "game/economy/save_manager.h"
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -25,7 +26,8 @@ class SaveManagerTest : public FlowFixture {
 
 TEST_F(SaveManagerTest, AFirstRunStartsFromTheDefaults) {
   // The second sword's file says Bought: the defaults overrule it.
-  WriteContent("data/weapons/sabre.json", {{"type", "Weapon"}, {"fields", {{"_title", "sabre"}, {"state", 1}}}});
+  WriteContent("data/weapons/sabre.json",
+               {{"type", "Weapon"}, {"fields", {{"_title", "sabre"}, {"state", 1}}}});
   StartApp(2);
   EXPECT_EQ(Save().currentLvl, 1);
   ASSERT_EQ(Save().weapons.size(), 3u);
@@ -51,7 +53,8 @@ TEST_F(SaveManagerTest, PauseAndResumeEachSaveTheSameRecords) {
   json inventory = Stored("Inventory");
   EXPECT_EQ(Save().Store()->LoadInt("current_lvl", -1), 1);
   EXPECT_EQ(weapons, json::parse(R"([{"state": 2}, {"state": 1}, {"state": 0}])"));
-  EXPECT_EQ(inventory, json::parse(R"({"coins": 750, "currentWeapon": "data/weapons/katana.json"})"));
+  EXPECT_EQ(inventory,
+            json::parse(R"({"coins": 750, "currentWeapon": "data/weapons/katana.json"})"));
   // The record keeps its property order: coins, then the sword as a reference.
   EXPECT_EQ(inventory.begin().key(), "coins");
 
@@ -120,7 +123,8 @@ TEST_F(SaveManagerTest, ABrokenStoreIsSetAsideAndTheDefaultsAreUsed) {
 
 TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
   StartApp(1);
-  Save().Store()->SaveJson("Inventory", json::parse(R"({"coins": 5, "currentWeapon": "data/weapons/gone.json",
+  Save().Store()->SaveJson("Inventory",
+                           json::parse(R"({"coins": 5, "currentWeapon": "data/weapons/gone.json",
                                                         "gems": 9})"));
   KillAndStart();
   EXPECT_EQ(Bag().coins, 5);

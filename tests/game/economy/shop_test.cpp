@@ -2,10 +2,11 @@
 // more changes nothing, the label runs after the balance, buying does not equip, and equipping
 // puts the sword's model in the hand socket.
 
+#include "game/economy/shop.h"
+
 #include <string>
 
 #include "game/economy/save_manager.h"
-#include "game/economy/shop.h"
 #include "game/player/player_input.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
@@ -127,7 +128,8 @@ TEST_F(ShopTest, EquippingPutsTheSwordModelInTheHandSocket) {
   EXPECT_EQ(hand.GetTransform().ChildCount(), 1u);  // the old model is gone
   engine::Transform& held = TheShop().equipedWeapon->GetTransform();
   EXPECT_EQ(held.Parent(), &hand.GetTransform());
-  const glm::vec3 offset = held.LocalPosition(), scale = held.LocalScale(), euler = held.LocalEulerAngles();
+  const glm::vec3 offset = held.LocalPosition(), scale = held.LocalScale(),
+                  euler = held.LocalEulerAngles();
   EXPECT_NEAR(offset.y, 0.1f, 1e-5f);
   EXPECT_NEAR(offset.z, 0.2f, 1e-5f);
   EXPECT_NEAR(euler.y, 90.0f, 1e-3f);

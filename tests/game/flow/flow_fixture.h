@@ -3,16 +3,15 @@
 // 1/60 s (no physics, animation or rendering), a save store file in the same temporary folder,
 // haptic pulses counted, and Restart() to end the app (quit hooks run) and start it again.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "game/game_types.h"
 #include "platform/app/frame_loop.h"
@@ -116,17 +115,20 @@ class FlowFixture : public ::testing::Test {
   }
 
   static json WeaponIds() {
-    return json::array({"data/weapons/katana.json", "data/weapons/sabre.json", "data/weapons/axe.json"});
+    return json::array(
+        {"data/weapons/katana.json", "data/weapons/sabre.json", "data/weapons/axe.json"});
   }
 
   /// The start scene: saved progress and the level loader.
   static json StartScene(bool withLoader = true) {
     json objects = json::array();
-    objects.push_back({{"name", "Progress"},
-                       {"components",
-                        {{{"type", "SaveManager"},
-                          {"fields", {{"weapons", WeaponIds()}, {"Inventory", "data/inventory.json"}}}}}}});
-    if (withLoader) objects.push_back({{"name", "Loader"}, {"components", {{{"type", "SceneLoader"}}}}});
+    objects.push_back(
+        {{"name", "Progress"},
+         {"components",
+          {{{"type", "SaveManager"},
+            {"fields", {{"weapons", WeaponIds()}, {"Inventory", "data/inventory.json"}}}}}}});
+    if (withLoader)
+      objects.push_back({{"name", "Loader"}, {"components", {{{"type", "SceneLoader"}}}}});
     return {{"name", "Start"}, {"objects", objects}};
   }
 
@@ -137,7 +139,8 @@ class FlowFixture : public ::testing::Test {
   /// A level with the result manager, the rank meter, the shop and the game start, and the
   /// labels and panels they show; `result` fields are merged into the ResultMaster's.
   static json LevelScene(const std::string& name, const json& result = json::object(),
-                         const json& extraObjects = json::array(), const json& extraUi = json::array(),
+                         const json& extraObjects = json::array(),
+                         const json& extraUi = json::array(),
                          const json& settings = json::object()) {
     json resultFields = {{"winReward", {{"ref", "Ui/WinPanel/Reward"}}},
                          {"rankLetter", {{"ref", "Ui/WinPanel/Rank"}}},
@@ -149,25 +152,28 @@ class FlowFixture : public ::testing::Test {
                          {"countToWinLabel", {{"ref", "Ui/Count"}}},
                          {"timerLabel", {{"ref", "Ui/Timer"}}}};
     resultFields.update(result);
-    json ui = {{"name", "Ui"},
-               {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
-               {"children",
-                {{{"name", "WinPanel"},
-                  {"active", false},
-                  {"children", {TextObject("Reward"), TextObject("Rank")}}},
-                 {{"name", "LostPanel"}, {"active", false}, {"children", {TextObject("Reward")}}},
-                 TextObject("LevelReward"),
-                 {{"name", "Claim"}, {"active", false}},
-                 TextObject("Count"),
-                 TextObject("Timer"),
-                 TextObject("RankLetter"),
-                 TextObject("Praise"),
-                 TextObject("Coins"),
-                 {{"name", "Fill"}, {"components", {{{"type", "Image"}, {"fields", {{"type", 1}}}}}}}}}};
+    json ui = {
+        {"name", "Ui"},
+        {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}},
+        {"children",
+         {{{"name", "WinPanel"},
+           {"active", false},
+           {"children", {TextObject("Reward"), TextObject("Rank")}}},
+          {{"name", "LostPanel"}, {"active", false}, {"children", {TextObject("Reward")}}},
+          TextObject("LevelReward"),
+          {{"name", "Claim"}, {"active", false}},
+          TextObject("Count"),
+          TextObject("Timer"),
+          TextObject("RankLetter"),
+          TextObject("Praise"),
+          TextObject("Coins"),
+          {{"name", "Fill"}, {"components", {{{"type", "Image"}, {"fields", {{"type", 1}}}}}}}}}};
     for (const json& extra : extraUi) ui["children"].push_back(extra);
     json objects = extraObjects;
-    objects.push_back({{"name", "Settings"}, {"components", {{{"type", "GameSettings"}, {"fields", settings}}}}});
-    objects.push_back({{"name", "Result"}, {"components", {{{"type", "ResultMaster"}, {"fields", resultFields}}}}});
+    objects.push_back(
+        {{"name", "Settings"}, {"components", {{{"type", "GameSettings"}, {"fields", settings}}}}});
+    objects.push_back({{"name", "Result"},
+                       {"components", {{{"type", "ResultMaster"}, {"fields", resultFields}}}}});
     objects.push_back({{"name", "Rank"},
                        {"components",
                         {{{"type", "RankMaster"},
@@ -179,13 +185,16 @@ class FlowFixture : public ::testing::Test {
                             {"sparks", {{"ref", "Sparks"}}},
                             {"simpleColor", {0.2, 0.4, 0.6, 1.0}},
                             {"premiumColor", {1.0, 0.8, 0.0, 1.0}}}}}}}});
-    objects.push_back({{"name", "Shop"},
-                       {"components",
-                        {{{"type", "Shop"},
-                          {"fields", {{"_inventory", "data/inventory.json"}, {"coinsLabel", {{"ref", "Ui/Coins"}}}}}}}}});
+    objects.push_back(
+        {{"name", "Shop"},
+         {"components",
+          {{{"type", "Shop"},
+            {"fields",
+             {{"_inventory", "data/inventory.json"}, {"coinsLabel", {{"ref", "Ui/Coins"}}}}}}}}});
     for (const char* effect : {"Nova", "Sparks"})
-      objects.push_back({{"name", effect},
-                         {"components", {{{"type", "ParticleSystem"}, {"fields", {{"playOnAwake", false}}}}}}});
+      objects.push_back(
+          {{"name", effect},
+           {"components", {{{"type", "ParticleSystem"}, {"fields", {{"playOnAwake", false}}}}}}});
     objects.push_back(ui);
     return {{"name", name}, {"objects", objects}};
   }
@@ -198,8 +207,8 @@ class FlowFixture : public ::testing::Test {
     WriteContent("scenes/start.json", StartScene(withLoader));
     for (int i = 1; i <= levels; ++i) {
       std::string id = "scenes/level_" + std::to_string(i) + ".json";
-      WriteContent(id, LevelScene("Level " + std::to_string(i), levelResult_, levelObjects_, levelUi_,
-                                  levelSettings_));
+      WriteContent(id, LevelScene("Level " + std::to_string(i), levelResult_, levelObjects_,
+                                  levelUi_, levelSettings_));
       list.push_back(id);
     }
     WriteContent("build.json", {{"scenes", list}});
@@ -244,9 +253,9 @@ class FlowFixture : public ::testing::Test {
   engine::SceneManager& scenes() { return s().scenes; }
   int HapticCount(engine::HapticKind kind) const { return haptics_->Count(kind); }
 
-  json levelResult_ = json::object();  // extra ResultMaster fields of every level
-  json levelObjects_ = json::array();  // extra objects of every level, before the managers
-  json levelUi_ = json::array();       // extra elements under every level's canvas
+  json levelResult_ = json::object();    // extra ResultMaster fields of every level
+  json levelObjects_ = json::array();    // extra objects of every level, before the managers
+  json levelUi_ = json::array();         // extra elements under every level's canvas
   json levelSettings_ = json::object();  // GameSettings fields of every level
 
  private:

@@ -1,11 +1,12 @@
 // The game start: enemies counted and held off at creation, the first press on the "Starter"
 // element dismisses the start screen and switches them on, and its release starts the game.
 
+#include "game/flow/game_settings.h"
+
 #include <string>
 #include <vector>
 
 #include "game/enemies/enemy_behavior.h"
-#include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
@@ -18,30 +19,35 @@ class GameSettingsTest : public FlowFixture {
  protected:
   void SetUp() override {
     engine::SetLogLevel(engine::LogLevel::Debug);
-    engine::SetLogSink([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    engine::SetLogSink(
+        [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
     auto enemy = [](const char* name, bool active) {
       return json{{"name", name}, {"active", active}, {"components", {{{"type", "SimpleEnemy"}}}}};
     };
-    levelObjects_ = json::array({enemy("Enemy A", true), enemy("Enemy B", true), enemy("Enemy C", false),
-                                 {{"name", "Stick"}, {"components", {{{"type", "JoystickScreen"}}}}}});
+    levelObjects_ =
+        json::array({enemy("Enemy A", true),
+                     enemy("Enemy B", true),
+                     enemy("Enemy C", false),
+                     {{"name", "Stick"}, {"components", {{{"type", "JoystickScreen"}}}}}});
     // The start panel with a "Starter" button in its lower half; the rest of the screen is free.
-    levelUi_ = json::array({{{"name", "StartPanel"},
-                             {"components",
-                              {{{"type", "RectTransform"}, {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}}},
-                               {{"type", "CanvasGroup"}},
-                               {{"type", "PanelAnimator"},
-                                {"fields", {{"animationType", 2}}}}}},
-                             {"children",
-                              {{{"name", "Starter"},
-                                {"tag", "Starter"},
-                                {"components",
-                                 {{{"type", "RectTransform"},
-                                   {"fields",
-                                    {{"anchorMin", {0.5, 0.25}},
-                                     {"anchorMax", {0.5, 0.25}},
-                                     {"sizeDelta", {300, 200}}}}},
-                                  {{"type", "Image"}}}}}}}}});
-    levelSettings_ = {{"startScreen", {{"ref", "Ui/StartPanel"}}}, {"_joystickScreen", {{"ref", "Stick"}}}};
+    levelUi_ = json::array(
+        {{{"name", "StartPanel"},
+          {"components",
+           {{{"type", "RectTransform"}, {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}}}},
+            {{"type", "CanvasGroup"}},
+            {{"type", "PanelAnimator"}, {"fields", {{"animationType", 2}}}}}},
+          {"children",
+           {{{"name", "Starter"},
+             {"tag", "Starter"},
+             {"components",
+              {{{"type", "RectTransform"},
+                {"fields",
+                 {{"anchorMin", {0.5, 0.25}},
+                  {"anchorMax", {0.5, 0.25}},
+                  {"sizeDelta", {300, 200}}}}},
+               {{"type", "Image"}}}}}}}}});
+    levelSettings_ = {{"startScreen", {{"ref", "Ui/StartPanel"}}},
+                      {"_joystickScreen", {{"ref", "Stick"}}}};
     StartApp(1);
     Frame();
     ASSERT_EQ(scenes().ActiveBuildIndex(), 1);
@@ -54,7 +60,9 @@ class GameSettingsTest : public FlowFixture {
 
   GameSettings& Settings() { return *GameSettings::Instance(); }
   bool Active(const char* name) { return Named(name)->ActiveSelf(); }
-  bool Blocking() { return Named("StartPanel")->GetComponent<engine::ui::CanvasGroup>()->blocksRaycasts; }
+  bool Blocking() {
+    return Named("StartPanel")->GetComponent<engine::ui::CanvasGroup>()->blocksRaycasts;
+  }
   void Press(glm::vec2 p) {
     s().input.PointerDown(p);
     Frame();

@@ -1,12 +1,13 @@
 // The end of a level: the reward for the rank reached, the next level stored at once and
 // wrapping after the last one, the 5-level reward, and a loss that acts once.
 
+#include "game/flow/result_master.h"
+
 #include <string>
 
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/flow/game_settings.h"
-#include "game/flow/result_master.h"
 #include "game/rank/rank_master.h"
 #include "platform/core/object.h"
 #include "platform/ui/number_format.h"
@@ -78,7 +79,8 @@ TEST_F(ResultMasterTest, TheWinPaysEnemiesRankAndLevelKind) {
     engine::Object* panel = world().FindObject("Ui/WinPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->ActiveSelf());
-    engine::ui::Text& letter = *panel->GetTransform().Find("Rank")->GetObject().GetComponent<engine::ui::Text>();
+    engine::ui::Text& letter =
+        *panel->GetTransform().Find("Rank")->GetObject().GetComponent<engine::ui::Text>();
     EXPECT_EQ(letter.text, "X");
     EXPECT_EQ(letter.color, c.rank > 4 ? rank.premiumColor : rank.simpleColor);
 
@@ -87,8 +89,9 @@ TEST_F(ResultMasterTest, TheWinPaysEnemiesRankAndLevelKind) {
     EXPECT_LT(result.reward, static_cast<float>(c.total));
     Frames(100);
     EXPECT_EQ(result.reward, static_cast<float>(c.total));
-    EXPECT_EQ(panel->GetTransform().Find("Reward")->GetObject().GetComponent<engine::ui::Text>()->text,
-              engine::FormatN0(c.total));
+    EXPECT_EQ(
+        panel->GetTransform().Find("Reward")->GetObject().GetComponent<engine::ui::Text>()->text,
+        engine::FormatN0(c.total));
   }
 }
 

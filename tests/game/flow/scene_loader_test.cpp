@@ -1,8 +1,9 @@
 // The start scene's loader: the saved level on the first frame, the command line's level when
 // one is given, and a retry that reloads the active level whatever is saved.
 
-#include "game/economy/save_manager.h"
 #include "game/flow/scene_loader.h"
+
+#include "game/economy/save_manager.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace game::testing {

@@ -1,11 +1,12 @@
 // The rank meter in a running level: bands, drain by rank, the slow-motion burst on entering
 // "A" and its end on the real clock, and the jumps that skip it.
 
+#include "game/rank/rank_master.h"
+
 #include <string>
 #include <vector>
 
 #include "game/flow/result_master.h"
-#include "game/rank/rank_master.h"
 #include "platform/core/object.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
@@ -47,7 +48,7 @@ TEST(RankBands, LowerBoundsBelongToTheBand) {
   const struct {
     float points;
     int rank;
-  } cases[] = {{-0.5f, 0}, {9.99f, 0}, {10.0f, 1},   {99.99f, 1},  {100.0f, 2}, {199.99f, 2},
+  } cases[] = {{-0.5f, 0},  {9.99f, 0},   {10.0f, 1},  {99.99f, 1},  {100.0f, 2}, {199.99f, 2},
                {200.0f, 3}, {299.99f, 3}, {300.0f, 4}, {399.99f, 4}, {400.0f, 5}, {5000.0f, 5}};
   for (const auto& c : cases) EXPECT_EQ(RankMaster::RankForPoints(c.points), c.rank) << c.points;
 }
@@ -59,12 +60,12 @@ TEST_F(RankMasterTest, CutsShowTheLetterAndPraiseOfTheBandReached) {
     const char* letter;
     const char* praise;
   } cases[] = {
-      {{"Sliceable"}, 1, "D", "Delicious Slice"},        // 20
+      {{"Sliceable"}, 1, "D", "Delicious Slice"},                       // 20
       {{"Enemy", "Enemy", "Enemy", "Enemy"}, 2, "C", "Chaotic Slice"},  // exactly 100
-      {{"Boss"}, 3, "B", "Beautiful Slice"},              // exactly 200
-      {{"Bullet", "Boss"}, 4, "A", "Awesome Slice"},      // exactly 300
-      {{"Boss", "Boss"}, 5, "S", "Sophisticated Slice"},  // exactly 400
-      {{"Chest", "Chest", "Chest"}, 3, "B", "Beautiful Slice"},  // 240
+      {{"Boss"}, 3, "B", "Beautiful Slice"},                            // exactly 200
+      {{"Bullet", "Boss"}, 4, "A", "Awesome Slice"},                    // exactly 300
+      {{"Boss", "Boss"}, 5, "S", "Sophisticated Slice"},                // exactly 400
+      {{"Chest", "Chest", "Chest"}, 3, "B", "Beautiful Slice"},         // 240
       {{"Zero"}, 0, "", ""},
       {{"Player"}, 0, "", ""},
   };
@@ -85,11 +86,11 @@ TEST_F(RankMasterTest, PointsDrainFivePerSecondOfGameTimePerRank) {
     std::vector<std::string> tags;
     int rank;
   } cases[] = {
-      {{"Sliceable", "Sliceable"}, 1},          // 40
-      {{"Bullet", "Sliceable"}, 2},             // 120
-      {{"Boss", "Enemy", "Enemy"}, 3},          // 250
-      {{"Boss", "Bullet", "Sliceable"}, 4},     // 320, in slow motion
-      {{"Boss", "Boss", "Bullet"}, 5},          // 500
+      {{"Sliceable", "Sliceable"}, 1},       // 40
+      {{"Bullet", "Sliceable"}, 2},          // 120
+      {{"Boss", "Enemy", "Enemy"}, 3},       // 250
+      {{"Boss", "Bullet", "Sliceable"}, 4},  // 320, in slow motion
+      {{"Boss", "Boss", "Bullet"}, 5},       // 500
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rank);
@@ -175,7 +176,8 @@ TEST_F(RankMasterTest, AJumpPastTheSmoothedPointsShowsRankZeroAndStopsTheDrain) 
   EXPECT_EQ(Praise(), "");
   EXPECT_EQ(Rank().TargetRankPoints(), 400.0f);  // rank 0 does not drain
   // The fill within rank 0 is (points + 100) / 100: shown full.
-  EXPECT_FLOAT_EQ(world().FindObject("Ui/Fill")->GetComponent<engine::ui::Image>()->fillAmount, 5.0f);
+  EXPECT_FLOAT_EQ(world().FindObject("Ui/Fill")->GetComponent<engine::ui::Image>()->fillAmount,
+                  5.0f);
 }
 
 TEST_F(RankMasterTest, ACutWorthNothingBelowTenPointsFadesTheLetterOut) {
