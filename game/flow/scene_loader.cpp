@@ -1,5 +1,7 @@
 #include "game/flow/scene_loader.h"
 
+#include <optional>
+
 #include "game/economy/save_manager.h"
 #include "platform/app/launch_options.h"
 #include "platform/content/scene_manager.h"
@@ -8,23 +10,24 @@
 namespace game {
 
 namespace {
-/// The level to load next, or -1 (with one log line) when the start scene lacks its progress.
-int SavedLevel() {
+/// The level to load next; none (with one log line) when the start scene lacks its progress.
+/// A stored level outside the build goes to the scene load as it is, which refuses it.
+std::optional<int> SavedLevel() {
   if (SaveManager* save = SaveManager::Instance()) return save->currentLvl;
   engine::LogWarn("SceneLoader: no SaveManager in the scene, so no saved level to load");
-  return -1;
+  return std::nullopt;
 }
 }  // namespace
 
 void SceneLoader::Start() {
   // --level N replaces the saved level for this run (the progress still loads as usual).
   const auto& override = engine::Launch().levelOverride;
-  int level = override ? *override : SavedLevel();
-  if (level >= 0) engine::SceneManager::Current().LoadScene(level);
+  std::optional<int> level = override ? override : SavedLevel();
+  if (level) engine::SceneManager::Current().LoadScene(*level);
 }
 
 void SceneLoader::NextLevel() {
-  if (int level = SavedLevel(); level >= 0) engine::SceneManager::Current().LoadScene(level);
+  if (std::optional<int> level = SavedLevel()) engine::SceneManager::Current().LoadScene(*level);
 }
 
 void SceneLoader::RetryLevel() {

@@ -62,6 +62,9 @@ class Builder final : public FieldContext {
 
   // Pass 1: objects, transforms, children and empty components.
   Object* Create(const json& j, Transform* parent, const std::string& place);
+  /// Everything of an object description but its template: name, tag, ..., children.
+  bool Fill(const json& j, Object& obj, const std::string& place, bool isInstance);
+  bool CheckObjectKeys(const json& j, const std::string& place);
   // Pass 2: designer fields.
   bool ReadFields();
 
@@ -187,15 +190,7 @@ Object* Builder::Create(const json& j, Transform* parent, const std::string& pla
     Error(place, "an object description");
     return nullptr;
   }
-  static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
-  for (auto& [key, value] : j.items()) {
-    bool known = false;
-    for (const char* k : kKeys) known = known || key == k;
-    if (!known) {
-      Error(place + "." + key, "one of name, tag, layer, active, transform, components, children, template");
-      return nullptr;
-    }
-  }
+  if (!CheckObjectKeys(j, place)) return nullptr;
   Object* o = nullptr;
   bool isInstance = j.contains("template");
   if (isInstance) {
@@ -215,37 +210,69 @@ Object* Builder::Create(const json& j, Transform* parent, const std::string& pla
     o = &world_.CreatePrototype("", parent);
   }
   if (!parent) roots.push_back(o);
+  return Fill(j, *o, place, isInstance) ? o : nullptr;
+}
+
+bool Builder::CheckObjectKeys(const json& j, const std::string& place) {
+  static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || key == k;
+    if (!known) {
+      Error(place + "." + key, "one of name, tag, layer, active, transform, components, children, template");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Builder::Fill(const json& j, Object& obj, const std::string& place, bool isInstance) {
   if (j.contains("name")) {
-    if (!j["name"].is_string()) return Error(place + ".name", "a string"), nullptr;
-    o->name = j["name"].get<std::string>();
+    if (!j["name"].is_string()) return Error(place + ".name", "a string"), false;
+    obj.name = j["name"].get<std::string>();
   } else if (!isInstance) {
     Error(place, "a \"name\"");
-    return nullptr;
+    return false;
   }
   if (j.contains("tag")) {
-    if (!j["tag"].is_string()) return Error(place + ".tag", "a string"), nullptr;
-    o->tag = j["tag"].get<std::string>();
+    if (!j["tag"].is_string()) return Error(place + ".tag", "a string"), false;
+    obj.tag = j["tag"].get<std::string>();
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
     int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? Settings().LayerByName(l.get<std::string>()) : -1;
-    if (layer < 0 || layer > 31) return Error(place + ".layer", "a layer number 0-31 or a layer name"), nullptr;
-    o->layer = layer;
+    if (layer < 0 || layer > 31) return Error(place + ".layer", "a layer number 0-31 or a layer name"), false;
+    obj.layer = layer;
   }
   if (j.contains("active")) {
-    if (!j["active"].is_boolean()) return Error(place + ".active", "true or false"), nullptr;
-    o->SetActive(j["active"].get<bool>());
+    if (!j["active"].is_boolean()) return Error(place + ".active", "true or false"), false;
+    obj.SetActive(j["active"].get<bool>());
   }
-  if (j.contains("transform") && !ReadTransform(j["transform"], *o, place + ".transform")) return nullptr;
-  if (j.contains("components") && !AddComponents(j["components"], *o, place + ".components", isInstance))
-    return nullptr;
+  if (j.contains("transform") && !ReadTransform(j["transform"], obj, place + ".transform")) return false;
+  if (j.contains("components") && !AddComponents(j["components"], obj, place + ".components", isInstance))
+    return false;
   if (j.contains("children")) {
     const json& kids = j["children"];
-    if (!kids.is_array()) return Error(place + ".children", "a list of objects"), nullptr;
-    for (size_t i = 0; i < kids.size(); ++i)
-      if (!Create(kids[i], &o->GetTransform(), place + ".children[" + std::to_string(i) + "]")) return nullptr;
+    if (!kids.is_array()) return Error(place + ".children", "a list of objects"), false;
+    // Children of a template copy that name one of its own children change that child (its
+    // tag, layer, components, ...) instead of adding a new one, like the overrides of a copy.
+    const std::vector<Transform*> own = isInstance ? obj.GetTransform().Children() : std::vector<Transform*>{};
+    for (size_t i = 0; i < kids.size(); ++i) {
+      const std::string here = place + ".children[" + std::to_string(i) + "]";
+      const json& kid = kids[i];
+      Object* existing = nullptr;
+      if (kid.is_object() && !kid.contains("template") && kid.contains("name") && kid["name"].is_string())
+        for (Transform* t : own)
+          if (t->GetObject().name == kid["name"].get<std::string>()) {
+            existing = &t->GetObject();
+            break;
+          }
+      if (existing ? !(CheckObjectKeys(kid, here) && Fill(kid, *existing, here, true))
+                   : !Create(kid, &obj.GetTransform(), here))
+        return false;
+    }
   }
-  return o;
+  return true;
 }
 
 bool Builder::ReadFields() {
