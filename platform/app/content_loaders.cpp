@@ -8,6 +8,7 @@
 #include "platform/content/content.h"
 #include "platform/core/mesh.h"
 #include "platform/render/primitives.h"
+#include "platform/ui/content_path.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,8 @@ Object* ImportModelTemplate(const std::string& id, World& world, ContentError& e
 }  // namespace
 
 void RegisterContentLoaders() {
+  // Sprites and fonts are content ids too.
+  ui::SetContentPathResolver([](const std::string& id) { return content::PathOf(id); });
   content::RegisterAssetLoader(typeid(Mesh), LoadMesh);
   content::RegisterAssetLoader(typeid(anim::AnimatorController), LoadController);
   content::RegisterTemplateImporter(ImportModelTemplate);

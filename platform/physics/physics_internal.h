@@ -106,6 +106,7 @@ struct BodyRec {
   float mass = 1.0f;
   float drag = 0.0f;
   float angularDrag = 0.05f;
+  bool freezeRotation = false;
   int layer = 0;
   bool interpolate = false;
 

@@ -179,6 +179,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rec->mass = rb.mass;
   rec->drag = rb.drag;
   rec->angularDrag = rb.angularDrag;
+  rec->freezeRotation = rb.freezeRotation;
   rec->layer = rb.GetObject().layer;
   rec->interpolate = rb.interpolation == RigidbodyInterpolation::Interpolate;
   rec->parentSeen = rb.GetTransform().Parent();
@@ -322,7 +323,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     }
   }
   if (rb.useGravity != b.gravity || rb.mass != b.mass || rb.drag != b.drag ||
-      rb.angularDrag != b.angularDrag) {
+      rb.angularDrag != b.angularDrag || rb.freezeRotation != b.freezeRotation) {
+    b.freezeRotation = rb.freezeRotation;
     b.gravity = rb.useGravity;
     b.mass = rb.mass;
     b.drag = rb.drag;
@@ -354,6 +356,7 @@ void PhysicsWorld::Impl::PushSettings(BodyRec& b) {
     return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
   };
   body.setDamping(damping(b.drag), damping(b.angularDrag));
+  body.setAngularFactor(b.freezeRotation ? 0.0f : 1.0f);
   body.setGravity(b.gravity && !b.kinematic ? ToBt(kGravity) : btVector3(0, 0, 0));
   if (b.kinematic) {
     body.forceActivationState(DISABLE_DEACTIVATION);

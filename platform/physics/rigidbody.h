@@ -48,6 +48,9 @@ class Rigidbody : public Component {
   /// Kinematic bodies are not simulated: they follow their transform and push dynamic ones.
   bool isKinematic = false;
   RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+  /// Contacts and forces never turn the body (characters that must stay upright); code may
+  /// still rotate it.
+  bool freezeRotation = false;
 
   /// Linear velocity of the centre of mass; a kinematic body reports its motion of the last
   /// step. Zero while the body is not in the physics world. [Units: wu/s]

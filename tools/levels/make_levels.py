@@ -48,7 +48,7 @@ def prop(kind, name, z, y, scale=None):
     return o
 
 
-def enemy(name, z, y, facing=-90):
+def enemy(name, z, y, facing=180):
     return {"template": "templates/enemy.json", "name": name,
             "transform": {"position": [0, y, z], "rotation": [0, facing, 0]}}
 
@@ -60,25 +60,26 @@ def death_zone(name, z0, z1, y):
 
 def hero(z, y):
     return {"template": "templates/hero.json", "name": "Hero",
-            "transform": {"position": [0, y, z], "rotation": [0, 90, 0]},
+            "transform": {"position": [0, y, z], "rotation": [0, 0, 0]},
             "components": [{"type": "PlayerInput", "fields": {
                 "fakePostProcessing": {"ref": "Canvas/AimShade"},
-                "spinZone": {"ref": "SpinZone"}}}]}
+                "spinZone": {"ref": "SpinZone"}}},
+                {"type": "CameraZoom", "fields": {"cm_Virtual": {"ref": "Follow Camera"}}}]}
 
 
 def camera_rig(z, y):
     return [
         {"name": "Main Camera", "tag": "MainCamera",
-         "transform": {"position": [-16, y + 2.5, z], "rotation": [0, 90, 0]},
+         "transform": {"position": [15, y + 2.5, z], "rotation": [0, -90, 0]},
          "components": [
-             {"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.3, "farClip": 200,
+             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 200,
                                            "skyTopColor": [0.22, 0.35, 0.62], "skyHorizonColor": [0.85, 0.78, 0.72],
                                            "skyBottomColor": [0.35, 0.3, 0.35], "fog": True,
                                            "fogStart": 30, "fogEnd": 120}},
              {"type": "CameraBrain", "fields": {"blendTime": 0.5}}]},
         {"name": "Follow Camera", "active": False,
          "components": [{"type": "VirtualCamera", "fields": {
-             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [-16, 2.5, 0], "fieldOfView": 55}}]},
+             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [15, 2.5, 0], "fieldOfView": 60}}]},
         {"name": "Sun", "transform": {"rotation": [50, 60, 0]},
          "components": [{"type": "Light", "fields": {
              "color": [1, 0.96, 0.9], "intensity": 1.1, "shadows": True, "shadowStrength": 0.6,
@@ -86,14 +87,14 @@ def camera_rig(z, y):
         {"name": "SpinZone", "active": False, "transform": {"position": [0, y + 1, z]},
          "components": [{"type": "ParticleSystem", "fields": {
              "playOnAwake": True, "looping": True, "rateOverTime": 40, "startLifetime": [0.3, 0.5],
-             "startSpeed": [1, 2], "startSize": [0.08, 0.15], "startColor": [0.8, 0.9, 1, 0.8],
-             "radius": 0.8, "blend": 2}}]},
+             "startSpeed": [1, 2], "startSize": 0.115, "startColor": [0.8, 0.9, 1, 0.8],
+             "radius": 0.8, "blend": 0}}]},
     ]
 
 
 # ---- Interface ----
 
-def hud():
+def hud(bonus=False):
     return [
         element("CoinCounter", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(220, 64)),
                 children=[
@@ -105,7 +106,7 @@ def hud():
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(56, 56)),
                             image([1, 1, 1, 1], "sprites/enemy_icon.png", raycast=False)),
                     label("Count", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 44, align=3)]),
-        label("Timer", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(400, 50)), "", 32),
+        element("Timer", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -190), size=(400, 50)), text("", 32), active=bonus),
         element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(260, 150)),
                 children=[
                     label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80),
@@ -134,7 +135,7 @@ def stick():
 def start_panel():
     return element("StartPanel", stretch(),
                    {"type": "CanvasGroup", "fields": {"alpha": 1, "blocksRaycasts": True}},
-                   {"type": "PanelAnimator", "fields": {"animationType": 2, "duration": 0.3}},
+                   {"type": "PanelAnimator", "fields": {"animationType": 2, "duration": 0.15}},
                    children=[
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
@@ -257,7 +258,7 @@ def managers(level):
 def effects():
     burst = {"playOnAwake": False, "looping": False, "duration": 0.5, "rateOverTime": 0,
              "bursts": [[0, 40]], "startLifetime": [0.4, 0.8], "startSpeed": [3, 7],
-             "startSize": [0.1, 0.25], "startColor": [1, 0.85, 0.3, 1], "radius": 0.3, "blend": 2}
+             "startSize": 0.175, "startColor": [1, 0.85, 0.3, 1], "radius": 0.3, "blend": 0}
     return [{"name": "RankSparks", "components": [{"type": "ParticleSystem", "fields": burst}]},
             {"name": "RankNova", "components": [{"type": "ParticleSystem", "fields": dict(
                 burst, startColor=[0.6, 0.85, 1, 1], startSpeed=[6, 10])}]},
@@ -288,12 +289,12 @@ LEVELS = [
      "deathZones": [(-40, 40, -10)]},
     {"name": "Level 2 - The Gap", "hero": (-7, 0),
      "platforms": [(-10, -2, 0), (1, 6, 1.5), (9, 15, 0)],
-     "props": [("crate", -3.5, 0.5), ("pillar", 3.5, 2.7), ("crystal", 12.5, 0.4)],
+     "props": [("crate", -5.6, 0.5), ("pillar", 4.6, 2.7), ("crystal", 12.0, 0.4)],
      "enemies": [(-4, 0), (2.5, 1.5), (10.5, 0), (13.5, 0)],
      "deathZones": [(-40, 40, -10)]},
     {"name": "Level 3 - Tower", "hero": (-6, 0),
      "platforms": [(-9, 9, 0), (-6, -1, 3), (2, 7, 5), (-3, 2, 8)],
-     "props": [("crate", 0, 0.5), ("barrel", -4, 3.5), ("crate", 4.5, 5.5), ("crystal", -0.5, 8.4)],
+     "props": [("crate", 0.2, 0.5), ("barrel", -5.2, 3.5), ("crate", 2.8, 5.5), ("crystal", -2.3, 8.4)],
      "enemies": [(-2.5, 0), (3, 0), (-3, 3), (5, 5), (0, 8)],
      "deathZones": [(-40, 40, -10)]},
 ]
@@ -304,7 +305,9 @@ def start_scene():
         {"name": "SaveManager", "components": [{"type": "SaveManager", "fields": {
             "weapons": ["data/weapons/%s.json" % s[0] for s in SWORDS], "Inventory": INVENTORY}}]},
         {"name": "SceneLoader", "components": [{"type": "SceneLoader"}]},
-        {"name": "Services", "components": [{"type": "DynamicResolution"}, {"type": "Android_Notifications"},
+        {"name": "Services", "components": [{"type": "DynamicResolution"}, {"type": "Android_Notifications", "fields": {"bodys": [
+            "Your blade is getting dull. Come back and slice!", "New enemies are waiting on the next level.",
+            "Coins are piling up: a new sword is one level away."]}},
                                             {"type": "AnalyticsInitializer"}]},
     ]}
 
