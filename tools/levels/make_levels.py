@@ -70,7 +70,7 @@ def hero(z, y):
 def camera_rig(z, y):
     return [
         {"name": "Main Camera", "tag": "MainCamera",
-         "transform": {"position": [15, y + 2.5, z], "rotation": [0, -90, 0]},
+         "transform": {"position": [18, y + 2.5, z], "rotation": [0, -90, 0]},
          "components": [
              {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 200,
                                            "skyTopColor": [0.22, 0.35, 0.62], "skyHorizonColor": [0.85, 0.78, 0.72],
@@ -79,7 +79,7 @@ def camera_rig(z, y):
              {"type": "CameraBrain", "fields": {"blendTime": 0.5}}]},
         {"name": "Follow Camera", "active": False,
          "components": [{"type": "VirtualCamera", "fields": {
-             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [15, 2.5, 0], "fieldOfView": 60}}]},
+             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [18, 2.5, 0], "fieldOfView": 60}}]},
         {"name": "Sun", "transform": {"rotation": [50, 60, 0]},
          "components": [{"type": "Light", "fields": {
              "color": [1, 0.96, 0.9], "intensity": 1.1, "shadows": True, "shadowStrength": 0.6,
