@@ -272,10 +272,13 @@ bool NavSurface::BuildNavMesh() {
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The timing goes to the debug log only, so reports of the same run stay identical.
   char buf[160];
-  std::snprintf(buf, sizeof buf, ": navigation mesh built in %.1f ms, %d polygons from %zu "
-                "triangles of %zu meshes", ms, rt->polygonCount, g.tris.size() / 3, g.meshes);
+  std::snprintf(buf, sizeof buf, ": navigation mesh built, %d polygons from %zu triangles of %zu meshes",
+                rt->polygonCount, g.tris.size() / 3, g.meshes);
   LogInfo(Where(*this) + buf);
+  std::snprintf(buf, sizeof buf, ": navigation mesh build took %.1f ms", ms);
+  LogDebug(Where(*this) + buf);
 
   // The old crowd goes with the old mesh; agents rejoin the new one below.
   nav_detail::Registry& reg = GetRegistry();
