@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_components.h"
 #include "game/game_types.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
@@ -61,7 +60,6 @@ std::string DefaultContentDir(const char* argv0) {
 void RegisterAllTypes() {
   RegisterModuleTypes();
   game::RegisterGameTypes();
-  demo::RegisterDemoTypes();
 }
 
 int Check(bool components) {
