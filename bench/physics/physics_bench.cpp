@@ -32,6 +32,7 @@ struct DebrisScene {
   physics::PhysicsWorld phys;
   World world;
   std::vector<MeshPtr> meshes;
+  std::vector<Rigidbody*> bodies;
 
   explicit DebrisScene(int count) {
     Object& floor = world.CreateObject("Floor");
@@ -50,9 +51,16 @@ struct DebrisScene {
       auto* mc = o.AddComponent<MeshCollider>();
       mc->sharedMesh = meshes[i % meshes.size()];
       mc->convex = true;
-      o.AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+      bodies.push_back(o.AddComponent<Rigidbody>());
+      bodies.back()->interpolation = RigidbodyInterpolation::Interpolate;
     }
     phys.SyncTransforms();
+  }
+
+  double Asleep() const {
+    int n = 0;
+    for (const Rigidbody* b : bodies) n += b->IsSleeping();
+    return n;
   }
 };
 
@@ -64,6 +72,7 @@ void BM_StepConvexDebris(benchmark::State& state) {
     scene.phys.Interpolate(0.5f);
   }
   state.counters["bodies"] = static_cast<double>(scene.phys.BodyCount());
+  state.counters["asleep"] = scene.Asleep();
 }
 BENCHMARK(BM_StepConvexDebris)
     ->Arg(100)
@@ -86,6 +95,39 @@ void BM_OverlapBoxAmong500Bodies(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found.size());
 }
 BENCHMARK(BM_OverlapBoxAmong500Bodies)->Unit(benchmark::kMicrosecond);
+
+// A dash cuts tens of enemies at once: each half arrives with a mesh of its own, so its hull is
+// built from scratch in the next sync.
+void BM_AddCutHalves(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  physics::PhysicsWorld phys;
+  World world;
+  Object& floor = world.CreateObject("Floor");
+  floor.GetTransform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+  std::vector<MeshPtr> meshes;
+  for (int i = 0; i < count; ++i) meshes.push_back(DebrisMesh(i));
+  std::vector<Object*> halves;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Object* o : halves) world.Destroy(o);
+    world.EndOfFrame();
+    halves.clear();
+    for (int i = 0; i < count; ++i) {
+      auto copy = std::make_shared<Mesh>(*meshes[i]);  // a fresh mesh, as a cut makes it
+      Object& o = world.CreateObject("Half");
+      o.GetTransform().SetPosition({(i % 10) * 0.7f, 0.5f + (i / 10) * 0.7f, 0});
+      auto* mc = o.AddComponent<MeshCollider>();
+      mc->sharedMesh = copy;
+      mc->convex = true;
+      o.AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+      halves.push_back(&o);
+    }
+    state.ResumeTiming();
+    phys.SyncTransforms();
+  }
+}
+BENCHMARK(BM_AddCutHalves)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // What every query pays first: bringing 500 bodies' transforms and fields into Bullet.
 void BM_SyncAmong500Bodies(benchmark::State& state) {

@@ -358,7 +358,11 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
       glm::vec4 c;
       ok = codec::ReadColor(value, c, ctx);
       m->emission = glm::vec3(c);
-    } else if (key == "texture") ok = codec::ReadString(value, m->texture, ctx);
+    } else if (key == "texture") {
+      // Renderers read the file, so it is resolved against the content folder here.
+      ok = codec::ReadString(value, m->texture, ctx);
+      if (ok && !m->texture.empty()) m->texture = PathOf(m->texture);
+    }
     else if (key == "flatShaded") ok = codec::ReadBool(value, m->flatShaded, ctx);
     else if (key == "blend") {
       std::string b = value.is_string() ? value.get<std::string>() : "";

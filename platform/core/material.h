@@ -17,7 +17,7 @@ struct Material {
   std::string name;
   glm::vec4 baseColor{1.0f};  // "_BaseColor"
   glm::vec3 emission{0.0f};   // "_EmissionColor"
-  std::string texture;        // content-relative PNG path, empty for none
+  std::string texture;        // PNG file (content loading resolves the id to a path), empty for none
   BlendMode blend = BlendMode::Opaque;
   bool flatShaded = true;     // low-poly look: face normals from screen derivatives
 };

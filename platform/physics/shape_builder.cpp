@@ -31,25 +31,43 @@ std::vector<btVector3> SphereDirections(int count) {
   return dirs;
 }
 
-// The corners that are furthest along each direction; a subset of `points`, in first-found order.
-std::vector<btVector3> SupportPoints(const std::vector<btVector3>& points,
-                                     const std::vector<btVector3>& dirs) {
-  std::vector<int> picked;
-  for (const btVector3& d : dirs) {
+// Greedy choice of at most `maxPoints` of `points` whose hull stays close to theirs: over a
+// fixed set of directions, add the point furthest along the direction where the chosen hull
+// falls shortest of the full one, until it falls short nowhere or the bound is reached. A
+// point furthest along some direction is a corner of the exact hull, so that hull (the costly
+// part of a cut) is never computed.
+std::vector<btVector3> GreedyHull(const std::vector<btVector3>& points, int maxPoints) {
+  const std::vector<btVector3> dirs = SphereDirections(std::max(128, 6 * maxPoints));
+  const size_t n = dirs.size();
+  std::vector<btScalar> reach(n), chosen(n, -BT_LARGE_FLOAT);
+  std::vector<int> extreme(n);
+  for (size_t j = 0; j < n; ++j) {
     int best = 0;
-    btScalar bestDot = points[0].dot(d);
+    btScalar bestDot = points[0].dot(dirs[j]);
     for (int i = 1; i < static_cast<int>(points.size()); ++i) {
-      btScalar dot = points[i].dot(d);
+      btScalar dot = points[i].dot(dirs[j]);
       if (dot > bestDot) {
         bestDot = dot;
         best = i;
       }
     }
-    if (std::find(picked.begin(), picked.end(), best) == picked.end()) picked.push_back(best);
+    reach[j] = bestDot;
+    extreme[j] = best;
   }
   std::vector<btVector3> out;
-  out.reserve(picked.size());
-  for (int i : picked) out.push_back(points[i]);
+  while (static_cast<int>(out.size()) < maxPoints) {
+    size_t worst = n;
+    btScalar worstGap = 1e-7f;
+    for (size_t j = 0; j < n; ++j)
+      if (reach[j] - chosen[j] > worstGap) {
+        worstGap = reach[j] - chosen[j];
+        worst = j;
+      }
+    if (worst == n) break;
+    const btVector3& p = points[extreme[worst]];
+    out.push_back(p);
+    for (size_t j = 0; j < n; ++j) chosen[j] = std::max(chosen[j], p.dot(dirs[j]));
+  }
   return out;
 }
 
@@ -57,24 +75,20 @@ std::vector<btVector3> SupportPoints(const std::vector<btVector3>& points,
 
 std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints) {
   if (points.empty() || maxPoints < 1) return {};
-  std::vector<btVector3> corners;
-  if (points.size() >= 4) {
-    btConvexHullComputer hull;
-    hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
-    for (int i = 0; i < hull.vertices.size(); ++i) corners.push_back(hull.vertices[i]);
+  std::vector<btVector3> all;
+  all.reserve(points.size());
+  for (const glm::vec3& p : points) all.push_back(ToBt(p));
+  if (static_cast<int>(all.size()) <= maxPoints) {
+    // Few enough already: only drop the points inside.
+    std::vector<btVector3> corners;
+    if (all.size() >= 4) {
+      btConvexHullComputer hull;
+      hull.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
+      for (int i = 0; i < hull.vertices.size(); ++i) corners.push_back(hull.vertices[i]);
+    }
+    return corners.empty() ? all : corners;  // a degenerate set keeps its points
   }
-  if (corners.empty())  // too few points or a degenerate set: keep them all, reduce below
-    for (const glm::vec3& p : points) corners.push_back(ToBt(p));
-  if (static_cast<int>(corners.size()) <= maxPoints) return corners;
-  // Too many corners: keep the most extreme ones along more and more directions, as many as
-  // still fit the bound.
-  std::vector<btVector3> best = SupportPoints(corners, SphereDirections(maxPoints / 2));
-  for (int count = maxPoints; count <= maxPoints * 4; count += maxPoints / 4) {
-    std::vector<btVector3> next = SupportPoints(corners, SphereDirections(count));
-    if (static_cast<int>(next.size()) > maxPoints) break;
-    best = std::move(next);
-  }
-  return best;
+  return GreedyHull(all, maxPoints);
 }
 
 MeshPtr ResolveMesh(MeshCollider& m) {

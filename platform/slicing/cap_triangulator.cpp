@@ -238,6 +238,7 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   next_.resize(n);
   convex_.resize(n);
   reflex_.clear();
+  lateReflex_.clear();
   auto pos = [this](uint32_t node) -> const glm::dvec2& { return points_[polygon_[node]]; };
   for (uint32_t i = 0; i < n; ++i) {
     prev_[i] = i == 0 ? n - 1 : i - 1;
@@ -247,29 +248,45 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   // ears, but they need not block one either: a corner inside an ear means a strictly reflex
   // corner inside it too. Keeping them out of the reflex list keeps a convex cap linear.
   constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2, kFlat = 3;
-  auto classify = [&](uint32_t i) {
+  auto kind = [&](uint32_t i) {
     double cross = Cross(pos(prev_[i]), pos(i), pos(next_[i]));
-    uint8_t c = cross > 0.0 ? kConvex : cross < 0.0 ? kReflex : kFlat;
-    if (c == kReflex && convex_[i] != kReflex) reflex_.push_back(i);
-    convex_[i] = c;
+    return cross > 0.0 ? kConvex : cross < 0.0 ? kReflex : kFlat;
   };
   for (uint32_t i = 0; i < n; ++i) {
-    convex_[i] = kConvex;
-    classify(i);
+    convex_[i] = kind(i);
+    if (convex_[i] == kReflex) reflex_.push_back(i);
   }
+  // Reflex corners sorted by x, so an ear looks only at those inside its x range. Corners only
+  // lose reflexness as ears go; the rare one that gains it (bridges, rounding) is kept aside.
+  std::sort(reflex_.begin(), reflex_.end(),
+            [&](uint32_t a, uint32_t b) { return pos(a).x < pos(b).x; });
+  auto reclassify = [&](uint32_t i) {
+    uint8_t c = kind(i);
+    if (c == kReflex && convex_[i] != kReflex) lateReflex_.push_back(i);
+    convex_[i] = c;
+  };
 
+  auto blocks = [&](uint32_t r, uint32_t p, uint32_t v, uint32_t x, const glm::dvec2& a,
+                    const glm::dvec2& b, const glm::dvec2& c, const glm::dvec2& lo,
+                    const glm::dvec2& hi) {
+    const glm::dvec2& q = pos(r);
+    if (q.y < lo.y || q.y > hi.y || q.x < lo.x || q.x > hi.x) return false;
+    if (convex_[r] != kReflex || r == p || r == v || r == x) return false;
+    if (q == a || q == b || q == c) return false;  // bridge copies of a corner
+    return InTriangle(q, a, b, c);
+  };
   auto isEar = [&](uint32_t v) {
     if (convex_[v] != kConvex) return false;
     uint32_t p = prev_[v], x = next_[v];
     const glm::dvec2 &a = pos(p), &b = pos(v), &c = pos(x);
-    // Box test first: ears are small next to the loop, so most reflex corners fail it.
     const glm::dvec2 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
-    for (uint32_t r : reflex_) {
-      const glm::dvec2& q = pos(r);
-      if (q.x < lo.x || q.x > hi.x || q.y < lo.y || q.y > hi.y) continue;
-      if (convex_[r] != kReflex || r == p || r == v || r == x) continue;
-      if (q == a || q == b || q == c) continue;  // bridge copies of a corner
-      if (InTriangle(q, a, b, c)) return false;
+    auto it = std::lower_bound(reflex_.begin(), reflex_.end(), lo.x,
+                               [&](uint32_t r, double x0) { return pos(r).x < x0; });
+    for (; it != reflex_.end() && pos(*it).x <= hi.x; ++it) {
+      if (blocks(*it, p, v, x, a, b, c, lo, hi)) return false;
+    }
+    for (uint32_t r : lateReflex_) {
+      if (blocks(r, p, v, x, a, b, c, lo, hi)) return false;
     }
     return true;
   };
@@ -308,9 +325,11 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
     prev_[x] = p;
     convex_[v] = kRemoved;
     --remaining;
-    classify(p);
-    classify(x);
-    v = x;
+    reclassify(p);
+    reclassify(x);
+    // Step past the new corner rather than onto it: clipping at x next would fan every ear
+    // from p, long slivers whose boxes take in most of the loop.
+    v = next_[x];
     misses = 0;
   }
   triangles.push_back(polygon_[prev_[v]]);

@@ -48,7 +48,8 @@ class CapTriangulator {
   std::vector<uint32_t> prev_;
   std::vector<uint32_t> next_;
   std::vector<uint8_t> convex_;
-  std::vector<uint32_t> reflex_;
+  std::vector<uint32_t> reflex_;      // sorted by x
+  std::vector<uint32_t> lateReflex_;  // turned reflex while clipping
 };
 
 }  // namespace engine::slicing::detail

@@ -14,18 +14,17 @@ namespace engine::slicing {
 namespace {
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+/// Per source vertex the triangle pass reads one word: its side in the top two bits, and for
+/// a vertex off the plane its index in its half below them. One load tells a triangle both.
+constexpr uint32_t kSideShift = 30;
+constexpr uint32_t kOnPlaneTag = 1u << kSideShift;
+constexpr uint32_t kAboveTag = 2u << kSideShift;
+constexpr uint32_t kIndexMask = kOnPlaneTag - 1;
+/// -1 below, 0 on the plane, +1 above.
+inline int SideOf(uint32_t code) { return static_cast<int>(code >> kSideShift) - 1; }
 /// Vertices closer to the plane than this share of the mesh's largest coordinate count as on
 /// it: about 16 float steps, so rounding never decides which half a vertex lands in.
 constexpr float kOnPlaneTolerance = 1e-6f;
-
-uint64_t Mix(uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdull;
-  x ^= x >> 33;
-  x *= 0xc4ceb9fe1a85ec53ull;
-  x ^= x >> 33;
-  return x;
-}
 
 /// Open-addressing map from a 64-bit key to a 32-bit value. Reset is O(1) (slots carry the
 /// call's stamp), and the slot array only grows, so a warm table never allocates.
@@ -43,7 +42,7 @@ class StampedMap {
   uint32_t& Find(uint64_t key, bool& inserted) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     size_t mask = slots_.size() - 1;
-    for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
       Slot& s = slots_[i];
       if (s.stamp != stamp_) {
         s = {key, kNone, stamp_};
@@ -59,6 +58,9 @@ class StampedMap {
   }
 
  private:
+  // Keys are already well spread (vertex index pairs, mixed position bits): one multiply and
+  // the high bits are enough.
+  static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> 32); }
   struct Slot {
     uint64_t key = 0;
     uint32_t value = kNone;
@@ -71,7 +73,7 @@ class StampedMap {
     size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.stamp != stamp_) continue;
-      size_t i = Mix(s.key) & mask;
+      size_t i = Hash(s.key) & mask;
       while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
       slots_[i] = s;
     }
@@ -86,7 +88,7 @@ uint64_t PositionKey(const glm::vec3& p) {
   uint64_t x = std::bit_cast<uint32_t>(p.x + 0.0f);
   uint64_t y = std::bit_cast<uint32_t>(p.y + 0.0f);
   uint64_t z = std::bit_cast<uint32_t>(p.z + 0.0f);
-  return Mix(x | (y << 32)) ^ (z * 0x9e3779b97f4a7c15ull);
+  return ((x | (y << 32)) * 0xff51afd7ed558ccdull) ^ (z * 0xc4ceb9fe1a85ec53ull);
 }
 
 bool Finite(const glm::vec3& v) {
@@ -180,7 +182,9 @@ struct Slicer::Impl {
 
   // Per source vertex.
   std::vector<float> dist;
-  std::vector<int8_t> side;  // -1 below, 0 on the plane, +1 above
+  std::vector<uint32_t> code;  // side tag | index in the half (see kSideShift)
+  // Index in each half of a vertex on the plane, given on first use; only those entries are
+  // kept up to date.
   std::vector<uint32_t> lowerMap;
   std::vector<uint32_t> upperMap;
   // Index output of the triangle pass; only ever grows.
@@ -210,6 +214,7 @@ struct Slicer::Impl {
   std::vector<glm::dvec2> cap2d;
   std::vector<uint32_t> capTriangles;
   std::vector<uint32_t> capVertex;
+  std::vector<uint32_t> capOrder;  // cap point of each cap vertex
   detail::CapTriangulator triangulator;
   std::vector<SubMesh> spareSubMeshes;
 };
@@ -244,6 +249,7 @@ bool Slicer::Impl::LocalPlane(const glm::mat4& localToWorld, const Plane& worldP
 }
 
 uint32_t Slicer::Impl::LowerIndex(uint32_t v) {
+  if (code[v] < kOnPlaneTag) return code[v];
   uint32_t& i = lowerMap[v];
   if (i == kNone) {
     i = static_cast<uint32_t>(lower->positions.size());
@@ -256,6 +262,7 @@ uint32_t Slicer::Impl::LowerIndex(uint32_t v) {
 }
 
 uint32_t Slicer::Impl::UpperIndex(uint32_t v) {
+  if (code[v] >= kAboveTag) return code[v] & kIndexMask;
   uint32_t& i = upperMap[v];
   if (i == kNone) {
     i = static_cast<uint32_t>(upper->positions.size());
@@ -281,7 +288,7 @@ uint32_t Slicer::Impl::CapPoint(const glm::vec3& p) {
 // is computed from the lower end whatever the edge's direction, so duplicated source vertices
 // (uv seams) give bit-identical cut positions and the cap welds across them.
 uint32_t Slicer::Impl::CutEdge(uint32_t a, uint32_t b) {
-  uint32_t lo = side[a] < 0 ? a : b;
+  uint32_t lo = SideOf(code[a]) < 0 ? a : b;
   uint32_t hi = lo == a ? b : a;
   uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
   bool inserted;
@@ -322,7 +329,8 @@ void Slicer::Impl::AddOnPlaneEdge(uint32_t from, uint32_t to) {
 
 void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
                                  uint32_t*& upperOut) {
-  int8_t s0 = side[v[0]], s1 = side[v[1]], s2 = side[v[2]];
+  const int side[3] = {SideOf(code[v[0]]), SideOf(code[v[1]]), SideOf(code[v[2]])};
+  int s0 = side[0], s1 = side[1], s2 = side[2];
   bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
   bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;
   if (!anyAbove) {
@@ -341,7 +349,7 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
     for (int k = 0; k < 3; ++k) *lowerOut++ = LowerIndex(v[k]);
     for (int k = 0; k < 3; ++k) {
       uint32_t a = v[k], b = v[(k + 1) % 3];
-      if (side[a] == 0 && side[b] == 0) AddOnPlaneEdge(a, b);
+      if (side[k] == 0 && side[(k + 1) % 3] == 0) AddOnPlaneEdge(a, b);
     }
     return;
   }
@@ -355,9 +363,10 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
   int nl = 0, nu = 0;
   for (int k = 0; k < 3; ++k) {
     uint32_t a = v[k], b = v[(k + 1) % 3];
-    if (side[a] <= 0) low[nl++] = {LowerIndex(a), a, kNone};
-    if (side[a] >= 0) up[nu++] = {UpperIndex(a), a, kNone};
-    if (side[a] * side[b] < 0) {
+    int sa = side[k], sb = side[(k + 1) % 3];
+    if (sa <= 0) low[nl++] = {LowerIndex(a), a, kNone};
+    if (sa >= 0) up[nu++] = {UpperIndex(a), a, kNone};
+    if (sa * sb < 0) {
       uint32_t c = CutEdge(a, b);
       low[nl++] = {cuts[c].lower, kNone, c};
       up[nu++] = {cuts[c].upper, kNone, c};
@@ -374,7 +383,9 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
     *upperOut++ = up[k + 1].index;
   }
   // The lower polygon has exactly one edge in the plane.
-  auto onPlane = [this](const Corner& c) { return c.source == kNone || side[c.source] == 0; };
+  auto onPlane = [this](const Corner& c) {
+    return c.source == kNone || SideOf(code[c.source]) == 0;
+  };
   auto capOf = [this](const Corner& c) {
     return c.source == kNone ? cuts[c.cut].cap : CapPoint(src->positions[c.source]);
   };
@@ -547,38 +558,62 @@ void Slicer::Impl::EmitCap() {
   double uvScale = std::max({size.x, size.y, size.z, 1e-30f});
   uint32_t lowerBase = capLowerBase = static_cast<uint32_t>(lower->positions.size());
   uint32_t upperBase = capUpperBase = static_cast<uint32_t>(upper->positions.size());
-  uint32_t count = 0;
+  // Number the cap points in order of first use, then write every array in one go.
   capVertex.assign(capPositions.size(), kNone);
+  capOrder.clear();
+  const size_t capIndexCount = capTriangles.size() - capTriangles.size() % 3;
+  for (size_t t = 0; t < capIndexCount; ++t) {
+    uint32_t p = capTriangles[t];
+    if (capVertex[p] == kNone) {
+      capVertex[p] = static_cast<uint32_t>(capOrder.size());
+      capOrder.push_back(p);
+    }
+  }
+  const size_t count = capOrder.size();
+  lower->positions.resize(lowerBase + count);
+  upper->positions.resize(upperBase + count);
+  lower->uvs.resize(lowerBase + count);
+  upper->uvs.resize(upperBase + count);
+  if (hasNormals) {
+    lower->normals.resize(lowerBase + count, normal);
+    upper->normals.resize(upperBase + count, -normal);
+  }
+  glm::vec3* lp = lower->positions.data() + lowerBase;
+  glm::vec3* up = upper->positions.data() + upperBase;
+  glm::vec2* lu = lower->uvs.data() + lowerBase;
+  glm::vec2* uu = upper->uvs.data() + upperBase;
+  Bounds capBounds = kEmptyBounds;
+  for (size_t k = 0; k < count; ++k) {
+    uint32_t p = capOrder[k];
+    lp[k] = up[k] = capPositions[p];
+    Grow(capBounds, capPositions[p]);
+    glm::vec2 uv(static_cast<float>(cap2d[p].x / uvScale + 0.5),
+                 static_cast<float>(cap2d[p].y / uvScale + 0.5));
+    lu[k] = uu[k] = uv;
+  }
+  if (count > 0) {
+    for (Bounds* b : {&lowerBounds, &upperBounds}) {
+      Grow(*b, capBounds.min);
+      Grow(*b, capBounds.max);
+    }
+  }
   std::vector<uint32_t>& lowerCap = lower->subMeshes.back().indices;
   std::vector<uint32_t>& upperCap = upper->subMeshes.back().indices;
-  for (size_t t = 0; t + 2 < capTriangles.size(); t += 3) {
-    uint32_t idx[3];
-    for (int k = 0; k < 3; ++k) {
-      uint32_t p = capTriangles[t + k];
-      if (capVertex[p] == kNone) {
-        capVertex[p] = count++;
-        lower->positions.push_back(capPositions[p]);
-        upper->positions.push_back(capPositions[p]);
-        Grow(lowerBounds, capPositions[p]);
-        Grow(upperBounds, capPositions[p]);
-        if (hasNormals) {
-          lower->normals.push_back(normal);
-          upper->normals.push_back(-normal);
-        }
-        glm::vec2 uv(static_cast<float>(cap2d[p].x / uvScale + 0.5),
-                     static_cast<float>(cap2d[p].y / uvScale + 0.5));
-        lower->uvs.push_back(uv);
-        upper->uvs.push_back(uv);
-      }
-      idx[k] = capVertex[p];
-    }
-    lowerCap.push_back(lowerBase + idx[0]);
-    lowerCap.push_back(lowerBase + idx[1]);
-    lowerCap.push_back(lowerBase + idx[2]);
-    upperCap.push_back(upperBase + idx[0]);
-    upperCap.push_back(upperBase + idx[2]);
-    upperCap.push_back(upperBase + idx[1]);
+  lowerCap.resize(capIndexCount);
+  upperCap.resize(capIndexCount);
+  uint32_t* li = lowerCap.data();
+  uint32_t* ui = upperCap.data();
+  for (size_t t = 0; t < capIndexCount; t += 3) {
+    uint32_t a = capVertex[capTriangles[t]], b = capVertex[capTriangles[t + 1]],
+             c = capVertex[capTriangles[t + 2]];
+    li[t] = lowerBase + a;
+    li[t + 1] = lowerBase + b;
+    li[t + 2] = lowerBase + c;
+    ui[t] = upperBase + a;
+    ui[t + 1] = upperBase + c;
+    ui[t + 2] = upperBase + b;
   }
+}
 }
 
 namespace {
@@ -623,7 +658,7 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
 
   const size_t vertexCount = source.positions.size();
   if (vertexCount == 0 || source.TriangleCount() == 0) return refuse();
-  if (vertexCount >= kNone) {
+  if (vertexCount > kIndexMask) {
     LogRefusal(source, "too many vertices");
     return refuse();
   }
@@ -640,39 +675,45 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
 
   // Distances, and the bounds that scale the on-plane tolerance.
   dist.resize(vertexCount);
-  side.resize(vertexCount);
+  code.resize(vertexCount);
   lowerMap.resize(vertexCount);
   upperMap.resize(vertexCount);
   const glm::vec3* positions = source.positions.data();
-  glm::vec3 mn(FLT_MAX), mx(-FLT_MAX);
-  bool finite = true;
+  float* dists = dist.data();
+  float mnx = FLT_MAX, mny = FLT_MAX, mnz = FLT_MAX;
+  float mxx = -FLT_MAX, mxy = -FLT_MAX, mxz = -FLT_MAX;
+  const float nx = normal.x, ny = normal.y, nz = normal.z, off = offset;
   for (size_t i = 0; i < vertexCount; ++i) {
     const glm::vec3& p = positions[i];
-    float d = normal.x * p.x + normal.y * p.y + normal.z * p.z - offset;
-    dist[i] = d;
-    finite &= std::fabs(d) <= FLT_MAX;
-    mn = glm::min(mn, p);
-    mx = glm::max(mx, p);
+    dists[i] = nx * p.x + ny * p.y + nz * p.z - off;
+    mnx = p.x < mnx ? p.x : mnx;
+    mny = p.y < mny ? p.y : mny;
+    mnz = p.z < mnz ? p.z : mnz;
+    mxx = p.x > mxx ? p.x : mxx;
+    mxy = p.y > mxy ? p.y : mxy;
+    mxz = p.z > mxz ? p.z : mxz;
   }
-  if (!finite || !Finite(mn) || !Finite(mx)) {
+  const glm::vec3 mn(mnx, mny, mnz), mx(mxx, mxy, mxz);
+  // A NaN slips past the comparisons above; the count below looks for it in the distances.
+  if (!Finite(mn) || !Finite(mx)) {
     LogRefusal(source, "a vertex position is not finite");
     return refuse();
   }
   boundsMin = mn;
   boundsMax = mx;
   glm::vec3 extent = glm::max(glm::abs(mn), glm::abs(mx));
-  float eps = kOnPlaneTolerance * std::max({extent.x, extent.y, extent.z});
+  const float eps = kOnPlaneTolerance * std::max({extent.x, extent.y, extent.z});
 
-  // Classify. Vertices on the plane are copied on first use, so a half never holds a vertex
-  // none of its triangles uses.
-  uint32_t below = 0, above = 0;
-  int8_t* sides = side.data();
+  // Count each side first, so the halves are sized once and a miss copies nothing.
+  uint32_t below = 0, above = 0, notFinite = 0;
   for (size_t i = 0; i < vertexCount; ++i) {
-    float d = dist[i];
-    int8_t s = static_cast<int8_t>((d > eps) - (d < -eps));
-    sides[i] = s;
-    below += s < 0;
-    above += s > 0;
+    below += dists[i] < -eps;
+    above += dists[i] > eps;
+    notFinite += !(std::fabs(dists[i]) <= FLT_MAX);
+  }
+  if (notFinite != 0) {
+    LogRefusal(source, "a vertex position is not finite");
+    return refuse();
   }
   if (below == 0 || above == 0) {
     out.side = below == 0 && above > 0 ? PlaneSide::Above : PlaneSide::Below;
@@ -684,7 +725,8 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     half->weights.clear();
     half->subMeshes.back().indices.clear();  // the cap, filled last
   }
-  // Copy each strictly-sided vertex to its half.
+  // Copy each strictly-sided vertex to its half. Vertices on the plane are copied on first
+  // use, so a half never holds a vertex none of its triangles uses.
   const glm::vec3* normalsIn = hasNormals ? source.normals.data() : nullptr;
   const glm::vec2* uvsIn = hasUvs ? source.uvs.data() : nullptr;
   out.lower.positions.resize(below);
@@ -700,29 +742,30 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     glm::vec3* un = out.upper.normals.data();
     glm::vec2* lu = out.lower.uvs.data();
     glm::vec2* uu = out.upper.uvs.data();
-    uint32_t* lmap = lowerMap.data();
-    uint32_t* umap = upperMap.data();
+    uint32_t* codes = code.data();
     uint32_t nl = 0, nu = 0;
     Bounds lb = kEmptyBounds, ub = kEmptyBounds;
     for (size_t i = 0; i < vertexCount; ++i) {
-      int8_t s = sides[i];
-      lmap[i] = kNone;
-      umap[i] = kNone;
+      const float d = dists[i];
       const glm::vec3& p = positions[i];
-      if (s < 0) {
-        lmap[i] = nl;
+      if (d < -eps) {
+        codes[i] = nl;
         lp[nl] = p;
         if (normalsIn) ln[nl] = normalsIn[i];
         lu[nl] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
         Grow(lb, p);
         ++nl;
-      } else if (s > 0) {
-        umap[i] = nu;
+      } else if (d > eps) {
+        codes[i] = kAboveTag | nu;
         up[nu] = p;
         if (normalsIn) un[nu] = normalsIn[i];
         uu[nu] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
         Grow(ub, p);
         ++nu;
+      } else {
+        codes[i] = kOnPlaneTag;
+        lowerMap[i] = kNone;
+        upperMap[i] = kNone;
       }
     }
     lowerBounds = lb;
@@ -738,8 +781,7 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   // outcome (a crossing triangle gives a half at most two), then each half copies its part:
   // cheaper than a counting pass over the triangles, and nothing to zero-fill.
   size_t lowerTriangles = 0, upperTriangles = 0;
-  const uint32_t* lmap = lowerMap.data();
-  const uint32_t* umap = upperMap.data();
+  const uint32_t* codes = code.data();
   const uint32_t n = static_cast<uint32_t>(vertexCount);
   for (size_t k = 0; k < subCount; ++k) {
     const std::vector<uint32_t>& indices = source.subMeshes[k].indices;
@@ -758,16 +800,16 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
         LogRefusal(source, "an index is out of range");
         return false;
       }
-      int8_t s0 = sides[v[0]], s1 = sides[v[1]], s2 = sides[v[2]];
-      if ((s0 & s1 & s2) < 0) {  // all three below (-1 is the only value with the sign bit)
-        lo[0] = lmap[v[0]];
-        lo[1] = lmap[v[1]];
-        lo[2] = lmap[v[2]];
+      const uint32_t c0 = codes[v[0]], c1 = codes[v[1]], c2 = codes[v[2]];
+      if ((c0 | c1 | c2) < kOnPlaneTag) {  // all three below: the codes are the indices
+        lo[0] = c0;
+        lo[1] = c1;
+        lo[2] = c2;
         lo += 3;
-      } else if (s0 + s1 + s2 == 3) {
-        hi[0] = umap[v[0]];
-        hi[1] = umap[v[1]];
-        hi[2] = umap[v[2]];
+      } else if ((c0 & c1 & c2) >= kAboveTag) {  // all three above
+        hi[0] = c0 & kIndexMask;
+        hi[1] = c1 & kIndexMask;
+        hi[2] = c2 & kIndexMask;
         hi += 3;
       } else {
         SplitTriangle(v, lo, hi);

@@ -132,7 +132,7 @@ def stick():
     ]
 
 
-def start_panel():
+def start_panel(tutorial=False):
     return element("StartPanel", stretch(),
                    {"type": "CanvasGroup", "fields": {"alpha": 1, "blocksRaycasts": True}},
                    {"type": "PanelAnimator", "fields": {"animationType": 2, "duration": 0.15}},
@@ -141,10 +141,31 @@ def start_panel():
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                        label("Title", rect((0.5, 0.78), size=(500, 120)), "KESTRUNE", 84),
                        label("Hint", rect((0.5, 0.62), size=(500, 90)), "Drag to aim, release to slash", 34),
+                       *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
                               color=(0.95, 0.7, 0.15, 1)),
                    ])
+
+
+def tutorial_hand():
+    """The swipe a new player should make, shown until the first touch."""
+    return [element("HandAnchor", rect((0.5, 0.33), size=(10, 10))),
+            element("TutorialHand", rect((0.5, 0.33), size=(120, 120)),
+                    image(sprite="sprites/finger.png", raycast=False),
+                    {"type": "TutorialFinger", "fields": {
+                        "firstPos": [-110, -40, 0], "secondPos": [110, 60, 0], "slideBetweenTwo": False,
+                        "singleTransform": {"ref": "Canvas/StartPanel/HandAnchor"}}})]
+
+
+def sign(name, z, y):
+    """A billboard arrow over a target: it always faces the camera."""
+    return {"name": name, "transform": {"position": [0, y, z]},
+            "components": [{"type": "LookAtCamera"}],
+            "children": [{"name": "Face", "transform": {"rotation": [0, 180, 180], "scale": [0.7, 0.7, 0.7]},
+                          "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin:quad"}},
+                                         {"type": "MeshRenderer", "fields": {
+                                             "materials": ["materials/sign_arrow.json"], "castShadows": False}}]}]}
 
 
 def result_panels():
@@ -213,7 +234,7 @@ def shop_panel():
                                     [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/StartPanel")])])
 
 
-def canvas():
+def canvas(spec):
     return {"name": "Canvas",
             "components": [{"type": "Canvas", "fields": {"sortOrder": 0}},
                            {"type": "MasterPanel", "fields": {"shop": {"ref": "Canvas/ShopPanel"}}}],
@@ -221,8 +242,8 @@ def canvas():
                 *stick(),
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
-                *hud(),
-                start_panel(),
+                *hud(spec.get("bonus", False)),
+                start_panel(spec.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
             ]}
@@ -276,13 +297,16 @@ def level_scene(number, spec):
         objects.append(enemy("Enemy%d" % (i + 1), z, y))
     for i, d in enumerate(spec.get("deathZones", [])):
         objects.append(death_zone("DeathZone%d" % (i + 1), *d))
-    objects.append(canvas())
+    if spec.get("tutorial"):
+        z, y = spec["enemies"][0]
+        objects.append(sign("TargetSign", z, y + 2.9))
+    objects.append(canvas(spec))
     return {"name": spec["name"], "objects": objects}
 
 
 # z runs across the screen, y up; platforms are (z0, z1, top).
 LEVELS = [
-    {"name": "Level 1 - First Cut", "hero": (-5, 0),
+    {"name": "Level 1 - First Cut", "hero": (-5, 0), "tutorial": True,
      "platforms": [(-8, 8, 0)],
      "props": [("crate", -1.5, 0.5), ("barrel", 5.5, 0.5)],
      "enemies": [(1.5, 0), (4, 0)],
