@@ -112,7 +112,7 @@ bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh,
                 const glm::vec3& scale);
 /// Hull of any point set, at most `maxPoints` of them (a subset of the exact hull's corners).
 std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints);
-constexpr int kMaxHullPoints = 16;
+constexpr int kMaxHullPoints = 32;
 /// Margin of hull and triangle shapes: small, so that debris rests visibly on the ground.
 constexpr float kHullMargin = 0.01f;
 

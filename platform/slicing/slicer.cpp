@@ -614,7 +614,6 @@ void Slicer::Impl::EmitCap() {
     ui[t + 2] = upperBase + b;
   }
 }
-}
 
 namespace {
 

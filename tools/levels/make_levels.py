@@ -96,7 +96,7 @@ def camera_rig(z, y):
 
 def hud(bonus=False):
     return [
-        element("CoinCounter", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(220, 64)),
+        element("CoinCounter", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(190, 64)),
                 children=[
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(56, 56)),
                             image(sprite="sprites/coin.png", raycast=False)),
@@ -106,8 +106,8 @@ def hud(bonus=False):
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(56, 56)),
                             image([1, 1, 1, 1], "sprites/enemy_icon.png", raycast=False)),
                     label("Count", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 44, align=3)]),
-        element("Timer", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -190), size=(400, 50)), text("", 32), active=bonus),
-        element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(260, 150)),
+        element("Timer", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -260), size=(400, 50)), text("", 32), active=bonus),
+        element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(260, 150)),
                 children=[
                     label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80),
                     element("BarBack", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(240, 14)),

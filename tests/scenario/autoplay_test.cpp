@@ -1,0 +1,62 @@
+// Every level is won by the built-in player headless, as `kestrune --headless --level N
+// --autoplay --until-end` runs it, and the same run gives the same report twice.
+
+#include "game_run.h"
+#include "platform/save/save_store.h"
+
+namespace scenario {
+namespace {
+
+constexpr double kSeconds = 60.0;
+constexpr int kLastLevel = 3;
+
+class Autoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
+  const int level = GetParam();
+  const int next = level < kLastLevel ? level + 1 : 1;  // the last level wraps to the first
+  TempDir dir;
+  json report = AutoplayReport(level, dir.File("save.db"), dir.File("report.json"), kSeconds);
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["scene"]["buildIndex"], level);
+  EXPECT_EQ(report["level"]["result"], "won") << report["level"].dump();
+  EXPECT_EQ(report["level"]["endOfGame"], true);
+  EXPECT_EQ(report["level"]["enemiesLeft"], 0);
+  EXPECT_EQ(report["progress"]["currentLvl"], next);
+  EXPECT_LT(report["realTime"].get<double>(), kSeconds) << "stopped by the clock, not by the end";
+
+  int wins = 0;
+  for (const json& e : report["events"])
+    if (e["kind"] == "win") {
+      ++wins;
+      EXPECT_EQ(e["nextLevel"], next);
+    }
+  EXPECT_EQ(wins, 1);
+
+  // The win stored the next level at once; the quit at the end stored the progress.
+  engine::SaveOpenResult opened = engine::SaveStore::Open(dir.File("save.db"));
+  EXPECT_EQ(opened.store.LoadInt("CurrentLevel", -1), next);
+  EXPECT_EQ(opened.store.LoadInt("current_lvl", -1), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, kLastLevel + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(AutoplayReport, TheSameRunGivesTheSameReportTwice) {
+  TempDir dir;
+  auto once = [&] {
+    fs::remove_all(dir.Path());
+    fs::create_directories(dir.Path());
+    json r = AutoplayReport(1, dir.File("save.db"), dir.File("report.json"), kSeconds);
+    if (r.is_object()) r.erase("wallSeconds");
+    return r;
+  };
+  json first = once();
+  json second = once();
+  ASSERT_TRUE(first.is_object());
+  EXPECT_EQ(first["level"]["result"], "won");
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace scenario

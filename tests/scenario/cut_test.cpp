@@ -1,0 +1,209 @@
+// Cuts on a real level: a prop splits into two debris halves that shrink away after ten real
+// seconds; cut enemies leave the living list at once and the last one wins the level.
+
+#include <algorithm>
+#include <limits>
+
+#include "game/economy/save_manager.h"
+#include "game/economy/weapon.h"
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "game/rank/rank_master.h"
+#include "game_run.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/save/save_store.h"
+#include "platform/time/clock.h"
+
+namespace scenario {
+namespace {
+
+constexpr float kOvershoot = 1.0f;
+constexpr glm::vec3 kBodyMiddle{0.0f, 0.8f, 0.0f};
+
+int Coins(GameRun& run) {
+  game::SaveManager* save = run.Save();
+  return save && save->Inventory ? save->Inventory->coins : -1;
+}
+
+/// The nearest object of `candidates` to the hero in the plane of play.
+engine::Object* Nearest(GameRun& run, const std::vector<engine::Object*>& candidates, bool activeOnly = true) {
+  const glm::vec3 hero = run.Hero()->GetTransform().Position();
+  engine::Object* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (engine::Object* o : candidates) {
+    if (activeOnly && !o->ActiveInHierarchy()) continue;
+    const glm::vec3 p = o->GetTransform().Position();
+    const float d = glm::length(glm::vec2(p.z - hero.z, p.y - hero.y));
+    if (d < bestDistance) bestDistance = d, best = o;
+  }
+  return best;
+}
+
+std::vector<engine::Object*> EnemyObjects(const std::vector<engine::Ref<game::EnemyBehavior>>& list) {
+  std::vector<engine::Object*> out;
+  for (const auto& e : list)
+    if (game::EnemyBehavior* enemy = e.Get()) out.push_back(&enemy->GetObject());
+  return out;
+}
+
+bool Listed(const game::ResultMaster& result, const game::EnemyBehavior* enemy) {
+  return std::any_of(result.enemies.begin(), result.enemies.end(),
+                     [&](const engine::Ref<game::EnemyBehavior>& e) { return e.Get() == enemy; });
+}
+
+TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHalvesShrinkInRealTime) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::PlayerInput* player = run.Player();
+  game::ResultMaster* result = run.Result();
+  game::RankMaster* rank = run.Rank();
+  engine::Clock& clock = run.App().GetClock();
+  ASSERT_TRUE(player && result && rank);
+
+  engine::Object* prop = Nearest(run, run.Tagged("Sliceable"));
+  ASSERT_NE(prop, nullptr) << "level 1 has no prop";
+  const engine::Ref<engine::Object> source(prop);
+  ASSERT_TRUE(run.Tagged("LevelNumber").empty());
+
+  // The first slash of the level goes straight through the prop.
+  run.PressAndAim(GameRun::StarterPoint(), run.DeflectionToward(prop->GetTransform().Position(), kOvershoot));
+  run.Release();
+  ASSERT_TRUE(run.RunUntil([&] { return player->canCut; }, 60));
+
+  const int coinsBefore = Coins(run);
+  int cutFrames = 0;
+  bool sourceCut = false;
+  std::vector<engine::Ref<engine::Object>> halves;
+  double cutRealTime = 0.0;
+  while (player->canCut) {
+    const size_t piecesBefore = run.Tagged("LevelNumber").size();
+    const size_t livingBefore = result->enemies.size();
+    const float pointsBefore = rank->TargetRankPoints();
+    std::vector<engine::Object*> piecesSeen = run.Tagged("LevelNumber");
+    run.Frame();
+    std::vector<engine::Object*> pieces = run.Tagged("LevelNumber");
+    if (pieces.size() > piecesBefore || result->enemies.size() < livingBefore) ++cutFrames;
+    if (!sourceCut && !source) {
+      sourceCut = true;
+      cutRealTime = clock.RealTime();
+      for (engine::Object* piece : pieces)
+        if (std::find(piecesSeen.begin(), piecesSeen.end(), piece) == piecesSeen.end()) halves.emplace_back(piece);
+      // The drain of this frame's physics steps came before the cut.
+      EXPECT_NEAR(rank->TargetRankPoints() - pointsBefore, 20.0f, 0.1f * rank->currentRank + 1e-4f);
+    }
+  }
+  ASSERT_TRUE(sourceCut) << "the dash missed the prop";
+  ASSERT_EQ(halves.size(), 2u);
+  for (const auto& half : halves) {
+    EXPECT_EQ(half->tag, "LevelNumber");
+    EXPECT_EQ(half->layer, 9);
+  }
+  EXPECT_EQ(Coins(run) - coinsBefore, 5 * cutFrames);
+  EXPECT_GE(cutFrames, 1);
+
+  // Halves that lived through the dash wait 10 s of real time, then shrink over 2 s of game
+  // time. Half speed shows which clock is which: the shrink ends 10 + 4 real seconds on.
+  std::vector<engine::Ref<engine::Object>> debris;
+  for (const auto& half : halves)
+    if (half) debris.push_back(half);
+  ASSERT_FALSE(debris.empty()) << "both halves were cut again in the same dash";
+  std::vector<glm::vec3> scales;
+  for (const auto& half : debris) scales.push_back(half->GetTransform().LocalScale());
+  clock.SetTimeScale(0.5f);
+
+  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 10.0 - 2 * kFrame; }, 700));
+  for (size_t i = 0; i < debris.size(); ++i) {
+    ASSERT_TRUE(debris[i]) << "half " << i << " went before its 10 s";
+    EXPECT_EQ(debris[i]->GetTransform().LocalScale(), scales[i]) << "half " << i;
+  }
+  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 12.0; }, 200));
+  for (size_t i = 0; i < debris.size(); ++i) {
+    ASSERT_TRUE(debris[i]) << "half " << i << " went before its shrink ended";
+    const glm::vec3 s = debris[i]->GetTransform().LocalScale();
+    EXPECT_LT(s.x, scales[i].x * 0.75f);
+    EXPECT_GT(s.x, 0.0f);
+  }
+  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 14.0 + 3 * kFrame; }, 200));
+  for (size_t i = 0; i < debris.size(); ++i) EXPECT_FALSE(debris[i]) << "half " << i << " is still there";
+  EXPECT_FALSE(source);
+}
+
+TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::PlayerInput* player = run.Player();
+  game::ResultMaster* result = run.Result();
+  game::SaveManager* save = run.Save();
+  ASSERT_TRUE(player && result && save && save->Store());
+  const int enemiesCount = result->enemiesCount;
+  ASSERT_GT(enemiesCount, 0);
+  const int levelBefore = save->currentLvl;
+  const int rewardLevelsBefore = save->rewardLvlPlayed;
+
+  int64_t emptiedFrame = -1;
+  int64_t winFrame = -1;
+  int rankAtWin = -1;
+  int coinsBeforeWinFrame = 0;
+  for (int slash = 0; slash < 3 * enemiesCount + 3 && !result->endOfGame; ++slash) {
+    // Before the start the living list is empty; the start panel's list holds the enemies.
+    std::vector<engine::Object*> targets =
+        EnemyObjects(run.Settings()->gameStarted ? result->enemies : run.Settings()->enemies);
+    // Enemies are switched off until the start panel goes.
+    engine::Object* target = Nearest(run, targets, /*activeOnly=*/false);
+    ASSERT_NE(target, nullptr);
+    run.PressAndAim(GameRun::StarterPoint(),
+                    run.DeflectionToward(target->GetTransform().Position() + kBodyMiddle, kOvershoot));
+    run.Release();
+
+    // Every frame until the player may aim again: a cut enemy is off the list in its frame.
+    for (int frame = 0; frame < 120; ++frame) {
+      std::vector<engine::Ref<game::EnemyBehavior>> living = result->enemies;
+      coinsBeforeWinFrame = Coins(run);
+      const bool ended = result->endOfGame;
+      run.Frame();
+      for (const auto& ref : living) {
+        game::EnemyBehavior* enemy = ref.Get();
+        if (!enemy || enemy->controlable) continue;
+        EXPECT_FALSE(Listed(*result, enemy)) << enemy->GetObject().name << " was cut but is still listed";
+        EXPECT_EQ(enemy->GetObject().tag, "Untagged");
+      }
+      if (emptiedFrame < 0 && !living.empty() && result->enemies.empty()) emptiedFrame = run.FrameCount();
+      if (!ended && result->endOfGame) {
+        winFrame = run.FrameCount();
+        rankAtWin = run.Rank()->currentRank;
+        break;
+      }
+      if (player->canDraw && !player->inputReleased && !player->canCut) break;
+    }
+  }
+  ASSERT_GE(winFrame, 0) << "the level was not won; enemies left: " << result->enemies.size();
+  EXPECT_STREQ(result->ResultText(), "won");
+  EXPECT_LE(winFrame - emptiedFrame, 1) << "the win came late";
+
+  // The reward for the rank reached, credited at once; the next level stored at once.
+  const int reward = OrdinaryReward(enemiesCount, rankAtWin);
+  std::vector<json> wins = run.Events("win");
+  ASSERT_EQ(wins.size(), 1u);
+  EXPECT_EQ(wins[0]["reward"], reward);
+  bool credited = false;
+  for (const json& c : run.EventsSince("coins", winFrame - 1))
+    credited = credited || (c["amount"] == reward && c["balance"].get<int>() >= coinsBeforeWinFrame + reward);
+  EXPECT_TRUE(credited);
+  EXPECT_EQ(save->Store()->LoadInt("CurrentLevel", -1), levelBefore + 1);
+  EXPECT_EQ(save->currentLvl, levelBefore + 1);
+  EXPECT_EQ(save->rewardLvlPlayed, rewardLevelsBefore + 1);
+  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), -1) << "written before a pause or quit";
+
+  // The panel's figure counts up to the reward over 2 s.
+  run.Frames(130);
+  EXPECT_FLOAT_EQ(result->reward, static_cast<float>(reward));
+}
+
+}  // namespace
+}  // namespace scenario

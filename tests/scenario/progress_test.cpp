@@ -1,0 +1,205 @@
+// Saved progress and the shop across real sessions: the first run's defaults, the save on a
+// pause, a restart that brings back level, coins, swords and the sword in hand, a purchase at
+// exactly the balance through the shop panel's buttons, and a corrupt store set aside.
+
+#include <fstream>
+
+#include "game/economy/save_manager.h"
+#include "game/economy/shop.h"
+#include "game/economy/weapon.h"
+#include "game/player/player_input.h"
+#include "game_run.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace scenario {
+namespace {
+
+/// Opens the shop panel with the start panel's button.
+void OpenShop(GameRun& run) {
+  engine::Object* button = run.App().GetWorld().FindObject("ShopButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetComponent<engine::ui::Button>(), nullptr);
+  run.Click(*button->GetComponent<engine::ui::Button>());
+  run.Frames(30);  // the panel's animation
+  game::Shop* shop = run.Shop();
+  ASSERT_TRUE(shop && !shop->slots.empty() && shop->slots[0]);
+  ASSERT_TRUE(shop->slots[0]->GetObject().ActiveInHierarchy()) << "the shop panel did not open";
+}
+
+game::Slot& SlotOf(GameRun& run, size_t index) {
+  game::Shop* shop = run.Shop();
+  EXPECT_TRUE(shop && index < shop->slots.size() && shop->slots[index]);
+  return *shop->slots[index];
+}
+
+/// Sets the balance to `coins` through the coin counter.
+void SetBalance(GameRun& run, int coins) {
+  game::Shop* shop = run.Shop();
+  ASSERT_TRUE(shop->SmoothCoinChange(coins - run.Save()->Inventory->coins));
+  ASSERT_EQ(run.Save()->Inventory->coins, coins);
+}
+
+/// The hand holds a copy of `weapon`'s model.
+void ExpectInHand(GameRun& run, const game::Weapon& weapon) {
+  game::Shop* shop = run.Shop();
+  ASSERT_TRUE(shop && shop->equipedWeapon && weapon._prefab);
+  EXPECT_EQ(shop->equipedWeapon->name, weapon._prefab->name);
+  engine::Object* socket = run.Player()->swordPlace.Get();
+  ASSERT_NE(socket, nullptr);
+  EXPECT_EQ(shop->equipedWeapon->GetTransform().Parent(), &socket->GetTransform());
+}
+
+TEST(Progress, TheFirstRunStartsAtLevelOneWithTheFirstSwordInHandAndNoCoins) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db")});
+  ASSERT_TRUE(run.WaitForLevel(1)) << "the saved level of a first run is 1";
+  game::SaveManager* save = run.Save();
+  ASSERT_TRUE(save && save->Inventory && save->weapons.size() >= 4);
+  EXPECT_EQ(save->currentLvl, 1);
+  EXPECT_EQ(save->Inventory->coins, 0);
+  EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[0]);
+  EXPECT_EQ(save->weapons[0]->state, game::OwnState::Equiped);
+  for (size_t i = 1; i < save->weapons.size(); ++i) EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
+  ExpectInHand(run, *save->weapons[0]);
+  EXPECT_FALSE(save->Store()->HasKey("current_lvl"));
+}
+
+TEST(Progress, APauseAndAResumeEachSaveTheSameProgress) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 2});
+  ASSERT_TRUE(run.WaitForLevel(2));
+  game::SaveManager* save = run.Save();
+  ASSERT_TRUE(save && save->Store());
+  engine::SaveStore& store = *save->Store();
+  run.Shop()->SmoothCoinChange(250);
+  save->currentLvl = 3;
+
+  run.App().Loop().DispatchPause(true);
+  EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
+  std::optional<json> inventory = store.LoadJson("Inventory");
+  std::optional<json> weapons = store.LoadJson("Weapons");
+  ASSERT_TRUE(inventory && weapons);
+  EXPECT_EQ((*inventory)["coins"], 250);
+  ASSERT_TRUE(weapons->is_array());
+  EXPECT_EQ(weapons->size(), save->weapons.size());
+
+  run.App().Loop().DispatchPause(false);
+  EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
+  EXPECT_EQ(store.LoadJson("Inventory"), inventory);
+  EXPECT_EQ(store.LoadJson("Weapons"), weapons);
+}
+
+TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
+  TempDir dir;
+  const fs::path file = dir.File("save.db");
+  int price = 0;
+  {
+    GameRun run({.save = file, .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    OpenShop(run);
+    game::Slot& second = SlotOf(run, 1);
+    price = second._weapon->_price;
+    SetBalance(run, price + 123);
+    run.Frame();
+    ASSERT_TRUE(second.buyButton->IsInteractable());
+    run.Click(*second.buyButton);
+    ASSERT_EQ(second.State, game::OwnState::Bought);
+    ASSERT_TRUE(second.equipButton->GetObject().ActiveInHierarchy());
+    run.Click(*second.equipButton);
+    ASSERT_EQ(second.State, game::OwnState::Equiped);
+    ASSERT_EQ(run.Save()->Inventory->currentWeapon, second._weapon);
+    run.Frame();
+    ExpectInHand(run, *second._weapon);
+    run.Save()->currentLvl = 3;  // as the win of level 2 leaves it
+    run.App().Loop().DispatchQuit();
+  }
+  GameRun run({.save = file});
+  ASSERT_TRUE(run.WaitForLevel(3)) << "the restart went to build index " << run.ActiveBuildIndex();
+  game::SaveManager* save = run.Save();
+  EXPECT_EQ(save->currentLvl, 3);
+  EXPECT_EQ(save->Inventory->coins, 123);
+  EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[1]);
+  EXPECT_EQ(save->weapons[0]->state, game::OwnState::Bought);
+  EXPECT_EQ(save->weapons[1]->state, game::OwnState::Equiped);
+  for (size_t i = 2; i < save->weapons.size(); ++i) EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
+  ExpectInHand(run, *save->weapons[1]);
+  OpenShop(run);
+  EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equiped");
+  EXPECT_FALSE(SlotOf(run, 1).equipButton->IsInteractable());
+  EXPECT_EQ(SlotOf(run, 0).equipLabel->text, "Equip");
+  EXPECT_EQ(SlotOf(run, 0).State, game::OwnState::Bought);
+}
+
+struct PaymentCase {
+  const char* name;
+  int balanceOverPrice;  // the balance minus the price
+  bool bought;
+};
+
+TEST(Progress, APaymentOfExactlyTheBalanceSucceedsAndOneCoinMoreFails) {
+  const PaymentCase cases[] = {{"exactly the balance", 0, true}, {"one coin short", -1, false}};
+  for (const PaymentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    OpenShop(run);
+    game::Slot& slot = SlotOf(run, 2);
+    const int price = slot._weapon->_price;
+    ASSERT_GT(price, 0);
+    const int balance = price + c.balanceOverPrice;
+    SetBalance(run, balance);
+    run.Frame();
+    EXPECT_EQ(slot.buyButton->IsInteractable(), c.bought);
+
+    run.Click(*slot.buyButton);
+    EXPECT_EQ(slot.State, c.bought ? game::OwnState::Bought : game::OwnState::CanBuy);
+    EXPECT_EQ(slot._weapon->state, slot.State);
+    EXPECT_EQ(run.Save()->Inventory->coins, c.bought ? 0 : balance);
+    EXPECT_EQ(run.Save()->Inventory->currentWeapon, run.Save()->weapons[0]) << "buying does not equip";
+
+    // The coin counter itself, past the button.
+    SetBalance(run, balance);
+    EXPECT_EQ(run.Shop()->SmoothCoinChange(-price), c.bought);
+    EXPECT_EQ(run.Save()->Inventory->coins, c.bought ? 0 : balance);
+  }
+}
+
+TEST(Progress, ACorruptStoreIsSetAsideOnceAndTheGameStartsFromTheDefaults) {
+  TempDir dir;
+  const fs::path file = dir.File("save.db");
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 256; ++i) out << "this is not a save store ";
+  }
+  GameRun run({.save = file});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::SaveManager* save = run.Save();
+  EXPECT_EQ(save->currentLvl, 1);
+  EXPECT_EQ(save->Inventory->coins, 0);
+  EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[0]);
+
+  int asideFiles = 0;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().rfind("save.db", 0) == 0 && entry.path() != file &&
+        entry.path().string().find("-journal") == std::string::npos &&
+        entry.path().string().find("-wal") == std::string::npos &&
+        entry.path().string().find("-shm") == std::string::npos)
+      ++asideFiles;
+  EXPECT_EQ(asideFiles, 1);
+  int lines = 0;
+  for (const json& e : run.Events("log"))
+    if (e.value("text", "").find("moved aside") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+
+  // The fresh store takes the progress.
+  run.App().Loop().DispatchPause(true);
+  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), 1);
+}
+
+}  // namespace
+}  // namespace scenario
