@@ -231,7 +231,7 @@ def shop_panel():
                    children=[label("Title", rect((0.5, 0.92), size=(500, 90)), "SWORDS", 64),
                              *slots,
                              button("Close", rect((0.5, 0.06), size=(260, 90)), "Close",
-                                    [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/StartPanel")])])
+                                    [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")])])
 
 
 def canvas(spec):
