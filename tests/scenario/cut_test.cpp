@@ -70,8 +70,9 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHa
   const engine::Ref<engine::Object> source(prop);
   ASSERT_TRUE(run.Tagged("LevelNumber").empty());
 
-  // The first slash of the level goes straight through the prop.
-  run.PressAndAim(GameRun::StarterPoint(), run.DeflectionToward(prop->GetTransform().Position(), kOvershoot));
+  // The first slash of the level carries the cut plane straight through the prop's middle.
+  const glm::vec3 aim = prop->GetTransform().Position() - run.CutPlaneOffset();
+  run.PressAndAim(GameRun::StarterPoint(), run.DeflectionToward(aim, kOvershoot));
   run.Release();
   ASSERT_TRUE(run.RunUntil([&] { return player->canCut; }, 60));
 
@@ -79,57 +80,70 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHa
   int cutFrames = 0;
   bool sourceCut = false;
   std::vector<engine::Ref<engine::Object>> halves;
-  double cutRealTime = 0.0;
+  // Every piece made in the dash (halves may be cut again) with the real time it was made.
+  std::vector<std::pair<engine::Ref<engine::Object>, double>> made;
   while (player->canCut) {
-    const size_t piecesBefore = run.Tagged("LevelNumber").size();
     const size_t livingBefore = result->enemies.size();
     const float pointsBefore = rank->TargetRankPoints();
     std::vector<engine::Object*> piecesSeen = run.Tagged("LevelNumber");
     run.Frame();
     std::vector<engine::Object*> pieces = run.Tagged("LevelNumber");
-    if (pieces.size() > piecesBefore || result->enemies.size() < livingBefore) ++cutFrames;
+    std::vector<engine::Ref<engine::Object>> fresh;
+    for (engine::Object* piece : pieces)
+      if (std::find(piecesSeen.begin(), piecesSeen.end(), piece) == piecesSeen.end()) fresh.emplace_back(piece);
+    for (const auto& piece : fresh) made.emplace_back(piece, clock.RealTime());
+    if (!fresh.empty() || result->enemies.size() < livingBefore) ++cutFrames;
     if (!sourceCut && !source) {
       sourceCut = true;
-      cutRealTime = clock.RealTime();
-      for (engine::Object* piece : pieces)
-        if (std::find(piecesSeen.begin(), piecesSeen.end(), piece) == piecesSeen.end()) halves.emplace_back(piece);
+      halves = fresh;
+      ASSERT_EQ(halves.size(), 2u);
+      for (const auto& half : halves) {
+        EXPECT_EQ(half->tag, "LevelNumber");
+        EXPECT_EQ(half->layer, 9);
+      }
       // The drain of this frame's physics steps came before the cut.
       EXPECT_NEAR(rank->TargetRankPoints() - pointsBefore, 20.0f, 0.1f * rank->currentRank + 1e-4f);
     }
   }
   ASSERT_TRUE(sourceCut) << "the dash missed the prop";
-  ASSERT_EQ(halves.size(), 2u);
-  for (const auto& half : halves) {
-    EXPECT_EQ(half->tag, "LevelNumber");
-    EXPECT_EQ(half->layer, 9);
-  }
   EXPECT_EQ(Coins(run) - coinsBefore, 5 * cutFrames);
   EXPECT_GE(cutFrames, 1);
 
-  // Halves that lived through the dash wait 10 s of real time, then shrink over 2 s of game
-  // time. Half speed shows which clock is which: the shrink ends 10 + 4 real seconds on.
-  std::vector<engine::Ref<engine::Object>> debris;
-  for (const auto& half : halves)
-    if (half) debris.push_back(half);
-  ASSERT_FALSE(debris.empty()) << "both halves were cut again in the same dash";
-  std::vector<glm::vec3> scales;
-  for (const auto& half : debris) scales.push_back(half->GetTransform().LocalScale());
+  // Each piece waits 10 s of real time, then shrinks over 2 s of game time and goes. Half
+  // speed shows which clock is which: the shrink ends 10 + 4 real seconds after the cut.
+  struct Debris {
+    engine::Ref<engine::Object> piece;
+    double made;
+    glm::vec3 scale;
+  };
+  std::vector<Debris> debris;
+  double last = 0.0;
+  for (const auto& [piece, time] : made)
+    if (piece) {
+      debris.push_back({piece, time, piece->GetTransform().LocalScale()});
+      last = std::max(last, time);
+    }
+  ASSERT_FALSE(debris.empty());
   clock.SetTimeScale(0.5f);
-
-  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 10.0 - 2 * kFrame; }, 700));
-  for (size_t i = 0; i < debris.size(); ++i) {
-    ASSERT_TRUE(debris[i]) << "half " << i << " went before its 10 s";
-    EXPECT_EQ(debris[i]->GetTransform().LocalScale(), scales[i]) << "half " << i;
+  int shrinking = 0;
+  while (clock.RealTime() < last + 14.0 + 3 * kFrame) {
+    run.Frame();
+    const double now = clock.RealTime();
+    for (size_t i = 0; i < debris.size(); ++i) {
+      const Debris& d = debris[i];
+      if (now < d.made + 10.0 - kFrame) {
+        ASSERT_TRUE(d.piece) << "piece " << i << " went before its 10 s";
+        ASSERT_EQ(d.piece->GetTransform().LocalScale(), d.scale) << "piece " << i << " at " << now - d.made;
+      } else if (now > d.made + 10.0 + 3 * kFrame && now < d.made + 14.0 - 3 * kFrame) {
+        ASSERT_TRUE(d.piece) << "piece " << i << " went before its shrink ended";
+        ASSERT_LT(d.piece->GetTransform().LocalScale().x, d.scale.x) << "piece " << i;
+        ++shrinking;
+      } else if (now > d.made + 14.0 + 2 * kFrame) {
+        ASSERT_FALSE(d.piece) << "piece " << i << " is still there " << now - d.made << " s after its cut";
+      }
+    }
   }
-  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 12.0; }, 200));
-  for (size_t i = 0; i < debris.size(); ++i) {
-    ASSERT_TRUE(debris[i]) << "half " << i << " went before its shrink ended";
-    const glm::vec3 s = debris[i]->GetTransform().LocalScale();
-    EXPECT_LT(s.x, scales[i].x * 0.75f);
-    EXPECT_GT(s.x, 0.0f);
-  }
-  ASSERT_TRUE(run.RunUntil([&] { return clock.RealTime() >= cutRealTime + 14.0 + 3 * kFrame; }, 200));
-  for (size_t i = 0; i < debris.size(); ++i) EXPECT_FALSE(debris[i]) << "half " << i << " is still there";
+  EXPECT_GT(shrinking, 0);
   EXPECT_FALSE(source);
 }
 
@@ -150,6 +164,7 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   int64_t winFrame = -1;
   int rankAtWin = -1;
   int coinsBeforeWinFrame = 0;
+  int deaths = 0;
   for (int slash = 0; slash < 3 * enemiesCount + 3 && !result->endOfGame; ++slash) {
     // Before the start the living list is empty; the start panel's list holds the enemies.
     std::vector<engine::Object*> targets =
@@ -170,6 +185,7 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
       for (const auto& ref : living) {
         game::EnemyBehavior* enemy = ref.Get();
         if (!enemy || enemy->controlable) continue;
+        ++deaths;
         EXPECT_FALSE(Listed(*result, enemy)) << enemy->GetObject().name << " was cut but is still listed";
         EXPECT_EQ(enemy->GetObject().tag, "Untagged");
       }
@@ -184,6 +200,7 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   }
   ASSERT_GE(winFrame, 0) << "the level was not won; enemies left: " << result->enemies.size();
   EXPECT_STREQ(result->ResultText(), "won");
+  EXPECT_EQ(deaths, enemiesCount);
   EXPECT_LE(winFrame - emptiedFrame, 1) << "the win came late";
 
   // The reward for the rank reached, credited at once; the next level stored at once.

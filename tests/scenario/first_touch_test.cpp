@@ -15,9 +15,10 @@
 namespace scenario {
 namespace {
 
-std::vector<double> Values(const std::vector<json>& events) {
-  std::vector<double> out;
-  for (const json& e : events) out.push_back(e["value"].get<double>());
+// The written values, as the clock holds them.
+std::vector<float> Values(const std::vector<json>& events) {
+  std::vector<float> out;
+  for (const json& e : events) out.push_back(e["value"].get<float>());
   return out;
 }
 
@@ -54,7 +55,7 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
     ASSERT_FLOAT_EQ(clock.TimeScale(), 0.1f) << "held frame " << i;
   }
   EXPECT_FALSE(settings->gameStarted);
-  EXPECT_EQ(Values(run.EventsSince("timeScale", beforePress)), std::vector<double>{0.1});
+  EXPECT_EQ(Values(run.EventsSince("timeScale", beforePress)), std::vector<float>{0.1f});
 
   // The aim end of the last held frame: the stick's reading times the line's length.
   const glm::vec3 p = player->GetTransform().Position();
@@ -67,7 +68,7 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   const int64_t releaseFrame = run.FrameCount();
   EXPECT_TRUE(settings->gameStarted);
   std::vector<json> writes = run.EventsSince("timeScale", beforePress);
-  ASSERT_EQ(Values(writes), (std::vector<double>{0.1, 1.0}));
+  ASSERT_EQ(Values(writes), (std::vector<float>{0.1f, 1.0f}));
   EXPECT_EQ(writes.back()["frame"], releaseFrame);
   EXPECT_TRUE(player->inputReleased);
   EXPECT_FALSE(player->line->Enabled());
@@ -89,7 +90,7 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   EXPECT_NEAR(end.z, player->joystickPoint.z, 1e-3f);
   EXPECT_FALSE(run.HeroBody()->isKinematic);
   EXPECT_FALSE(player->inputReleased);
-  EXPECT_EQ(Values(run.EventsSince("timeScale", releaseFrame)), std::vector<double>{});
+  EXPECT_EQ(Values(run.EventsSince("timeScale", releaseFrame)), std::vector<float>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstTouch, ::testing::Values(1, 2, 3),

@@ -15,6 +15,7 @@
 #include "game/rank/rank_master.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
+#include "game/slicing/slice_controller.h"
 #include "platform/app/engine_systems.h"
 #include "platform/app/launch_options.h"
 #include "platform/app/report.h"
@@ -172,6 +173,13 @@ glm::vec2 GameRun::DeflectionToward(glm::vec3 target, float overshoot) {
   if (length < 1e-4f) return glm::vec2(0.0f);
   const float reach = std::min(1.0f, (length + overshoot) / player->lineLength);
   return offset / length * reach;
+}
+
+glm::vec3 GameRun::CutPlaneOffset() {
+  engine::Object* hero = Hero();
+  game::SliceController* slicer = hero ? hero->GetComponent<game::SliceController>() : nullptr;
+  if (!slicer || !slicer->cutPlane) return glm::vec3(0.0f);
+  return slicer->cutPlane->GetTransform().Position() - hero->GetTransform().Position();
 }
 
 void GameRun::PressAndAim(glm::vec2 press, glm::vec2 deflection, int maxFrames) {

@@ -110,6 +110,8 @@ class GameRun {
   /// The stick deflection whose aim end lies `overshoot` beyond `target` on the line from the
   /// hero (clamped to the stick's reach).
   glm::vec2 DeflectionToward(glm::vec3 target, float overshoot);
+  /// Where the cut plane sits relative to the hero's origin now.
+  glm::vec3 CutPlaneOffset();
   /// Presses at `press`, then drags until the stick reads `deflection` and the aim line shows
   /// it (at most `maxFrames`). The finger stays down.
   void PressAndAim(glm::vec2 press, glm::vec2 deflection, int maxFrames = 60);

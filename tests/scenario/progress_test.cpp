@@ -47,7 +47,8 @@ void SetBalance(GameRun& run, int coins) {
 void ExpectInHand(GameRun& run, const game::Weapon& weapon) {
   game::Shop* shop = run.Shop();
   ASSERT_TRUE(shop && shop->equipedWeapon && weapon._prefab);
-  EXPECT_EQ(shop->equipedWeapon->name, weapon._prefab->name);
+  EXPECT_EQ(shop->equipedWeapon->name.rfind(weapon._prefab->name, 0), 0u)
+      << shop->equipedWeapon->name << " is not a copy of " << weapon._prefab->name;
   engine::Object* socket = run.Player()->swordPlace.Get();
   ASSERT_NE(socket, nullptr);
   EXPECT_EQ(shop->equipedWeapon->GetTransform().Parent(), &socket->GetTransform());
@@ -55,7 +56,7 @@ void ExpectInHand(GameRun& run, const game::Weapon& weapon) {
 
 TEST(Progress, TheFirstRunStartsAtLevelOneWithTheFirstSwordInHandAndNoCoins) {
   TempDir dir;
-  GameRun run({.save = dir.File("save.db")});
+  GameRun run({.save = dir.File("save.db"), .level = std::nullopt});
   ASSERT_TRUE(run.WaitForLevel(1)) << "the saved level of a first run is 1";
   game::SaveManager* save = run.Save();
   ASSERT_TRUE(save && save->Inventory && save->weapons.size() >= 4);
@@ -117,7 +118,7 @@ TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
     run.Save()->currentLvl = 3;  // as the win of level 2 leaves it
     run.App().Loop().DispatchQuit();
   }
-  GameRun run({.save = file});
+  GameRun run({.save = file, .level = std::nullopt});
   ASSERT_TRUE(run.WaitForLevel(3)) << "the restart went to build index " << run.ActiveBuildIndex();
   game::SaveManager* save = run.Save();
   EXPECT_EQ(save->currentLvl, 3);
@@ -176,7 +177,7 @@ TEST(Progress, ACorruptStoreIsSetAsideOnceAndTheGameStartsFromTheDefaults) {
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < 256; ++i) out << "this is not a save store ";
   }
-  GameRun run({.save = file});
+  GameRun run({.save = file, .level = std::nullopt});
   ASSERT_TRUE(run.WaitForLevel(1));
   game::SaveManager* save = run.Save();
   EXPECT_EQ(save->currentLvl, 1);

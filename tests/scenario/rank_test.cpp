@@ -58,7 +58,9 @@ TEST_F(RankOnLevel, TheBandEdgesGiveTheirLetters) {
     for (const char* tag : c.tags) rank_->RankPowerUp(tag);
     EXPECT_FLOAT_EQ(rank_->TargetRankPoints(), c.points);
     EXPECT_EQ(rank_->currentRank, c.rank) << c.points << " points";
-    if (c.rank > 0) EXPECT_EQ(Letter(), c.letter) << c.points << " points";
+    if (c.rank > 0) {
+      EXPECT_EQ(Letter(), c.letter) << c.points << " points";
+    }
   }
 }
 
@@ -132,13 +134,13 @@ TEST_F(RankOnLevel, EnteringAGivesOneRealSecondOfSlowMotion) {
 }
 
 TEST_F(RankOnLevel, StraightFromBToSHasNoSlowMotion) {
-  Cut({"Boss"});
+  Cut({"Boss", "Enemy"});  // 225: "B"
   run_->Frames(3);
   ASSERT_EQ(rank_->currentRank, 3);
   const int64_t frame = run_->FrameCount();
   const int pulses = run_->Haptics().Count(engine::HapticKind::Success);
 
-  Cut({"Boss"});
+  Cut({"Boss"});  // about 425
   EXPECT_EQ(rank_->currentRank, 5);
   EXPECT_EQ(Letter(), "S");
   run_->Frames(10);

@@ -1,0 +1,210 @@
+// What a frame of the real game costs headless (null renderer, fixed 1/60 s frames):
+//  - a whole level played by the built-in player, from the first touch to 1 s after the win;
+//  - a dash through a crowd: a row of props hung on the aim line of level 1, cut one per frame.
+// Each reports the median and the worst frame in milliseconds; level loading is not timed.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/game_types.h"
+#include "game/player/player_input.h"
+#include "game/runner/autoplayer.h"
+#include "game/runner/run_report.h"
+#include "game/slicing/slice_controller.h"
+#include "platform/app/app.h"
+#include "platform/app/engine_systems.h"
+#include "platform/app/launch_options.h"
+#include "platform/app/report.h"
+#include "platform/content/content.h"
+#include "platform/content/project_settings.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/screen.h"
+#include "platform/time/clock.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+
+/// One session of the game, as main() builds it, sitting in level `level`.
+class Session {
+ public:
+  Session(int level, bool autoplay) {
+    save_ = fs::temp_directory_path() / ("kestrune-bench-" + std::to_string(getpid()) + ".db");
+    fs::remove(save_);
+    engine::report::Clear();
+    engine::SetLogLevel(engine::LogLevel::Warn);
+    engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
+    engine::RegisterModuleTypes();
+    game::RegisterGameTypes();
+    engine::Launch() = engine::LaunchOptions{};
+    engine::Launch().savePath = save_.string();
+    engine::Launch().levelOverride = level;
+    engine::Launch().autoplay = autoplay;
+    engine::Launch().headless = true;
+    engine::screen::Reset(kWidth, kHeight);
+    app_ = std::make_unique<engine::App>();
+    engine::ContentError error;
+    if (!engine::content::LoadProjectSettings(error)) return;
+    systems_ = std::make_unique<engine::EngineSystems>(*app_, nullptr);
+    game::InstallReportProviders();
+    std::string message;
+    if (!app_->LoadStartScene(message)) return;
+    if (autoplay) game::Autoplayer::Install();
+    for (int i = 0; i < 30 && !ready_; ++i) {
+      Frame();
+      ready_ = app_->Scenes().ActiveBuildIndex() == level && game::GameSettings::Instance() &&
+               game::PlayerInput::Instance();
+    }
+    Frame();
+    Frame();
+  }
+  ~Session() {
+    systems_.reset();
+    app_.reset();
+    engine::Launch() = engine::LaunchOptions{};
+    fs::remove(save_);
+  }
+
+  bool Ready() const { return ready_; }
+  engine::App& App() { return *app_; }
+  void Frame() { app_->Loop().RunFrame(kFrame); }
+  /// One frame, timed in milliseconds.
+  double TimedFrame() {
+    auto start = std::chrono::steady_clock::now();
+    Frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  fs::path save_;
+  std::unique_ptr<engine::App> app_;
+  std::unique_ptr<engine::EngineSystems> systems_;
+  bool ready_ = false;
+};
+
+void ReportFrames(benchmark::State& state, std::vector<double> ms) {
+  if (ms.empty()) {
+    state.SkipWithError("no frames were timed");
+    return;
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["frames"] = static_cast<double>(ms.size()) / static_cast<double>(state.iterations());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["worst_ms"] = ms.back();
+}
+
+// A whole level won by the built-in player.
+void BM_AutoplayLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  std::vector<double> ms;
+  bool won = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Session session(level, /*autoplay=*/true);
+      if (!session.Ready()) {
+        state.SkipWithError("the level did not load");
+        return;
+      }
+      state.ResumeTiming();
+      std::optional<double> endedAt;
+      engine::Clock& clock = session.App().GetClock();
+      for (int frame = 0; frame < 60 * 60; ++frame) {
+        ms.push_back(session.TimedFrame());
+        if (!endedAt && engine::report::LevelEnded()) endedAt = clock.GameTime();
+        if (endedAt && clock.GameTime() >= *endedAt + 1.0) break;
+      }
+      game::ResultMaster* result = game::ResultMaster::Instance();
+      won = won && result && std::string(result->ResultText()) == "won";
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  if (!won) state.SkipWithError("the built-in player did not win");
+  ReportFrames(state, std::move(ms));
+}
+BENCHMARK(BM_AutoplayLevel)->DenseRange(1, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The first slash of level 1 through a row of props hung on its aim line.
+void BM_DashThroughCrowd(benchmark::State& state) {
+  const int crowd = static_cast<int>(state.range(0));
+  std::vector<double> dash;
+  std::vector<double> after;
+  int64_t cuts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Session session(1, /*autoplay=*/false);
+    game::PlayerInput* player = game::PlayerInput::Instance();
+    engine::ui::Joystick* stick = engine::ui::Joystick::Current();
+    engine::World& world = session.App().GetWorld();
+    engine::ContentError error;
+    engine::Object* crate = engine::content::LoadTemplate("templates/crate.json", world, error);
+    if (!session.Ready() || !player || !stick || !crate) {
+      state.SkipWithError("level 1 or the crate did not load");
+      return;
+    }
+    // Straight ahead at the cut plane's height, held still until cut.
+    const glm::vec3 hero = player->GetTransform().Position();
+    game::SliceController* slicer = player->GetObject().GetComponent<game::SliceController>();
+    const float height = slicer && slicer->cutPlane ? slicer->cutPlane->GetTransform().Position().y - hero.y : 0.9f;
+    const float reach = player->lineLength;
+    for (int i = 0; i < crowd; ++i) {
+      const float z = hero.z + 0.8f + (reach - 0.8f) * static_cast<float>(i) / static_cast<float>(crowd);
+      engine::Object& o = world.Instantiate(*crate, glm::vec3(hero.x, hero.y + height, z), glm::quat(1, 0, 0, 0));
+      o.GetTransform().SetLocalScale(glm::vec3(0.35f));
+      if (auto* body = o.GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
+    }
+    const size_t piecesBefore = world.FindObjectsWithTag("LevelNumber").size();
+
+    // Press on the start panel, push the stick fully forward, hold, release.
+    engine::Input& input = session.App().GetInput();
+    const glm::vec2 press(kWidth * 0.5f, kHeight * 0.4f);
+    input.PointerDown(press);
+    session.Frame();
+    float half = 100.0f;
+    if (auto* back = stick->background.Get()) half = std::max(1.0f, back->GetWorldRect().Width() * 0.5f);
+    input.PointerMove(press + glm::vec2(half * 1.5f, 0.0f));
+    for (int i = 0; i < 10; ++i) session.Frame();
+    input.PointerUp(press + glm::vec2(half * 1.5f, 0.0f));
+    session.Frame();
+    for (int i = 0; i < 120 && !player->canCut; ++i) session.Frame();
+    state.ResumeTiming();
+    while (player->canCut) dash.push_back(session.TimedFrame());
+    for (int i = 0; i < 60; ++i) after.push_back(session.TimedFrame());
+    state.PauseTiming();
+    cuts += static_cast<int64_t>(world.FindObjectsWithTag("LevelNumber").size() - piecesBefore);
+    state.ResumeTiming();
+  }
+  state.counters["pieces"] = static_cast<double>(cuts) / static_cast<double>(state.iterations());
+  std::sort(after.begin(), after.end());
+  if (!after.empty()) {
+    state.counters["after_median_ms"] = after[after.size() / 2];
+    state.counters["after_worst_ms"] = after.back();
+  }
+  ReportFrames(state, std::move(dash));
+}
+BENCHMARK(BM_DashThroughCrowd)->Arg(12)->Arg(40)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
