@@ -62,6 +62,11 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   const glm::vec2 stick = run.Stick()->InputVector();
   const glm::vec3 aimEnd(p.x, p.y + stick.y * player->lineLength, p.z + stick.x * player->lineLength);
   EXPECT_NEAR(glm::distance(player->joystickPoint, aimEnd), 0.0f, 1e-3f);
+  // The aim line shows from the hero to the aim end while the finger is down.
+  ASSERT_NE(player->line.Get(), nullptr);
+  EXPECT_TRUE(player->line->Enabled() && player->line->GetObject().ActiveInHierarchy());
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(0), p), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(1), aimEnd), 0.0f, 1e-3f);
 
   // Release: time back to 1 and the game started, both in this frame.
   run.Release();
