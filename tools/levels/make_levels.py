@@ -139,8 +139,8 @@ def start_panel(tutorial=False):
                    children=[
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
-                       label("Title", rect((0.5, 0.78), size=(500, 120)), "KESTRUNE", 84),
-                       label("Hint", rect((0.5, 0.62), size=(500, 90)), "Drag to aim, release to slash", 34),
+                       label("Title", rect((0.5, 0.7), size=(500, 120)), "KESTRUNE", 84),
+                       label("Hint", rect((0.5, 0.6), size=(500, 90)), "Drag to aim, release to slash", 34),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
