@@ -1,5 +1,6 @@
-// Physics costs: one fixed step with many convex debris bodies on a level floor, and one
-// oriented overlap box among 500 bodies (the slicer asks this every frame of a dash).
+// Physics costs: one fixed step with many convex debris bodies on a level floor, the hulls of
+// the halves one dash makes, and one oriented overlap box among 500 bodies (the slicer asks
+// this every frame of a dash).
 
 #include <benchmark/benchmark.h>
 

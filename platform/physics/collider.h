@@ -86,11 +86,15 @@ class CapsuleCollider : public Collider {
 };
 
 /// A mesh collider. Convex: a hull of the mesh's vertices (any vertex set works, a cut half
-/// included), reduced to at most 64 points. Not convex: the exact triangles, for static or
-/// kinematic level geometry only; on a dynamic body it falls back to the hull with a warning.
+/// included), reduced to at most kMaxHullPoints points. Not convex: the exact triangles, for
+/// static or kinematic level geometry only; on a dynamic body it falls back to the hull with a
+/// warning.
 class MeshCollider : public Collider {
  public:
   MeshCollider() : Collider(Shape::Mesh) {}
+  /// Bound on a hull's points. Every contact test walks them all, so debris stays cheap; the
+  /// points are chosen so that the hull stays close to the full one in every direction.
+  static constexpr int kMaxHullPoints = 24;
   bool convex = false;
   /// The mesh to collide with; when empty, the MeshFilter's mesh on the same object.
   MeshPtr sharedMesh;

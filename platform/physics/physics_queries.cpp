@@ -1,6 +1,7 @@
 // Overlap and ray queries on the current transforms, and the nearest point of a body (for
 // explosion pushes). Results never depend on the layer matrix, only on the caller's mask.
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -50,15 +51,79 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   std::vector<ColliderRec*> found;
 };
 
-size_t Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
+// Whether two convex shapes touch, margins included (as Bullet's contacts count them). GJK
+// alone answers it: an overlap needs no penetration depth. Unsure when GJK gives up.
+enum class Touch { Yes, No, Unsure };
+Touch ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                  const btTransform& poseB) {
+  btGjkEpaSolver2::sResults r;
+  btVector3 guess = poseA.invXform(poseB.getOrigin());
+  if (guess.length2() < SIMD_EPSILON) guess = btVector3(1, 0, 0);
+  if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, -guess, r))
+    return r.distance <= a.getMargin() + b.getMargin() ? Touch::Yes : Touch::No;
+  return r.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
+}
+
+struct Candidates : btBroadphaseAabbCallback {
+  std::vector<btCollisionObject*> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+bool AabbsOverlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
+                  const btVector3& hi1) {
+  return lo0.x() <= hi1.x() && lo1.x() <= hi0.x() && lo0.y() <= hi1.y() && lo1.y() <= hi0.y() &&
+         lo0.z() <= hi1.z() && lo1.z() <= hi0.z();
+}
+
+// The broadphase's candidates, then an exact test of each accepted collider: GJK for convex
+// shapes (compound children one by one), Bullet's pair test for triangle meshes.
+size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform& pose,
                LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out) {
   out.clear();
   impl.Sync();
+  btVector3 lo, hi;
+  shape.getAabb(pose, lo, hi);
+  Candidates candidates;
+  impl.broadphase.aabbTest(lo, hi, candidates);
+  if (candidates.objects.empty()) return 0;
+
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(pose);
   OverlapCollector collect(impl, probe, mask, triggers);
-  impl.world.contactTest(&probe, collect);
+  auto test = [&](ColliderRec& c, const btCollisionShape& s, const btTransform& at,
+                  btCollisionObject* object) {
+    if (!Accept(c, mask, triggers)) return;
+    Touch touch = Touch::Unsure;
+    if (s.isConvex()) touch = ConvexTouch(shape, pose, static_cast<const btConvexShape&>(s), at);
+    if (touch == Touch::Yes) collect.found.push_back(&c);
+    if (touch == Touch::Unsure) impl.world.contactPairTest(&probe, object, collect);
+  };
+  for (btCollisionObject* o : candidates.objects) {
+    if (o->getUserIndex() == kOwnColliderTag) {
+      ColliderRec& c = *static_cast<ColliderRec*>(o->getUserPointer());
+      test(c, *o->getCollisionShape(), o->getWorldTransform(), o);
+      continue;
+    }
+    if (o->getUserIndex() != kBodyTag) continue;
+    BodyRec& b = *static_cast<BodyRec*>(o->getUserPointer());
+    if (b.children.empty()) continue;
+    if (!b.compound) {
+      test(*b.children[0], *o->getCollisionShape(), o->getWorldTransform(), o);
+      continue;
+    }
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      int index = static_cast<int>(i);
+      btTransform at = o->getWorldTransform() * b.compound->getChildTransform(index);
+      const btCollisionShape& child = *b.compound->getChildShape(index);
+      btVector3 childLo, childHi;
+      child.getAabb(at, childLo, childHi);
+      if (AabbsOverlap(lo, hi, childLo, childHi)) test(*b.children[i], child, at, o);
+    }
+  }
   std::sort(collect.found.begin(), collect.found.end(),
             [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
   collect.found.erase(std::unique(collect.found.begin(), collect.found.end()), collect.found.end());

@@ -45,7 +45,7 @@ void RegisterPhysicsTypes() {
       .Register();
   TypeBuilder<MeshCollider>(
       "MeshCollider",
-      "A mesh: exact triangles for level geometry, or a convex hull of at most 64 "
+      "A mesh: exact triangles for level geometry, or a convex hull of at most 24 "
       "points (needed on a dynamic body).")
       .Base<Collider>()
       .Field("convex", &MeshCollider::convex, "Use the convex hull of the mesh's vertices.")

@@ -261,19 +261,21 @@ void PhysicsWorld::Impl::ResolveAttachments(bool all) {
 
 void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   Collider& col = *c.collider;
-  MeshPtr mesh;
+  const Mesh* resolved = nullptr;
   bool concave = false;
   if (col.GetShape() == Collider::Shape::Mesh) {
     auto& mc = static_cast<MeshCollider&>(col);
-    mesh = ResolveMesh(mc);
+    resolved = ResolveMesh(mc).get();
     concave = !mc.convex;
   }
   bool onDynamic = c.body && !c.body->rb->isKinematic;
-  ShapeParams params = ParamsOf(col, mesh.get(), concave && onDynamic);
+  ShapeParams params = ParamsOf(col, resolved, concave && onDynamic);
   glm::vec3 scale = col.GetTransform().LossyScale();
   if (c.builtValid && params == c.built && scale == c.builtScale && col.isTrigger == c.trigger)
     return;
 
+  MeshPtr mesh;
+  if (resolved) mesh = ResolveMesh(static_cast<MeshCollider&>(col));
   if (c.body) {
     c.body->shapeDirty = true;
     if (c.inCompound) TakeOutOfWorld(*c.body);
@@ -647,6 +649,7 @@ void PhysicsWorld::Impl::WriteBack() {
 
 void PhysicsWorld::Impl::Interpolate(float alpha) {
   alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (writeOrderDirty) RefreshWriteOrder();  // a frame without a step may follow a removal
   for (BodyRec* b : writeOrder) {
     if (!b->interpolate || b->kinematic || !b->inWorld || !b->movedLastStep) continue;
     Transform& t = b->rb->GetTransform();

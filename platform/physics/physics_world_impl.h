@@ -112,15 +112,15 @@ bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh,
                 const glm::vec3& scale);
 /// Hull of any point set, at most `maxPoints` of them (a subset of the exact hull's corners).
 std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints);
-constexpr int kMaxHullPoints = 32;
+constexpr int kMaxHullPoints = MeshCollider::kMaxHullPoints;
 /// Margin of hull and triangle shapes: small, so that debris rests visibly on the ground.
 constexpr float kHullMargin = 0.01f;
 
 /// The point of the body's convex shapes nearest to `p` (`p` itself when inside).
 glm::vec3 NearestPointOnBody(const BodyRec& b, const glm::vec3& p);
 
-/// The mesh a MeshCollider uses, kept alive while it is built from.
-MeshPtr ResolveMesh(MeshCollider& m);
+/// The mesh a MeshCollider uses (a reference: the sync asks every step, a copy costs atomics).
+const MeshPtr& ResolveMesh(MeshCollider& m);
 /// What the collider's fields ask for now.
 ShapeParams ParamsOf(Collider& c, const Mesh* mesh, bool forceConvex);
 

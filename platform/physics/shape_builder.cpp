@@ -91,12 +91,13 @@ std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int max
   return GreedyHull(all, maxPoints);
 }
 
-MeshPtr ResolveMesh(MeshCollider& m) {
+const MeshPtr& ResolveMesh(MeshCollider& m) {
+  static const MeshPtr kNone;
   if (m.sharedMesh) return m.sharedMesh;
   Ref<MeshFilter>& filter = Access::Filter(m);
   if (!filter || &filter->GetObject() != &m.GetObject())
     filter = m.GetObject().GetComponent<MeshFilter>();
-  return filter ? filter->mesh : nullptr;
+  return filter ? filter->mesh : kNone;
 }
 
 ShapeParams ParamsOf(Collider& c, const Mesh* mesh, bool forceConvex) {

@@ -306,10 +306,10 @@ def level_scene(number, spec):
 
 # z runs across the screen, y up; platforms are (z0, z1, top).
 LEVELS = [
-    {"name": "Level 1 - First Cut", "hero": (-3.5, 0), "tutorial": True,
+    {"name": "Level 1 - First Cut", "hero": (-4, 0), "tutorial": True,
      "platforms": [(-7, 8, 0)],
-     "props": [("crate", -6, 0.5), ("barrel", 5.5, 0.5)],
-     "enemies": [(0.5, 0), (3, 0)],
+     "props": [("crate", -1.5, 0.5), ("barrel", 5.5, 0.5)],
+     "enemies": [(1.5, 0), (4, 0)],
      "deathZones": [(-40, 40, -10)]},
     {"name": "Level 2 - The Gap", "hero": (-7, 0),
      "platforms": [(-10, -2, 0), (1, 6, 1.5), (9, 15, 0)],

@@ -69,8 +69,8 @@ TEST_F(ColliderTest, ConvexColliderFromAnIrregularMeshIsBoundedAndRestsOnItsHull
   o.AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
   EXPECT_TRUE(mc->InPhysicsWorld());
   EXPECT_EQ(mc->ResolvedMesh(), rock.get());
-  EXPECT_LE(mc->HullPointCount(), 64);
-  EXPECT_GE(mc->HullPointCount(), 32);
+  EXPECT_LE(mc->HullPointCount(), MeshCollider::kMaxHullPoints);
+  EXPECT_GE(mc->HullPointCount(), MeshCollider::kMaxHullPoints / 2);
   Seconds(5.0f);
   // The bounded hull is a subset of the exact one's corners, so the bumpy rock may sink a
   // little into the ground, never float above it.
@@ -98,7 +98,7 @@ TEST_F(ColliderTest, ACutHalfRestsOnItsFlatFace) {
   Seconds(3.0f);
   EXPECT_NEAR(LowestPoint(o, *half), 0.0f, 0.03f);
   EXPECT_GT(o.GetTransform().Up().y, 0.999f);  // did not roll over: the hull is a half, not a ball
-  EXPECT_LE(mc->HullPointCount(), 64);
+  EXPECT_LE(mc->HullPointCount(), MeshCollider::kMaxHullPoints);
 }
 
 TEST_F(ColliderTest, DegenerateVertexSetsStillMakeAHull) {
@@ -121,7 +121,7 @@ TEST_F(ColliderTest, DegenerateVertexSetsStillMakeAHull) {
     mc->convex = true;
     mc->sharedMesh = mesh;
     EXPECT_EQ(mc->InPhysicsWorld(), c.usable) << c.what;
-    EXPECT_LE(mc->HullPointCount(), 64) << c.what;
+    EXPECT_LE(mc->HullPointCount(), MeshCollider::kMaxHullPoints) << c.what;
     world.Destroy(&o);
     world.EndOfFrame();
   }

@@ -140,6 +140,52 @@ TEST_F(QueryTest, OverlapsHonourShapeRotationMaskAndTriggers) {
   EXPECT_FALSE(physics::CheckSphere({0, 0, 3}, 0.6f, one));
 }
 
+// Each kind of shape answers for itself: the parts of one body one by one (a probe in the gap
+// between them meets neither), a hull by its points rather than its bounds, a capsule by its
+// rounded ends, and a triangle slope by its surface, not by the box around it.
+TEST_F(QueryTest, OverlapsTestEveryPartOfABodyAndExactSurfaces) {
+  Object& body = Box("Body", {0, 0, 0}, {1, 1, 1}, true);
+  body.GetComponent<Rigidbody>()->useGravity = false;
+  Object& arm = Make("Arm", {4, 0, 0}, &body.GetTransform());
+  arm.AddComponent<SphereCollider>()->radius = 0.5f;
+  Object& hull = Make("Hull", {0, 0, 10});
+  auto tetra = std::make_shared<Mesh>();
+  tetra->positions = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+  auto* mc = hull.AddComponent<MeshCollider>();
+  mc->sharedMesh = tetra;
+  mc->convex = true;
+  Object& capsule = Make("Capsule", {10, 0, 0});
+  capsule.AddComponent<CapsuleCollider>();  // radius 0.5, y from -1 to 1
+  Object& slope = Make("Slope", {-10, 0, 0});
+  auto ramp = std::make_shared<Mesh>();
+  ramp->positions = {{-2, -1, -2}, {2, -1, -2}, {2, 1, 2}, {-2, 1, 2}};  // y = z / 2
+  ramp->subMeshes.push_back({{0, 2, 1, 0, 3, 2}});
+  slope.AddComponent<MeshCollider>()->sharedMesh = ramp;
+
+  struct Case {
+    const char* what;
+    glm::vec3 centre;
+    float radius;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"on the body's own box", {0.9f, 0, 0}, 0.5f, {"Body"}},
+      {"on the child part", {3.2f, 0, 0}, 0.4f, {"Arm"}},
+      {"in the gap between the parts", {2, 0, 0}, 0.4f, {}},
+      {"inside the hull's bounds, off its slanted face", {1.4f, 1.4f, 11.4f}, 0.2f, {}},
+      {"inside the hull", {0.5f, 0.5f, 10.5f}, 0.2f, {"Hull"}},
+      {"beside the capsule's end, inside its bounds", {10.4f, 0.95f, 0}, 0.05f, {}},
+      {"on the capsule's side", {10.55f, 0, 0}, 0.1f, {"Capsule"}},
+      {"above the slope, inside its bounds", {-10, 0.8f, -1}, 0.3f, {}},
+      {"on the slope", {-10, 0.1f, 0}, 0.3f, {"Slope"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Collider*> found;
+    phys.OverlapSphere(c.centre, c.radius, LayerMask::All(), QueryTriggers::Collide, found);
+    EXPECT_EQ(Names(found), c.expected) << c.what;
+  }
+}
+
 TEST_F(QueryTest, RaycastAllReturnsEveryColliderOnTheLineNearestFirst) {
   const char* names[] = {"Z2", "Z4", "Z6", "Z8"};
   for (int i = 0; i < 4; ++i) Box(names[i], {0, 0, 2.0f * (i + 1)}, {1, 1, 1}).layer = 1 + i % 2;
