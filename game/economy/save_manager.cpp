@@ -16,6 +16,9 @@ std::vector<Weapon*> Raw(const std::vector<std::shared_ptr<Weapon>>& list) {
 }  // namespace
 
 void SaveManager::Awake() {
+  // A second one (say, in a level scene) would load the store over the progress in memory and
+  // save its stale copy on the next pause; it stays inert and dies with its scene.
+  if (SaveManager* live = Instance(); live && live != this) return;
   GetWorld().DontDestroyOnLoad(GetObject());
   const std::string& path = engine::Launch().savePath;
   auto opened = engine::SaveStore::Open(path.empty() ? engine::DefaultSavePath()

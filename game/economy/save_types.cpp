@@ -13,7 +13,12 @@ nlohmann::json WeaponSaveType::Write(const Weapon& weapon) const {
 
 void WeaponSaveType::Read(const nlohmann::json& record, Weapon& weapon) const {
   engine::ForEachProperty(record, [&](const std::string& name, const nlohmann::json& value) {
-    if (name == "state") engine::ReadValue(value, weapon.state);
+    if (name != "state") return;
+    // A value no build writes keeps the state as it is.
+    int state = 0;
+    if (engine::ReadValue(value, state) && state >= static_cast<int>(OwnState::CanBuy) &&
+        state <= static_cast<int>(OwnState::Equiped))
+      weapon.state = static_cast<OwnState>(state);
   });
 }
 
@@ -28,7 +33,9 @@ nlohmann::json InventorySaveType::Write(const Inventory& inventory) const {
 void InventorySaveType::Read(const nlohmann::json& record, Inventory& inventory) const {
   engine::ForEachProperty(record, [&](const std::string& name, const nlohmann::json& value) {
     if (name == "coins") {
-      engine::ReadValue(value, inventory.coins);
+      // A negative balance would refuse every later credit smaller than the debt.
+      int coins = 0;
+      if (engine::ReadValue(value, coins) && coins >= 0) inventory.coins = coins;
     } else if (name == "currentWeapon") {
       std::string id;
       if (!engine::ReadValue(value, id) || id.empty()) return;

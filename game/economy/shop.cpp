@@ -1,6 +1,8 @@
 #include "game/economy/shop.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "game/player/player_input.h"
 #include "platform/app/report.h"
@@ -34,9 +36,10 @@ void Shop::Update() {
 
 bool Shop::SmoothCoinChange(int value) {
   if (!_inventory) return false;
-  int sum = _inventory->coins + value;
-  if (sum < 0) return false;
-  _inventory->coins = sum;
+  // Summed wide: a credit past the int range is refused rather than wrapped.
+  const std::int64_t sum = std::int64_t{_inventory->coins} + value;
+  if (sum < 0 || sum > std::numeric_limits<std::int32_t>::max()) return false;
+  _inventory->coins = static_cast<int>(sum);
   coins = static_cast<float>(sum);
   engine::report::Record("coins", {{"amount", value}, {"balance", sum}});
   return true;
@@ -88,15 +91,18 @@ void Slot::Update() {
 
 void Slot::Buy(bool buy) {
   if (!_weapon) return;
+  // Pay first: a refused payment (or no shop to take it) buys nothing. The button's per-frame
+  // clickability does not cover a call by name.
+  if (buy) {
+    Shop* shop = Shop::Instance();
+    if (!shop || !shop->SmoothCoinChange(-_weapon->_price)) return;
+  }
   ShowObject(buyButton.Get(), false);
   ShowObject(equipButton.Get(), true);
   if (engine::ui::Text* label = equipLabel.Get()) label->SetText("Equip");
   if (engine::ui::Button* button = equipButton.Get()) button->SetInteractable(true);
   State = OwnState::Bought;
   _weapon->state = OwnState::Bought;
-  // The buy button is clickable only when the price is affordable, so the result is not needed.
-  if (buy)
-    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(-_weapon->_price);
 }
 
 void Slot::Equip() {

@@ -136,10 +136,10 @@ void ResultMaster::Win() {
   }
   HideAimLine();
 
-  // Eased on the real clock: a tween of the time scale on the game clock would stretch itself.
+  // On the game clock: from a slow motion the ease takes longer than half a real second.
   engine::TweenService::Current().Value([] { return engine::Clock::Current().TimeScale(); },
                                         [](float v) { engine::Clock::Current().SetTimeScale(v); },
-                                        1.0f, kTimeScaleEaseSeconds, engine::TimeKind::Real);
+                                        1.0f, kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
   endOfGame = true;

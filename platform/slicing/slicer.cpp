@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/slicing/cap_triangulator.h"
 
@@ -20,6 +21,8 @@ constexpr uint32_t kSideShift = 30;
 constexpr uint32_t kOnPlaneTag = 1u << kSideShift;
 constexpr uint32_t kAboveTag = 2u << kSideShift;
 constexpr uint32_t kIndexMask = kOnPlaneTag - 1;
+/// Marks a cut (rather than a source vertex) in the lists of added vertices and segment ends.
+constexpr uint32_t kCutRef = 1u << 31;
 /// -1 below, 0 on the plane, +1 above.
 inline int SideOf(uint32_t code) { return static_cast<int>(code >> kSideShift) - 1; }
 /// Vertices closer to the plane than this share of the mesh's largest coordinate count as on
@@ -107,6 +110,45 @@ inline void Grow(Bounds& b, const glm::vec3& p) {
 
 constexpr Bounds kEmptyBounds{glm::vec3(FLT_MAX), glm::vec3(-FLT_MAX)};
 
+/// Bounds of packed positions. With GCC and Clang the floats are read as a flat array four
+/// vertices (twelve floats) at a time: float k of a block is always component k % 3, so three
+/// running vector minima and maxima cover it. NaNs are passed over.
+Bounds PositionBounds(const glm::vec3* positions, size_t count) {
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+  Bounds out = kEmptyBounds;
+  size_t done = 0;
+#if defined(__GNUC__)
+  typedef float Lanes __attribute__((vector_size(16)));
+  const size_t blocks = count / 4;
+  if (blocks > 0) {
+    const float* f = &positions[0].x;
+    const Lanes big{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+    Lanes lo0 = big, lo1 = big, lo2 = big, hi0 = -big, hi1 = -big, hi2 = -big;
+    for (size_t b = 0; b < blocks; ++b, f += 12) {
+      Lanes v0, v1, v2;
+      std::memcpy(&v0, f, sizeof v0);
+      std::memcpy(&v1, f + 4, sizeof v1);
+      std::memcpy(&v2, f + 8, sizeof v2);
+      // NaN compares false: the running value stays.
+      lo0 = v0 < lo0 ? v0 : lo0;
+      lo1 = v1 < lo1 ? v1 : lo1;
+      lo2 = v2 < lo2 ? v2 : lo2;
+      hi0 = v0 > hi0 ? v0 : hi0;
+      hi1 = v1 > hi1 ? v1 : hi1;
+      hi2 = v2 > hi2 ? v2 : hi2;
+    }
+    const Lanes lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
+    for (int k = 0; k < 12; ++k) {
+      out.min[k % 3] = std::min(out.min[k % 3], lo[k / 4][k % 4]);
+      out.max[k % 3] = std::max(out.max[k % 3], hi[k / 4][k % 4]);
+    }
+    done = blocks * 4;
+  }
+#endif
+  for (size_t i = done; i < count; ++i) Grow(out, positions[i]);
+  return out;
+}
+
 void ClearMesh(Mesh& m) {
   m.positions.clear();
   m.normals.clear();
@@ -141,7 +183,10 @@ struct Slicer::Impl {
   struct Cut {
     uint32_t lower;
     uint32_t upper;
-    uint32_t cap;  // cap point at the same position
+    uint32_t cap;    // cap point at the same position
+    uint32_t below;  // source vertices at the edge's ends
+    uint32_t above;
+    uint32_t next;   // next cut of the same lower end, or kNone
   };
   struct Segment {
     uint32_t from;
@@ -162,7 +207,14 @@ struct Slicer::Impl {
   uint32_t CapPoint(const glm::vec3& p);
   uint32_t CutEdge(uint32_t a, uint32_t b);
   void AddOnPlaneEdge(uint32_t from, uint32_t to);
-  void SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut, uint32_t*& upperOut);
+  void WriteAddedVertices();
+  struct Outputs {
+    uint32_t* lower;
+    uint32_t* upper;
+  };
+  // Returns the advanced write positions rather than taking them by reference, so the fast
+  // loop keeps its pointers (and the triangle) in registers.
+  Outputs SplitTriangle(const uint32_t* triangle, uint32_t* lowerOut, uint32_t* upperOut);
   void BuildLoops();
   void EmitCap();
 
@@ -191,9 +243,19 @@ struct Slicer::Impl {
   std::vector<uint32_t> lowerScratch;
   std::vector<uint32_t> upperScratch;
 
-  StampedMap edgeCuts;   // source edge -> index into cuts
+  // Per source vertex below the plane: its first cut edge (a list through Cut::next). Set
+  // with the vertex copy, so it needs no clearing of its own.
+  std::vector<uint32_t> firstCut;
   StampedMap capPoints;  // position bits -> cap point id
   std::vector<Cut> cuts;
+  std::vector<glm::vec3> cutPositions;
+  std::vector<glm::vec3> cutNormals;
+  std::vector<glm::vec2> cutUvs;
+  // Vertices each half gets after its copied ones, in index order: a source vertex on the
+  // plane, or kCutRef | cut.
+  uint32_t lowerBase = 0, upperBase = 0;
+  std::vector<uint32_t> lowerAdded;
+  std::vector<uint32_t> upperAdded;
   std::vector<glm::vec3> capPositions;
   std::vector<Segment> segments;
 
@@ -252,11 +314,8 @@ uint32_t Slicer::Impl::LowerIndex(uint32_t v) {
   if (code[v] < kOnPlaneTag) return code[v];
   uint32_t& i = lowerMap[v];
   if (i == kNone) {
-    i = static_cast<uint32_t>(lower->positions.size());
-    lower->positions.push_back(src->positions[v]);
-    Grow(lowerBounds, src->positions[v]);
-    if (hasNormals) lower->normals.push_back(src->normals[v]);
-    lower->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
+    i = lowerBase + static_cast<uint32_t>(lowerAdded.size());
+    lowerAdded.push_back(v);
   }
   return i;
 }
@@ -265,11 +324,8 @@ uint32_t Slicer::Impl::UpperIndex(uint32_t v) {
   if (code[v] >= kAboveTag) return code[v] & kIndexMask;
   uint32_t& i = upperMap[v];
   if (i == kNone) {
-    i = static_cast<uint32_t>(upper->positions.size());
-    upper->positions.push_back(src->positions[v]);
-    Grow(upperBounds, src->positions[v]);
-    if (hasNormals) upper->normals.push_back(src->normals[v]);
-    upper->uvs.push_back(hasUvs ? src->uvs[v] : glm::vec2(0.0f));
+    i = upperBase + static_cast<uint32_t>(upperAdded.size());
+    upperAdded.push_back(v);
   }
   return i;
 }
@@ -284,51 +340,94 @@ uint32_t Slicer::Impl::CapPoint(const glm::vec3& p) {
   return id;
 }
 
-// One body vertex per cut source edge, so both triangles beside the edge share it. The point
-// is computed from the lower end whatever the edge's direction, so duplicated source vertices
-// (uv seams) give bit-identical cut positions and the cap welds across them.
+// One body vertex per cut source edge, so both triangles beside the edge share it. Only its
+// slot is taken here; WriteAddedVertices works out the point for all cuts at once.
 uint32_t Slicer::Impl::CutEdge(uint32_t a, uint32_t b) {
   uint32_t lo = SideOf(code[a]) < 0 ? a : b;
   uint32_t hi = lo == a ? b : a;
-  uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-  bool inserted;
-  uint32_t& c = edgeCuts.Find(key, inserted);
-  if (!inserted) return c;
-  c = static_cast<uint32_t>(cuts.size());
-  float dl = dist[lo], dh = dist[hi];
-  float t = dl / (dl - dh);
-  const glm::vec3& pl = src->positions[lo];
-  glm::vec3 p = pl + (src->positions[hi] - pl) * t;
-  Cut cut;
-  cut.lower = static_cast<uint32_t>(lower->positions.size());
-  cut.upper = static_cast<uint32_t>(upper->positions.size());
-  cut.cap = CapPoint(p);
-  lower->positions.push_back(p);
-  upper->positions.push_back(p);
-  Grow(lowerBounds, p);
-  Grow(upperBounds, p);
-  if (hasNormals) {
-    glm::vec3 n = glm::mix(src->normals[lo], src->normals[hi], t);
-    float len = glm::length(n);
-    n = len > 0.0f ? n / len : src->normals[lo];
-    lower->normals.push_back(n);
-    upper->normals.push_back(n);
+  // A vertex has a handful of edges, so its list is short.
+  for (uint32_t c = firstCut[lo]; c != kNone; c = cuts[c].next) {
+    if (cuts[c].above == hi) return c;
   }
-  glm::vec2 uv = hasUvs ? glm::mix(src->uvs[lo], src->uvs[hi], t) : glm::vec2(0.0f);
-  lower->uvs.push_back(uv);
-  upper->uvs.push_back(uv);
+  const uint32_t c = static_cast<uint32_t>(cuts.size());
+  Cut cut;
+  cut.below = lo;
+  cut.above = hi;
+  cut.next = firstCut[lo];
+  firstCut[lo] = c;
+  cut.lower = lowerBase + static_cast<uint32_t>(lowerAdded.size());
+  cut.upper = upperBase + static_cast<uint32_t>(upperAdded.size());
+  cut.cap = kNone;
+  lowerAdded.push_back(kCutRef | c);
+  upperAdded.push_back(kCutRef | c);
   cuts.push_back(cut);
   return c;
 }
 
-// `from -> to` is an edge of a lower-half triangle lying in the plane; the cap needs the
-// reverse edge to close against it.
-void Slicer::Impl::AddOnPlaneEdge(uint32_t from, uint32_t to) {
-  segments.push_back({CapPoint(src->positions[to]), CapPoint(src->positions[from])});
+// The point is computed from the lower end whatever the edge's direction, so duplicated source
+// vertices (uv seams) give bit-identical cut positions and the cap welds across them. Done in
+// one pass after the triangles, so the divisions and square roots of one cut overlap the next.
+void Slicer::Impl::WriteAddedVertices() {
+  const size_t cutCount = cuts.size();
+  cutPositions.resize(cutCount);
+  cutNormals.resize(hasNormals ? cutCount : 0);
+  cutUvs.resize(cutCount);
+  const glm::vec3* positions = src->positions.data();
+  for (size_t c = 0; c < cutCount; ++c) {
+    const uint32_t lo = cuts[c].below, hi = cuts[c].above;
+    const float dl = dist[lo], dh = dist[hi];
+    const float t = dl / (dl - dh);
+    const glm::vec3& pl = positions[lo];
+    cutPositions[c] = pl + (positions[hi] - pl) * t;
+    if (hasNormals) {
+      glm::vec3 n = glm::mix(src->normals[lo], src->normals[hi], t);
+      float len = glm::length(n);
+      cutNormals[c] = len > 0.0f ? n / len : src->normals[lo];
+    }
+    cutUvs[c] = hasUvs ? glm::mix(src->uvs[lo], src->uvs[hi], t) : glm::vec2(0.0f);
+  }
+  for (size_t c = 0; c < cutCount; ++c) cuts[c].cap = CapPoint(cutPositions[c]);
+
+  auto fill = [&](Mesh& half, uint32_t base, const std::vector<uint32_t>& added, Bounds& bounds) {
+    const size_t size = base + added.size();
+    half.positions.resize(size);
+    half.normals.resize(hasNormals ? size : 0);
+    half.uvs.resize(size);
+    glm::vec3* hp = half.positions.data() + base;
+    glm::vec3* hn = hasNormals ? half.normals.data() + base : nullptr;
+    glm::vec2* hu = half.uvs.data() + base;
+    for (size_t k = 0; k < added.size(); ++k) {
+      const uint32_t ref = added[k];
+      if (ref & kCutRef) {
+        const uint32_t c = ref & ~kCutRef;
+        hp[k] = cutPositions[c];
+        if (hn) hn[k] = cutNormals[c];
+        hu[k] = cutUvs[c];
+      } else {
+        hp[k] = positions[ref];
+        if (hn) hn[k] = src->normals[ref];
+        hu[k] = hasUvs ? src->uvs[ref] : glm::vec2(0.0f);
+      }
+      Grow(bounds, hp[k]);
+    }
+  };
+  fill(*lower, lowerBase, lowerAdded, lowerBounds);
+  fill(*upper, upperBase, upperAdded, upperBounds);
+
+  for (Segment& seg : segments) {
+    for (uint32_t* end : {&seg.from, &seg.to}) {
+      *end = (*end & kCutRef) ? cuts[*end & ~kCutRef].cap : CapPoint(positions[*end]);
+    }
+  }
 }
 
-void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
-                                 uint32_t*& upperOut) {
+// `from -> to` is an edge of a lower-half triangle lying in the plane; the cap needs the
+// reverse edge to close against it.
+void Slicer::Impl::AddOnPlaneEdge(uint32_t from, uint32_t to) { segments.push_back({to, from}); }
+
+Slicer::Impl::Outputs Slicer::Impl::SplitTriangle(const uint32_t* triangle, uint32_t* lowerOut,
+                                                  uint32_t* upperOut) {
+  const uint32_t v[3] = {triangle[0], triangle[1], triangle[2]};
   const int side[3] = {SideOf(code[v[0]]), SideOf(code[v[1]]), SideOf(code[v[2]])};
   int s0 = side[0], s1 = side[1], s2 = side[2];
   bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
@@ -343,7 +442,7 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
         *upperOut++ = UpperIndex(v[0]);
         *upperOut++ = UpperIndex(v[1]);
         *upperOut++ = UpperIndex(v[2]);
-        return;
+        return {lowerOut, upperOut};
       }
     }
     for (int k = 0; k < 3; ++k) *lowerOut++ = LowerIndex(v[k]);
@@ -351,11 +450,11 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
       uint32_t a = v[k], b = v[(k + 1) % 3];
       if (side[k] == 0 && side[(k + 1) % 3] == 0) AddOnPlaneEdge(a, b);
     }
-    return;
+    return {lowerOut, upperOut};
   }
   if (!anyBelow) {
     for (int k = 0; k < 3; ++k) *upperOut++ = UpperIndex(v[k]);
-    return;
+    return {lowerOut, upperOut};
   }
 
   // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each.
@@ -386,9 +485,8 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
   auto onPlane = [this](const Corner& c) {
     return c.source == kNone || SideOf(code[c.source]) == 0;
   };
-  auto capOf = [this](const Corner& c) {
-    return c.source == kNone ? cuts[c.cut].cap : CapPoint(src->positions[c.source]);
-  };
+  // Segment ends name a cut or a source vertex until WriteAddedVertices welds them.
+  auto capOf = [](const Corner& c) { return c.source == kNone ? kCutRef | c.cut : c.source; };
   for (int k = 0; k < nl; ++k) {
     const Corner& a = low[k];
     const Corner& b = low[(k + 1) % nl];
@@ -397,6 +495,7 @@ void Slicer::Impl::SplitTriangle(const uint32_t (&v)[3], uint32_t*& lowerOut,
       break;
     }
   }
+  return {lowerOut, upperOut};
 }
 
 // Chains the cap segments into loops. Opposite segments cancel (an edge in the plane with
@@ -677,22 +776,16 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
   code.resize(vertexCount);
   lowerMap.resize(vertexCount);
   upperMap.resize(vertexCount);
+  firstCut.resize(vertexCount);
   const glm::vec3* positions = source.positions.data();
   float* dists = dist.data();
-  float mnx = FLT_MAX, mny = FLT_MAX, mnz = FLT_MAX;
-  float mxx = -FLT_MAX, mxy = -FLT_MAX, mxz = -FLT_MAX;
   const float nx = normal.x, ny = normal.y, nz = normal.z, off = offset;
   for (size_t i = 0; i < vertexCount; ++i) {
     const glm::vec3& p = positions[i];
     dists[i] = nx * p.x + ny * p.y + nz * p.z - off;
-    mnx = p.x < mnx ? p.x : mnx;
-    mny = p.y < mny ? p.y : mny;
-    mnz = p.z < mnz ? p.z : mnz;
-    mxx = p.x > mxx ? p.x : mxx;
-    mxy = p.y > mxy ? p.y : mxy;
-    mxz = p.z > mxz ? p.z : mxz;
   }
-  const glm::vec3 mn(mnx, mny, mnz), mx(mxx, mxy, mxz);
+  const Bounds all = PositionBounds(positions, vertexCount);
+  const glm::vec3 mn = all.min, mx = all.max;
   // A NaN slips past the comparisons above; the count below looks for it in the distances.
   if (!Finite(mn) || !Finite(mx)) {
     LogRefusal(source, "a vertex position is not finite");
@@ -742,40 +835,53 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     glm::vec2* lu = out.lower.uvs.data();
     glm::vec2* uu = out.upper.uvs.data();
     uint32_t* codes = code.data();
-    uint32_t nl = 0, nu = 0;
-    Bounds lb = kEmptyBounds, ub = kEmptyBounds;
-    for (size_t i = 0; i < vertexCount; ++i) {
-      const float d = dists[i];
-      const glm::vec3& p = positions[i];
-      if (d < -eps) {
-        codes[i] = nl;
-        lp[nl] = p;
-        if (normalsIn) ln[nl] = normalsIn[i];
-        lu[nl] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
-        Grow(lb, p);
-        ++nl;
-      } else if (d > eps) {
-        codes[i] = kAboveTag | nu;
-        up[nu] = p;
-        if (normalsIn) un[nu] = normalsIn[i];
-        uu[nu] = uvsIn ? uvsIn[i] : glm::vec2(0.0f);
-        Grow(ub, p);
-        ++nu;
-      } else {
-        codes[i] = kOnPlaneTag;
-        lowerMap[i] = kNone;
-        upperMap[i] = kNone;
+    uint32_t* cutHeads = firstCut.data();
+    uint32_t* lmap = lowerMap.data();
+    uint32_t* umap = upperMap.data();
+    // One loop per attribute set, so the per-vertex body carries no tests of its own.
+    auto copy = [&](auto withNormals, auto withUvs) {
+      uint32_t nl = 0, nu = 0;
+      for (size_t i = 0; i < vertexCount; ++i) {
+        const float d = dists[i];
+        if (d < -eps) {
+          codes[i] = nl;
+          cutHeads[i] = kNone;
+          lp[nl] = positions[i];
+          if constexpr (withNormals) ln[nl] = normalsIn[i];
+          lu[nl] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
+          ++nl;
+        } else if (d > eps) {
+          codes[i] = kAboveTag | nu;
+          up[nu] = positions[i];
+          if constexpr (withNormals) un[nu] = normalsIn[i];
+          uu[nu] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
+          ++nu;
+        } else {
+          codes[i] = kOnPlaneTag;
+          lmap[i] = kNone;
+          umap[i] = kNone;
+        }
       }
-    }
-    lowerBounds = lb;
-    upperBounds = ub;
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (normalsIn && uvsIn) copy(Yes{}, Yes{});
+    else if (normalsIn) copy(Yes{}, No{});
+    else if (uvsIn) copy(No{}, Yes{});
+    else copy(No{}, No{});
+    // Over the packed halves rather than vertex by vertex above: this way it vectorises.
+    lowerBounds = PositionBounds(lp, below);
+    upperBounds = PositionBounds(up, above);
   }
 
-  edgeCuts.Reset();
   capPoints.Reset();
   cuts.clear();
   capPositions.clear();
   segments.clear();
+  lowerBase = below;
+  upperBase = above;
+  lowerAdded.clear();
+  upperAdded.clear();
   // The triangle pass writes through plain pointers into scratch buffers big enough for any
   // outcome (a crossing triangle gives a half at most two), then each half copies its part:
   // cheaper than a counting pass over the triangles, and nothing to zero-fill.
@@ -811,7 +917,9 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
         hi[2] = c2 & kIndexMask;
         hi += 3;
       } else {
-        SplitTriangle(v, lo, hi);
+        Outputs o = SplitTriangle(in, lo, hi);
+        lo = o.lower;
+        hi = o.upper;
       }
     }
     std::vector<uint32_t>& lowerIdx = out.lower.subMeshes[k].indices;
@@ -829,6 +937,7 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     return false;
   }
 
+  WriteAddedVertices();
   capLowerBase = static_cast<uint32_t>(out.lower.positions.size());
   capUpperBase = static_cast<uint32_t>(out.upper.positions.size());
   EmitCap();

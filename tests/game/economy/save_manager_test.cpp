@@ -131,5 +131,64 @@ TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
   EXPECT_EQ(Bag().currentWeapon, Save().weapons[0]);  // the starting sword rather than none
 }
 
+TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkipped) {
+  const struct {
+    const char* name;
+    const char* weapons;
+    const char* inventory;
+    OwnState secondState;
+    int coins;
+  } cases[] = {
+      {"sound values", R"([{"state": 2}, {"state": 1}])", R"({"coins": 30})", OwnState::Bought, 30},
+      {"a negative balance", R"([{"state": 2}, {"state": 1}])", R"({"coins": -50})",
+       OwnState::Bought, 0},
+      {"an unknown state", R"([{"state": 2}, {"state": 7}])", R"({"coins": 30})", OwnState::CanBuy,
+       30},
+      {"a negative state", R"([{"state": 2}, {"state": -1}])", R"({"coins": 30})",
+       OwnState::CanBuy, 30},
+  };
+  StartApp(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save().Store()->SaveJson("Weapons", json::parse(c.weapons));
+    Save().Store()->SaveJson("Inventory", json::parse(c.inventory));
+    KillAndStart();
+    EXPECT_EQ(Sword(1).state, c.secondState);
+    EXPECT_EQ(Bag().coins, c.coins);
+  }
+}
+
+TEST_F(SaveManagerTest, ASecondSaveManagerInALevelNeitherLoadsNorSaves) {
+  levelObjects_ = json::array(
+      {{{"name", "Stray progress"},
+        {"components",
+         {{{"type", "SaveManager"},
+           {"fields", {{"weapons", WeaponIds()}, {"Inventory", "data/inventory.json"}}}}}}}});
+  StartApp(2);
+  SaveManager& first = Save();
+  s().loop.DispatchPause(true);  // the store holds level 1, no coins, the first sword equipped
+  // Progress in memory since, as a win and a purchase would leave it.
+  first.currentLvl = 2;
+  Bag().coins = 700;
+  Sword(1).state = OwnState::Bought;
+
+  Frame();  // the loader goes to level 2, whose stray SaveManager is created
+  ASSERT_EQ(scenes().ActiveBuildIndex(), 2);
+  ASSERT_NE(Named("Stray progress"), nullptr);
+  EXPECT_EQ(SaveManager::Instance(), &first);
+  EXPECT_EQ(Bag().coins, 700);
+  EXPECT_EQ(Sword(1).state, OwnState::Bought);
+
+  s().loop.DispatchPause(true);
+  EXPECT_EQ(first.Store()->LoadInt("current_lvl", -1), 2);
+  EXPECT_EQ(Stored("Inventory")["coins"], 700);
+  LoadLevel(1);
+  EXPECT_EQ(SaveManager::Instance(), &first);
+  // The stray one of level 2 died with its scene; only level 1's own is left.
+  size_t strays = 0;
+  for (engine::Object* o : world().AllObjects()) strays += o->name == "Stray progress";
+  EXPECT_EQ(strays, 1u);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -4,6 +4,7 @@
 
 #include "game/economy/shop.h"
 
+#include <limits>
 #include <string>
 
 #include "game/economy/save_manager.h"
@@ -61,6 +62,15 @@ TEST_F(ShopTest, PayingExactlyTheBalanceSucceedsAndOneCoinMoreFails) {
   }
 }
 
+TEST_F(ShopTest, ACreditPastTheIntRangeIsRefused) {
+  const int top = std::numeric_limits<int>::max();
+  Bag().coins = top - 2;
+  EXPECT_FALSE(TheShop().SmoothCoinChange(5));
+  EXPECT_EQ(Bag().coins, top - 2);
+  EXPECT_TRUE(TheShop().SmoothCoinChange(2));
+  EXPECT_EQ(Bag().coins, top);
+}
+
 TEST_F(ShopTest, TheLabelRunsAfterTheBalanceAtFiveHundredASecond) {
   ASSERT_TRUE(TheShop().SmoothCoinChange(2300));
   EXPECT_EQ(Bag().coins, 2300);  // at once
@@ -106,6 +116,24 @@ TEST_F(ShopTest, BuyingPaysAndShowsEquipWithoutEquipping) {
   EXPECT_EQ(Sword(0)->state, OwnState::Bought);
   EXPECT_EQ(katana.equipLabel->text, "Equip");
   EXPECT_EQ(Bag().currentWeapon, Sword(1));
+}
+
+TEST_F(ShopTest, ABuyThatCannotBePaidBuysNothing) {
+  Slot& sabre = MakeSlot(1);  // 500 coins
+  Frame();
+  const struct {
+    int balance;
+    bool bought;
+  } cases[] = {{0, false}, {499, false}, {500, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance);
+    Bag().coins = c.balance;
+    sabre.Buy(true);  // as a call by name would, whatever the button shows
+    EXPECT_EQ(sabre.State, c.bought ? OwnState::Bought : OwnState::CanBuy);
+    EXPECT_EQ(Sword(1)->state, sabre.State);
+    EXPECT_EQ(Bag().coins, c.bought ? 0 : c.balance);
+    EXPECT_EQ(sabre.buyButton->GetObject().ActiveSelf(), !c.bought);
+  }
 }
 
 TEST_F(ShopTest, EquippingPutsTheSwordModelInTheHandSocket) {

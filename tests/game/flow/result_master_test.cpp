@@ -125,7 +125,11 @@ TEST_F(ResultMasterTest, AnEmptyLevelIsWonOnceTheGameStartsAndTimeEasesBackToOne
   EXPECT_STREQ(Result().ResultText(), "won");
   EXPECT_EQ(Save().currentLvl, 2);
   EXPECT_EQ(TextOf("Ui/Count"), "0");
-  Frames(35);  // 0.58 s of real time
+  // The half-second ease runs on the game clock, so from 0.1 it outlasts half a real second.
+  Frames(33);  // 0.55 s of real time
+  EXPECT_GT(clock().TimeScale(), 0.1f);
+  EXPECT_LT(clock().TimeScale(), 1.0f);
+  Frames(90);
   EXPECT_EQ(clock().TimeScale(), 1.0f);
   // One win per level.
   EXPECT_EQ(Save().rewardLvlPlayed, 1);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -318,6 +319,126 @@ INSTANTIATE_TEST_SUITE_P(Meshes, SplitTable, ::testing::ValuesIn(kCases),
                            }
                            return name;
                          });
+
+// Every mesh of the table against every kind of plane, placed from the mesh's own vertices:
+// through its middle, grazing its outermost vertex, along an outside face, and missing it,
+// each from both sides.
+enum class PlaneKind { Through, GrazingVertex, AlongFace, Missing };
+
+struct KindCase {
+  const char* mesh;
+  PlaneKind kind;
+  bool flipped;  // normal turned around: the expected side swaps
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+  static const char* const kNames[] = {"through", "grazing a vertex", "along a face", "missing"};
+  *os << c.mesh << ": " << kNames[static_cast<int>(c.kind)] << (c.flipped ? " (flipped)" : "");
+}
+
+/// The outside face with the largest area: a triangle whose plane has every vertex on its
+/// inner side. False when the mesh has none (concave all round).
+bool OutsideFace(const Mesh& m, glm::dvec3& point, glm::dvec3& normal) {
+  const double tol = 1e-6 * MeshSize(m);
+  double bestArea = 0.0;
+  for (const SubMesh& s : m.subMeshes) {
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+      glm::dvec3 a(m.positions[s.indices[t]]), b(m.positions[s.indices[t + 1]]),
+          c(m.positions[s.indices[t + 2]]);
+      glm::dvec3 n = glm::cross(b - a, c - a);
+      double area = 0.5 * glm::length(n);
+      if (area <= bestArea) continue;
+      n = glm::normalize(n);
+      bool outside = std::all_of(m.positions.begin(), m.positions.end(), [&](const glm::vec3& p) {
+        return glm::dot(n, glm::dvec3(p) - a) <= tol;
+      });
+      if (!outside) continue;
+      bestArea = area;
+      point = a;
+      normal = n;
+    }
+  }
+  return bestArea > 0.0;
+}
+
+class PlaneKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(PlaneKinds, EveryMeshMeetsEveryKindOfPlane) {
+  const KindCase& c = GetParam();
+  const Mesh& source = TestMesh(c.mesh);
+  ASSERT_FALSE(source.positions.empty());
+  const glm::dvec3 oblique = glm::normalize(glm::dvec3(0.3, -0.2, 1.0));
+  auto support = [&](const glm::dvec3& n) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    glm::dvec3 top(0.0);
+    for (const glm::vec3& p : source.positions) {
+      double d = glm::dot(n, glm::dvec3(p));
+      lo = std::min(lo, d);
+      if (d > hi) {
+        hi = d;
+        top = glm::dvec3(p);
+      }
+    }
+    return std::make_tuple(lo, hi, top);
+  };
+  auto [lo, hi, top] = support(oblique);
+  glm::dvec3 point(0.0), normal = oblique;
+  bool cuts = false;
+  switch (c.kind) {
+    case PlaneKind::Through:
+      point = oblique * (0.5 * (lo + hi));
+      cuts = true;
+      break;
+    case PlaneKind::GrazingVertex:
+      point = top;
+      break;
+    case PlaneKind::AlongFace:
+      if (!OutsideFace(source, point, normal)) GTEST_SKIP() << "no outside face";
+      break;
+    case PlaneKind::Missing:
+      point = oblique * (hi + 0.1 * (hi - lo));
+      break;
+  }
+  // Flipping the normal turns the plane's sides around; for Through it moves nothing.
+  if (c.flipped) normal = -normal;
+  const Plane plane{glm::vec3(point), glm::vec3(normal)};
+  Slicer slicer;
+  SplitHalves halves;
+  bool cut = slicer.Split(source, glm::mat4(1.0f), plane, halves);
+  if (cuts) {
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(halves.side, PlaneSide::Crossing);
+    CheckHalves(source, halves, ToLocal(glm::mat4(1.0f), plane), -1.0);
+    if (source.name != "figure" && source.name != "sphere_unwelded") {
+      CheckNoDuplicateCutVertices(halves, ToLocal(glm::mat4(1.0f), plane), 1e-5 * MeshSize(source));
+    }
+  } else {
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(halves.side, c.flipped ? PlaneSide::Above : PlaneSide::Below);
+    EXPECT_TRUE(halves.lower.positions.empty());
+    EXPECT_TRUE(halves.upper.positions.empty());
+  }
+}
+
+std::vector<KindCase> AllKindCases() {
+  std::vector<KindCase> out;
+  for (const Case& c : kCases) {
+    if (!out.empty() && std::string(out.back().mesh) == c.mesh) continue;
+    for (PlaneKind kind : {PlaneKind::Through, PlaneKind::GrazingVertex, PlaneKind::AlongFace,
+                           PlaneKind::Missing}) {
+      for (bool flipped : {false, true}) out.push_back({c.mesh, kind, flipped});
+    }
+  }
+  return out;
+}
+
+std::string KindCaseName(const ::testing::TestParamInfo<KindCase>& info) {
+  static const char* const kNames[] = {"through", "grazing_vertex", "along_face", "missing"};
+  return std::string(info.param.mesh) + "_" + kNames[static_cast<int>(info.param.kind)] +
+         (info.param.flipped ? "_flipped" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, PlaneKinds, ::testing::ValuesIn(AllKindCases()), KindCaseName);
 
 TEST(Slicer, LowerHalfIsTheSideAwayFromTheNormal) {
   Slicer slicer;
