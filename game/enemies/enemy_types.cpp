@@ -16,7 +16,7 @@ void RegisterEnemyTypes() {
           "enemyWaypointPrefab", &EnemyBehavior::enemyWaypointPrefab,
           "Marker template created under \"EnemyCanvas\": an Image whose first child has a Text.")
       .Field("lives", &EnemyBehavior::lives,
-             "Extra blows survived; 0 dies on the first blow. [>= 0]")
+             "Extra blows survived; 0 dies on the first blow; below 0, blows do nothing.")
       .Field("armored", &EnemyBehavior::armored,
              "Blows only cost lives and never kill through the damage rule; a flying prop kills "
              "at once.")

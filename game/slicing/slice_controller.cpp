@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
@@ -115,10 +117,18 @@ void SliceController::BakeAndSplit(
 void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {
   auto mesh = std::make_shared<engine::Mesh>();
   engine::MaterialPtr material = renderer.SharedMaterial();
+  engine::Object& go = renderer.GetObject();
   renderer.BakeMesh(*mesh);
+  // The bake is in the part's local space, its own scale included; that scale is reset to 1
+  // below, so it goes into the mesh and the part keeps the size it shows.
+  const glm::vec3 scale = go.GetTransform().LocalScale();
+  if (scale != glm::vec3(1.0f)) {
+    for (glm::vec3& p : mesh->positions) p *= scale;
+    if (scale.x != 0.0f && scale.y != 0.0f && scale.z != 0.0f)
+      for (glm::vec3& n : mesh->normals) n = glm::normalize(n / scale);
+  }
   mesh->RecalculateBounds();
   mesh->MarkChanged();
-  engine::Object& go = renderer.GetObject();
   auto* meshRenderer = go.AddComponent<engine::MeshRenderer>();
   auto* filter = go.AddComponent<engine::MeshFilter>();
   filter->mesh = mesh;

@@ -182,6 +182,36 @@ TEST_F(EnemyTest, ACutEnemyLeavesTheLivingListInTheSameFrameAndTheLastOneWinsThe
   EXPECT_EQ(result->ResultText(), std::string("won"));
 }
 
+TEST_F(EnemyTest, ACutPartKeepsTheSizeItShowedWhateverItsOwnScale) {
+  // The skin follows its bone, so the part's own scale never showed; the bake resets it to 1.
+  const glm::vec3 scales[] = {glm::vec3(1.0f), glm::vec3(2.0f), glm::vec3(0.5f, 1.0f, 3.0f)};
+  int n = 0;
+  for (const glm::vec3& scale : scales) {
+    SCOPED_TRACE(n);
+    const glm::vec3 at(0.0f, 1.0f, 4.0f * static_cast<float>(n++));
+    SimpleEnemy& enemy = MakeEnemy("Grunt", at);
+    enemy.GetTransform().Find("Body")->SetLocalScale(scale);
+    CutAt(at);
+    ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kEnemyLayer)));
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    std::vector<engine::Object*> halves = ObjectsTagged("LevelNumber");
+    ASSERT_EQ(halves.size(), 2u);
+    for (engine::Object* half : halves) {
+      const engine::Mesh& mesh = *half->GetComponent<engine::MeshFilter>()->mesh;
+      for (const glm::vec3& p : mesh.positions) {
+        const glm::vec3 w = half->GetTransform().TransformPoint(p);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+    }
+    // The unit cube the enemy showed, around its hips.
+    EXPECT_NEAR(glm::distance(lo, at - glm::vec3(0.5f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(hi, at + glm::vec3(0.5f)), 0.0f, 1e-4f);
+    for (engine::Object* half : halves) world.Destroy(half);
+    Frame();
+  }
+}
+
 TEST_F(EnemyTest, ACutKillsWhateverItsLivesAndArmourSay) {
   SimpleEnemy& tank = MakeEnemy("Tank", {0, 1, 0}, 5, true);
   StartGame();
