@@ -234,7 +234,7 @@ def shop_panel():
                                     [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")])])
 
 
-def canvas(spec):
+def canvas(layout):
     return {"name": "Canvas",
             "components": [{"type": "Canvas", "fields": {"sortOrder": 0}},
                            {"type": "MasterPanel", "fields": {"shop": {"ref": "Canvas/ShopPanel"}}}],
@@ -242,8 +242,8 @@ def canvas(spec):
                 *stick(),
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
-                *hud(spec.get("bonus", False)),
-                start_panel(spec.get("tutorial", False)),
+                *hud(layout.get("bonus", False)),
+                start_panel(layout.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
             ]}
@@ -286,22 +286,22 @@ def effects():
             {"name": "EnemyCanvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}]}]
 
 
-def level_scene(number, spec):
-    objects = [managers(spec), *camera_rig(spec["hero"][0], spec["hero"][1]), *effects(),
-               hero(*spec["hero"])]
-    for i, p in enumerate(spec["platforms"]):
+def level_scene(number, layout):
+    objects = [managers(layout), *camera_rig(layout["hero"][0], layout["hero"][1]), *effects(),
+               hero(*layout["hero"])]
+    for i, p in enumerate(layout["platforms"]):
         objects.append(platform("Platform%d" % (i + 1), *p))
-    for i, (kind, z, y) in enumerate(spec.get("props", [])):
+    for i, (kind, z, y) in enumerate(layout.get("props", [])):
         objects.append(prop(kind, "%s%d" % (kind.capitalize(), i + 1), z, y))
-    for i, (z, y) in enumerate(spec["enemies"]):
+    for i, (z, y) in enumerate(layout["enemies"]):
         objects.append(enemy("Enemy%d" % (i + 1), z, y))
-    for i, d in enumerate(spec.get("deathZones", [])):
+    for i, d in enumerate(layout.get("deathZones", [])):
         objects.append(death_zone("DeathZone%d" % (i + 1), *d))
-    if spec.get("tutorial"):
-        z, y = spec["enemies"][0]
+    if layout.get("tutorial"):
+        z, y = layout["enemies"][0]
         objects.append(sign("TargetSign", z, y + 2.9))
-    objects.append(canvas(spec))
-    return {"name": spec["name"], "objects": objects}
+    objects.append(canvas(layout))
+    return {"name": layout["name"], "objects": objects}
 
 
 # z runs across the screen, y up; platforms are (z0, z1, top).
@@ -359,9 +359,9 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "content"
     scenes = ["scenes/start.json"]
     write(root, "scenes/start.json", start_scene())
-    for i, spec in enumerate(LEVELS):
+    for i, layout in enumerate(LEVELS):
         rel = "scenes/level%d.json" % (i + 1)
-        write(root, rel, level_scene(i + 1, spec))
+        write(root, rel, level_scene(i + 1, layout))
         scenes.append(rel)
     for rel, data in data_assets().items():
         write(root, rel, data)
