@@ -90,7 +90,7 @@ int Check(bool components) {
 }
 
 int ListNotifications(const std::string& savePath) {
-  auto opened = SaveStore::Open(savePath.empty() ? DefaultSavePath() : std::filesystem::path(savePath));
+  auto opened = SaveStore::Open(SavePathOrDefault(savePath));
   DesktopNotifications notifications(opened.store);
   for (const Notification& n : notifications.Pending()) std::printf("%s\n", FormatNotificationLine(n).c_str());
   return 0;
@@ -170,8 +170,7 @@ int main(int argc, char** argv) {
     }
   }
   // Reminders are kept beside the progress; a store that cannot be opened still gives one in memory.
-  SaveOpenResult reminders = SaveStore::Open(Launch().savePath.empty() ? DefaultSavePath()
-                                                                       : std::filesystem::path(Launch().savePath));
+  SaveOpenResult reminders = SaveStore::Open(SavePathOrDefault(Launch().savePath));
   device::SetNotifications(std::make_unique<DesktopNotifications>(reminders.store));
   if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());
 

@@ -20,9 +20,7 @@ void SaveManager::Awake() {
   // save its stale copy on the next pause; it stays inert and dies with its scene.
   if (SaveManager* live = Instance(); live && live != this) return;
   GetWorld().DontDestroyOnLoad(GetObject());
-  const std::string& path = engine::Launch().savePath;
-  auto opened = engine::SaveStore::Open(path.empty() ? engine::DefaultSavePath()
-                                                     : std::filesystem::path(path));
+  auto opened = engine::SaveStore::Open(engine::SavePathOrDefault(engine::Launch().savePath));
   store_ = std::make_shared<engine::SaveStore>(std::move(opened.store));
   store_->RegisterAdapter(WeaponSaveType{});
   store_->RegisterAdapter(InventorySaveType{});

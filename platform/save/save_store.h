@@ -232,5 +232,7 @@ struct SaveOpenResult {
 /// Creates the folders; on failure logs once and still returns the path (Open then falls back
 /// to memory).
 std::filesystem::path DefaultSavePath();
+/// `chosen` (a --save path), or DefaultSavePath() when it is empty.
+std::filesystem::path SavePathOrDefault(const std::string& chosen);
 
 }  // namespace engine
