@@ -32,12 +32,13 @@ using namespace engine;
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "kestrune: %s\n", problem.c_str());
-  std::fprintf(stderr,
-               "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
-               "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
-               "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
-               "       kestrune check [--components] [--content DIR]\n"
-               "       kestrune notifications [--save PATH]\n");
+  std::fprintf(
+      stderr,
+      "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
+      "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
+      "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
+      "       kestrune check [--components] [--content DIR]\n"
+      "       kestrune notifications [--save PATH]\n");
   return 2;
 }
 
@@ -85,14 +86,16 @@ int Check(bool components) {
   content::ClearCaches();
   world.Clear();
   if (failures) return 1;
-  std::printf("kestrune check: %zu scenes and their templates are valid\n", scenes.BuildList().size());
+  std::printf("kestrune check: %zu scenes and their templates are valid\n",
+              scenes.BuildList().size());
   return 0;
 }
 
 int ListNotifications(const std::string& savePath) {
   auto opened = SaveStore::Open(SavePathOrDefault(savePath));
   DesktopNotifications notifications(opened.store);
-  for (const Notification& n : notifications.Pending()) std::printf("%s\n", FormatNotificationLine(n).c_str());
+  for (const Notification& n : notifications.Pending())
+    std::printf("%s\n", FormatNotificationLine(n).c_str());
   return 0;
 }
 
@@ -121,10 +124,14 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (a == "--headless") run.headless = true;
-    else if (a == "--until-end") run.untilEnd = true;
-    else if (a == "--autoplay") Launch().autoplay = true;
-    else if (a == "--components" && command == "check") components = true;
+    if (a == "--headless")
+      run.headless = true;
+    else if (a == "--until-end")
+      run.untilEnd = true;
+    else if (a == "--autoplay")
+      Launch().autoplay = true;
+    else if (a == "--components" && command == "check")
+      components = true;
     else if (a == "--frames") {
       if (!value(v) || std::atoll(v.c_str()) <= 0) return Usage("--frames needs a positive number");
       run.frames = std::atoll(v.c_str());
@@ -145,9 +152,11 @@ int main(int argc, char** argv) {
     } else if (a == "--content") {
       if (!value(contentDir)) return Usage("--content needs a folder");
     } else if (a == "--size") {
-      if (!value(v) || !ParseSize(v, run.width, run.height)) return Usage("--size needs WxH, e.g. 540x1170");
+      if (!value(v) || !ParseSize(v, run.width, run.height))
+        return Usage("--size needs WxH, e.g. 540x1170");
     } else if (a == "--log-level") {
-      if (!value(v) || !ParseLogLevel(v, level)) return Usage("--log-level needs error, warn, info or debug");
+      if (!value(v) || !ParseLogLevel(v, level))
+        return Usage("--log-level needs error, warn, info or debug");
     } else {
       return Usage("unknown argument '" + a + "'");
     }
@@ -165,11 +174,14 @@ int main(int argc, char** argv) {
   if (!run.headless) {
     window = Window::Open({.title = "Kestrune", .width = run.width, .height = run.height});
     if (!window) {
-      std::fprintf(stderr, "kestrune: no window could be opened (no display?); --headless runs without one\n");
+      std::fprintf(
+          stderr,
+          "kestrune: no window could be opened (no display?); --headless runs without one\n");
       return 1;
     }
   }
-  // Reminders are kept beside the progress; a store that cannot be opened still gives one in memory.
+  // Reminders are kept beside the progress; a store that cannot be opened still gives one in
+  // memory.
   SaveOpenResult reminders = SaveStore::Open(SavePathOrDefault(Launch().savePath));
   device::SetNotifications(std::make_unique<DesktopNotifications>(reminders.store));
   if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());

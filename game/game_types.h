@@ -4,14 +4,14 @@
 
 namespace game {
 
-void RegisterFlowTypes();      // flow/flow_types.cpp
-void RegisterEconomyTypes();   // economy/economy_types.cpp
-void RegisterRankTypes();      // rank/rank_types.cpp
-void RegisterUiTypes();        // ui/ui_types.cpp
-void RegisterServiceTypes();   // services/service_types.cpp
-void RegisterPlayerTypes();    // player/player_types.cpp
-void RegisterSlicingTypes();   // slicing/slicing_types.cpp
-void RegisterEnemyTypes();     // enemies/enemy_types.cpp
+void RegisterFlowTypes();     // flow/flow_types.cpp
+void RegisterEconomyTypes();  // economy/economy_types.cpp
+void RegisterRankTypes();     // rank/rank_types.cpp
+void RegisterUiTypes();       // ui/ui_types.cpp
+void RegisterServiceTypes();  // services/service_types.cpp
+void RegisterPlayerTypes();   // player/player_types.cpp
+void RegisterSlicingTypes();  // slicing/slicing_types.cpp
+void RegisterEnemyTypes();    // enemies/enemy_types.cpp
 
 void RegisterGameTypes();
 

@@ -1,11 +1,11 @@
 // Animation costs per frame: a level's worth of animated characters, and the pose bake the
 // slicer runs on every enemy it cuts.
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
@@ -74,9 +74,15 @@ void BM_AdvanceAnimators50Characters(benchmark::State& state) {
       for (size_t i = (frame / 30) % 3; i < animators.size(); i += 3) {
         Animator& a = *animators[i];
         switch (i % 3) {
-          case 0: a.SetBool("Run", (frame / 30) % 2 == 0); break;
-          case 1: a.SetTrigger("Cut"); break;
-          case 2: a.SetBool("Walk", (frame / 30) % 2 == 0); break;
+          case 0:
+            a.SetBool("Run", (frame / 30) % 2 == 0);
+            break;
+          case 1:
+            a.SetTrigger("Cut");
+            break;
+          case 2:
+            a.SetBool("Walk", (frame / 30) % 2 == 0);
+            break;
         }
       }
     }
@@ -133,8 +139,7 @@ void BM_BakeMesh5000Triangles(benchmark::State& state) {
   renderer->sharedMesh = mesh;
   for (int b = 0; b < kBones; ++b) {
     renderer->bones.push_back(Ref<Object>(bones[b]));
-    renderer->inverseBindMatrices.push_back(
-        bones[b]->GetTransform().WorldToLocal());
+    renderer->inverseBindMatrices.push_back(bones[b]->GetTransform().WorldToLocal());
   }
   for (int b = 1; b < kBones; ++b) bones[b]->GetTransform().SetLocalEulerAngles({20.0f * b, 0, 15});
   Mesh baked;

@@ -70,7 +70,8 @@ void BM_RoutinesInFlight(benchmark::State& state) {
   std::vector<Component*> owners;
   for (int i = 0; i < (n + kPerOwner - 1) / kPerOwner; ++i)
     owners.push_back(e.world.CreateObject("Owner").AddComponent<Spinner>());
-  for (int i = 0; i < n; ++i) StartRoutine(*owners[i / kPerOwner], waiting ? LongWait() : EveryFrame());
+  for (int i = 0; i < n; ++i)
+    StartRoutine(*owners[i / kPerOwner], waiting ? LongWait() : EveryFrame());
   e.Frame();
   for (auto _ : state) e.Frame();
   PerItem(state, n);

@@ -91,7 +91,8 @@ class Session {
   double TimedFrame() {
     auto start = std::chrono::steady_clock::now();
     Frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
   }
 
  private:
@@ -107,7 +108,8 @@ void ReportFrames(benchmark::State& state, std::vector<double> ms) {
     return;
   }
   std::sort(ms.begin(), ms.end());
-  state.counters["frames"] = static_cast<double>(ms.size()) / static_cast<double>(state.iterations());
+  state.counters["frames"] =
+      static_cast<double>(ms.size()) / static_cast<double>(state.iterations());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["worst_ms"] = ms.back();
@@ -166,11 +168,14 @@ void BM_DashThroughCrowd(benchmark::State& state) {
     // Straight ahead at the cut plane's height, held still until cut.
     const glm::vec3 hero = player->GetTransform().Position();
     game::SliceController* slicer = player->GetObject().GetComponent<game::SliceController>();
-    const float height = slicer && slicer->cutPlane ? slicer->cutPlane->GetTransform().Position().y - hero.y : 0.9f;
+    const float height =
+        slicer && slicer->cutPlane ? slicer->cutPlane->GetTransform().Position().y - hero.y : 0.9f;
     const float reach = player->lineLength;
     for (int i = 0; i < crowd; ++i) {
-      const float z = hero.z + 0.8f + (reach - 0.8f) * static_cast<float>(i) / static_cast<float>(crowd);
-      engine::Object& o = world.Instantiate(*crate, glm::vec3(hero.x, hero.y + height, z), glm::quat(1, 0, 0, 0));
+      const float z =
+          hero.z + 0.8f + (reach - 0.8f) * static_cast<float>(i) / static_cast<float>(crowd);
+      engine::Object& o =
+          world.Instantiate(*crate, glm::vec3(hero.x, hero.y + height, z), glm::quat(1, 0, 0, 0));
       o.GetTransform().SetLocalScale(glm::vec3(0.35f));
       if (auto* body = o.GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
     }
@@ -182,7 +187,8 @@ void BM_DashThroughCrowd(benchmark::State& state) {
     input.PointerDown(press);
     session.Frame();
     float half = 100.0f;
-    if (auto* back = stick->background.Get()) half = std::max(1.0f, back->GetWorldRect().Width() * 0.5f);
+    if (auto* back = stick->background.Get())
+      half = std::max(1.0f, back->GetWorldRect().Width() * 0.5f);
     input.PointerMove(press + glm::vec2(half * 1.5f, 0.0f));
     for (int i = 0; i < 10; ++i) session.Frame();
     input.PointerUp(press + glm::vec2(half * 1.5f, 0.0f));

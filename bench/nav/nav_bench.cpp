@@ -1,10 +1,10 @@
 // Navigation costs on a level-sized side view: 20 platforms along 200 wu of z at three
 // heights, joined by ramps, with crates on some of them and decor on a layer left out.
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"

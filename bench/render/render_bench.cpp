@@ -4,12 +4,12 @@
 //   GlFrame: one whole frame on the GL renderer at 540 x 1170, presented to the window.
 //     Run under xvfb-run: on this machine that is Mesa's software rasteriser.
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -67,11 +67,21 @@ Level BuildLevel(World& world, int renderers, float cameraZ) {
     const float z = 0.4f * static_cast<float>(i % 500);
     const float x = static_cast<float>(i % 7) - 3.0f;
     switch (i % 5) {
-      case 0: Place(world, cube, crate, {x * 0.4f, 0.5f, z}, glm::vec3(1.0f), level); break;
-      case 1: Place(world, capsule, enemy, {0, 1.0f, z}, {0.6f, 0.9f, 0.6f}, level); break;
-      case 2: Place(world, sphere, leaf, {6 + x, 2.5f, z}, glm::vec3(2.0f), level); break;
-      case 3: Place(world, cylinder, rock, {8 + x, 1.5f, z}, {1, 1.5f, 1}, level); break;
-      default: Place(world, cube, rock, {10 + x, 3.0f, z}, {2, 6, 2}, level); break;
+      case 0:
+        Place(world, cube, crate, {x * 0.4f, 0.5f, z}, glm::vec3(1.0f), level);
+        break;
+      case 1:
+        Place(world, capsule, enemy, {0, 1.0f, z}, {0.6f, 0.9f, 0.6f}, level);
+        break;
+      case 2:
+        Place(world, sphere, leaf, {6 + x, 2.5f, z}, glm::vec3(2.0f), level);
+        break;
+      case 3:
+        Place(world, cylinder, rock, {8 + x, 1.5f, z}, {1, 1.5f, 1}, level);
+        break;
+      default:
+        Place(world, cube, rock, {10 + x, 3.0f, z}, {2, 6, 2}, level);
+        break;
     }
   }
   Object& cam = world.CreateObject("Main Camera");
@@ -149,8 +159,8 @@ void BM_GlFrame(benchmark::State& state) {
     state.counters["drawn"] = stats.renderersVisible;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     renderer->Screenshot("bench_render_frame.png");
   }
   renderer.reset();

@@ -3,6 +3,8 @@
 // closed) and a plain copy of the vertex and index buffers (the memory floor). Heap
 // allocations inside the timed splits are counted by replacing the global operator new.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +12,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/figure_mesh.h"
@@ -32,7 +32,8 @@ std::atomic<long> gAllocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -64,7 +65,8 @@ std::vector<Subject> Subjects() {
   s.push_back({"sphere_5k", t::UvSphere(50, 50), oblique});
   s.push_back({"sphere_20k", t::UvSphere(101, 100), oblique});
   s.push_back({"sphere_100k", t::UvSphere(251, 200), oblique});
-  s.push_back({"figure", t::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf"),
+  s.push_back({"figure",
+               t::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf"),
                {{0.0f, 0.0f, 0.7f}, {0.2f, 0.1f, 1.0f}}});
   return s;
 }
@@ -93,7 +95,8 @@ void BM_Split(benchmark::State& state, const Subject* subject) {
   gCounting = false;
   state.counters["allocs_per_split"] =
       static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
-  state.counters["cap_tris"] = static_cast<double>(halves.lower.subMeshes.back().indices.size() / 3);
+  state.counters["cap_tris"] =
+      static_cast<double>(halves.lower.subMeshes.back().indices.size() / 3);
   SetPerTriangle(state, subject->mesh);
 }
 
@@ -107,7 +110,8 @@ void BM_Copy(benchmark::State& state, const Subject* subject) {
     copy.normals.assign(m.normals.begin(), m.normals.end());
     copy.uvs.assign(m.uvs.begin(), m.uvs.end());
     for (size_t s = 0; s < m.subMeshes.size(); ++s) {
-      copy.subMeshes[s].indices.assign(m.subMeshes[s].indices.begin(), m.subMeshes[s].indices.end());
+      copy.subMeshes[s].indices.assign(m.subMeshes[s].indices.begin(),
+                                       m.subMeshes[s].indices.end());
     }
     benchmark::DoNotOptimize(copy.positions.data());
     benchmark::DoNotOptimize(copy.subMeshes[0].indices.data());
@@ -189,8 +193,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%-12s %8s %12s %12s %12s %12s %10s %10s %8s\n", "mesh", "tris", "split us",
-                "split ns/tri", "copy ns/tri", "cgal ns/tri", "cgal/split", "split/copy",
-                "allocs");
+                "split ns/tri", "copy ns/tri", "cgal ns/tri", "cgal/split", "split/copy", "allocs");
     for (const std::string& key : order_) {
       const Row& r = rows_[key];
       auto perTri = [&](double ns) { return ns > 0.0 ? ns / r.tris : 0.0; };

@@ -17,8 +17,10 @@ void CameraZoom::Zoom(float value) {
   if (!allow || !transposer) return;
   // The lower bound is tested first, so startValue > maxValue always yields startValue.
   float target = value;
-  if (target < startValue) target = startValue;
-  else if (target > maxValue) target = maxValue;
+  if (target < startValue)
+    target = startValue;
+  else if (target > maxValue)
+    target = maxValue;
   const float t = std::min(1.0f, 5.0f * engine::Clock::Current().DeltaTime());
   glm::vec3& offset = transposer->followOffset;
   offset.x += (target - offset.x) * t;

@@ -7,7 +7,8 @@ namespace game {
 
 void JoystickScreen::OnPointerDown(engine::ui::PointerEventData& eventData) {
   // Only placed here: the first drag deflects it.
-  if (engine::ui::Joystick* stick = engine::ui::Joystick::Current()) stick->Place(eventData.position);
+  if (engine::ui::Joystick* stick = engine::ui::Joystick::Current())
+    stick->Place(eventData.position);
 }
 
 void JoystickScreen::OnDrag(engine::ui::PointerEventData& eventData) {

@@ -20,10 +20,10 @@
 namespace game {
 namespace {
 
-constexpr float kCoolDown = 0.75f;        // game seconds from a release to the next aim
-constexpr float kDashTime = 0.2f;         // game seconds
+constexpr float kCoolDown = 0.75f;          // game seconds from a release to the next aim
+constexpr float kDashTime = 0.2f;           // game seconds
 constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
-constexpr float kPulseInterval = 0.15f;   // game seconds between haptic pulses
+constexpr float kPulseInterval = 0.15f;     // game seconds between haptic pulses
 constexpr int kCoinsPerCut = 5;
 
 // Shortest decimal form: 1 prints as "1", 0.5 as "0.5".
@@ -74,8 +74,10 @@ void PlayerInput::Update() {
   ResultMaster* result = ResultMaster::Instance();
   GameSettings* settings = GameSettings::Instance();
   if (result && settings && !result->endOfGame && settings->gameStarted) {
-    if (canDraw) LineRendering();
-    else timer += clock.DeltaTime();
+    if (canDraw)
+      LineRendering();
+    else
+      timer += clock.DeltaTime();
   }
 
   // Runs after the level has ended too, though the timer no longer grows then.
@@ -94,11 +96,13 @@ void PlayerInput::Update() {
     if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
     // A dash in place has no direction to look along.
     if (sliceDirection != glm::vec3(0.0f))
-      detectedObjects = engine::physics::RaycastAll(sliceStartPosition, sliceDirection, lineLength, sliceLayer);
+      detectedObjects =
+          engine::physics::RaycastAll(sliceStartPosition, sliceDirection, lineLength, sliceLayer);
     else
       detectedObjects.clear();
     if (!sliceOnce) {
-      vibrationCoroutine = engine::StartRoutine(*this, VibrationChecker(static_cast<int>(detectedObjects.size())));
+      vibrationCoroutine =
+          engine::StartRoutine(*this, VibrationChecker(static_cast<int>(detectedObjects.size())));
       sliceOnce = true;
     }
   }
@@ -142,7 +146,8 @@ void PlayerInput::LineRendering() {
       line->SetPosition(1, aimEnd);
     }
     joystickPoint = aimEnd;
-    if (isGrounded) tweens.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, engine::TimeKind::Game);
+    if (isGrounded)
+      tweens.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, engine::TimeKind::Game);
   }
 
   if (input.GetButtonUp(0)) {
@@ -162,7 +167,8 @@ void PlayerInput::LineRendering() {
 
 bool PlayerInput::GroundDetection() {
   if (!checkGround) return false;
-  return engine::physics::CheckSphere(checkGround->GetTransform().Position(), checkRadius, groundLayer);
+  return engine::physics::CheckSphere(checkGround->GetTransform().Position(), checkRadius,
+                                      groundLayer);
 }
 
 glm::vec3 PlayerInput::GetMouseCameraPoint(float lineDepth) {
@@ -184,7 +190,8 @@ void PlayerInput::DelayedCut() {
   SpawnShape(true);
   canCut = true;
   // The second effect keeps the template's own weapon.
-  tweens.DelayedCall(kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
+  tweens.DelayedCall(
+      kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
 
   const glm::vec3 dashEnd(startX, joystickPoint.y, joystickPoint.z);
   engine::TweenOptions options;

@@ -5,10 +5,9 @@
 // then dash the hero to the aim end over 0.2 s; every dash frame asks the slicer to cut, pays 5
 // coins per frame with a cut and starts the haptic pulses once per dash.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
@@ -37,7 +36,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   float startX = 0.0f;
   engine::Ref<engine::LineRenderer> line;  // point 0 at the hero, point 1 the aim end
   float lineLength = 6.0f;
-  engine::Ref<engine::Object> swordPlace;  // hand socket
+  engine::Ref<engine::Object> swordPlace;   // hand socket
   engine::Ref<engine::Object> checkGround;  // centre of the ground probe
   engine::LayerMask groundLayer;
   engine::LayerMask sliceLayer;
@@ -46,7 +45,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<engine::ParticleSystem> deathParticles;
   engine::Ref<engine::ParticleSystem> hitPrefab;  // template
   engine::Ref<engine::ParticleSystem> spinZone;
-  engine::Ref<ShapeBehavior> shapePrefab;          // template
+  engine::Ref<ShapeBehavior> shapePrefab;  // template
   engine::Ref<engine::ui::CanvasGroup> fakePostProcessing;
   bool inputReleased = false;
   bool canCut = false;

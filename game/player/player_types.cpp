@@ -14,51 +14,66 @@ void RegisterPlayerTypes() {
       "x = startX, cuts during the dash. Needs an Animator (parameters \"isGrounded\" and \"Cut\"; "
       "the Cut clip's events call PauseCut then DelayedCut), a Rigidbody, a SliceController and a "
       "CameraZoom on the same object.")
-      .Field("_inventory", &PlayerInput::_inventory, "Shared inventory; its currentWeapon tints the cut effect.")
+      .Field("_inventory", &PlayerInput::_inventory,
+             "Shared inventory; its currentWeapon tints the cut effect.")
       .Field("line", &PlayerInput::line, "Aim line, 2 points: 0 at the hero, 1 at the aim end.")
-      .Field("lineLength", &PlayerInput::lineLength,
-             "Aim line length at full stick deflection; also the haptic-count ray length. [> 0] [wu]")
-      .Field("swordPlace", &PlayerInput::swordPlace, "Hand socket where the shop mounts the sword model.")
+      .Field(
+          "lineLength", &PlayerInput::lineLength,
+          "Aim line length at full stick deflection; also the haptic-count ray length. [> 0] [wu]")
+      .Field("swordPlace", &PlayerInput::swordPlace,
+             "Hand socket where the shop mounts the sword model.")
       .Field("checkGround", &PlayerInput::checkGround, "Centre of the ground probe.")
       .Field("groundLayer", &PlayerInput::groundLayer, "Layers that count as ground.")
-      .Field("sliceLayer", &PlayerInput::sliceLayer, "Layers the slicer and the haptic-count ray search.")
+      .Field("sliceLayer", &PlayerInput::sliceLayer,
+             "Layers the slicer and the haptic-count ray search.")
       .Field("checkRadius", &PlayerInput::checkRadius, "Radius of the ground probe. [> 0] [wu]")
       .Field("deathParticles", &PlayerInput::deathParticles, "Played when the level is lost.")
-      .Field("hitPrefab", &PlayerInput::hitPrefab, "Template: hit burst made during cuts (at most every 5th frame).")
-      .Field("spinZone", &PlayerInput::spinZone, "Wind-up effect in the scene; switched off at every release.")
-      .Field("shapePrefab", &PlayerInput::shapePrefab, "Template with a ShapeBehavior: the cut effect.")
+      .Field("hitPrefab", &PlayerInput::hitPrefab,
+             "Template: hit burst made during cuts (at most every 5th frame).")
+      .Field("spinZone", &PlayerInput::spinZone,
+             "Wind-up effect in the scene; switched off at every release.")
+      .Field("shapePrefab", &PlayerInput::shapePrefab,
+             "Template with a ShapeBehavior: the cut effect.")
       .Field("fakePostProcessing", &PlayerInput::fakePostProcessing,
              "Full-screen overlay faded in while aiming (alpha only).")
       .Method("PauseCut", &PlayerInput::PauseCut)
       .Method("DelayedCut", &PlayerInput::DelayedCut)
       .Register();
 
-  engine::TypeBuilder<CameraZoom>("CameraZoom",
-                                  "Eases the virtual camera's follow-offset x to maxValue while the aim "
-                                  "line shows, back to startValue otherwise.")
-      .Field("cm_Virtual", &CameraZoom::cm_Virtual, "The virtual camera that follows the hero; switched on at start.")
-      .Field("startValue", &CameraZoom::startValue, "Follow-offset x while not aiming; the lower bound. [wu]")
-      .Field("maxValue", &CameraZoom::maxValue, "Follow-offset x while aiming; the upper bound. [wu]")
+  engine::TypeBuilder<CameraZoom>(
+      "CameraZoom",
+      "Eases the virtual camera's follow-offset x to maxValue while the aim "
+      "line shows, back to startValue otherwise.")
+      .Field("cm_Virtual", &CameraZoom::cm_Virtual,
+             "The virtual camera that follows the hero; switched on at start.")
+      .Field("startValue", &CameraZoom::startValue,
+             "Follow-offset x while not aiming; the lower bound. [wu]")
+      .Field("maxValue", &CameraZoom::maxValue,
+             "Follow-offset x while aiming; the upper bound. [wu]")
       .Field("allow", &CameraZoom::allow, "Zooming is on (off unless set).")
       .Register();
 
-  engine::TypeBuilder<PostProcessingController>("PostProcessingController",
-                                                "Sets a post-processing volume's blend weight for bindings.")
-      .Field("postProcessVolume", &PostProcessingController::postProcessVolume, "The volume whose weight is set.")
+  engine::TypeBuilder<PostProcessingController>(
+      "PostProcessingController", "Sets a post-processing volume's blend weight for bindings.")
+      .Field("postProcessVolume", &PostProcessingController::postProcessVolume,
+             "The volume whose weight is set.")
       .Method("EnablePostProcess", &PostProcessingController::EnablePostProcess)
       .Register();
 
-  engine::TypeBuilder<JoystickScreen>("JoystickScreen",
-                                      "Touch area of the floating stick: a press places the stick, drags "
-                                      "deflect it, the release zeroes it. Cover the whole play area.")
+  engine::TypeBuilder<JoystickScreen>(
+      "JoystickScreen",
+      "Touch area of the floating stick: a press places the stick, drags "
+      "deflect it, the release zeroes it. Cover the whole play area.")
       .Field("cursor", &JoystickScreen::cursor, "Image hidden when the finger lifts.")
       .Register();
 
-  engine::TypeBuilder<ShapeBehavior>("ShapeBehavior",
-                                     "Cut effect: the first particle effect on or below the object, tinted "
-                                     "with _weapon's particleColor, played 0.1 s after its first frame.")
+  engine::TypeBuilder<ShapeBehavior>(
+      "ShapeBehavior",
+      "Cut effect: the first particle effect on or below the object, tinted "
+      "with _weapon's particleColor, played 0.1 s after its first frame.")
       .Field("currentColor", &ShapeBehavior::currentColor, "The tint in use (taken from _weapon).")
-      .Field("_weapon", &ShapeBehavior::_weapon, "Weapon whose particleColor tints the effect; none: no tint, no play.")
+      .Field("_weapon", &ShapeBehavior::_weapon,
+             "Weapon whose particleColor tints the effect; none: no tint, no play.")
       .Method("PlayParticles", &ShapeBehavior::PlayParticles)
       .Register();
 }

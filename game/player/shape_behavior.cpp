@@ -7,7 +7,8 @@ namespace game {
 
 void ShapeBehavior::Start() {
   _particles = GetObject().GetComponentInChildren<engine::ParticleSystem>();
-  _renderer = _particles ? _particles->GetObject().GetComponent<engine::RendererComponent>() : nullptr;
+  _renderer =
+      _particles ? _particles->GetObject().GetComponent<engine::RendererComponent>() : nullptr;
   _propBlock = engine::MaterialPropertyBlock();
   // A shape without a weapon stays dark and never plays.
   if (!_weapon) return;

@@ -2,9 +2,8 @@
 // The sword's cut effect: a particle effect tinted with the weapon's colour through a
 // per-renderer property block (the shared material stays as it is).
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "game/economy/weapon.h"
 #include "platform/core/component.h"

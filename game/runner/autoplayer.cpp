@@ -41,7 +41,8 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
   if (ResultMaster* result = ResultMaster::Instance(); result && !result->enemies.empty()) {
     for (auto& e : result->enemies)
       if (EnemyBehavior* enemy = e.Get()) targets.push_back(&enemy->GetObject());
-  } else if (GameSettings* settings = GameSettings::Instance(); settings && !settings->gameStarted) {
+  } else if (GameSettings* settings = GameSettings::Instance();
+             settings && !settings->gameStarted) {
     for (auto& e : settings->enemies)
       if (EnemyBehavior* enemy = e.Get()) targets.push_back(&enemy->GetObject());
   }

@@ -24,7 +24,8 @@ void InstallReportProviders() {
   engine::report::SetProgressProvider([]() -> nlohmann::json {
     SaveManager* save = SaveManager::Instance();
     if (!save) return nullptr;
-    return {{"coins", save->Inventory ? save->Inventory->coins : 0}, {"currentLvl", save->currentLvl}};
+    return {{"coins", save->Inventory ? save->Inventory->coins : 0},
+            {"currentLvl", save->currentLvl}};
   });
   engine::report::SetLevelEndedProvider([] {
     ResultMaster* result = ResultMaster::Instance();

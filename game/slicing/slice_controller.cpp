@@ -1,9 +1,8 @@
 #include "game/slicing/slice_controller.h"
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"

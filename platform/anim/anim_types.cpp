@@ -9,7 +9,8 @@ namespace engine::anim {
 void RegisterAnimTypes() {
   auto& registry = TypeRegistry::Get();
   if (!registry.Find(typeid(Animator))) {
-    TypeBuilder<Animator>("Animator", "Plays an animator controller on the bones below this object.")
+    TypeBuilder<Animator>("Animator",
+                          "Plays an animator controller on the bones below this object.")
         .Field("controller", &Animator::controller,
                "The state machine: an asset of content/controllers/*.json.")
         .Field("speed", &Animator::speed, "Playback speed; 0 freezes the pose. [>= 0]")

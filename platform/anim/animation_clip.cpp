@@ -60,8 +60,9 @@ void AnimationClip::Finish() {
     if (!track.scale.Empty()) last = std::max(last, track.scale.times.back());
   }
   length = std::max(length, last);
-  std::stable_sort(events.begin(), events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 BoneTrack& AnimationClip::Track(const std::string& path) {

@@ -3,12 +3,11 @@
 // bone's path below the animator's object ("Hips/Spine/Head"; "" is the animator's object),
 // plus events that call a method by name when playback crosses their time.
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine::anim {
 

@@ -172,10 +172,18 @@ bool Animator::Conditions(const AnimatorTransition& t) const {
   for (const TransitionCondition& c : t.conditions) {
     const float v = values_[c.parameter];
     switch (c.mode) {
-      case ConditionMode::If: if (v == 0.0f) return false; break;
-      case ConditionMode::IfNot: if (v != 0.0f) return false; break;
-      case ConditionMode::Greater: if (!(v > c.threshold)) return false; break;
-      case ConditionMode::Less: if (!(v < c.threshold)) return false; break;
+      case ConditionMode::If:
+        if (v == 0.0f) return false;
+        break;
+      case ConditionMode::IfNot:
+        if (v != 0.0f) return false;
+        break;
+      case ConditionMode::Greater:
+        if (!(v > c.threshold)) return false;
+        break;
+      case ConditionMode::Less:
+        if (!(v < c.threshold)) return false;
+        break;
     }
   }
   return true;
@@ -237,13 +245,13 @@ bool Animator::FireEvents(Playing& p, float from, float to) {
 
   const int firstCycle = loop ? static_cast<int>(std::floor(from / length)) : 0;
   const int lastCycle =
-      loop ? std::min(static_cast<int>(std::floor(to / length)), firstCycle + kMaxLoopsPerStep)
-           : 0;
+      loop ? std::min(static_cast<int>(std::floor(to / length)), firstCycle + kMaxLoopsPerStep) : 0;
   for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
     for (size_t j = 0; j < clip->events.size(); ++j) {
       const AnimationEvent& e = clip->events[j];
       const float t = loop ? cycle * length + e.time : e.time;
-      const bool after = t > from || (t == from && (fresh || (halted >= 0 && static_cast<int>(j) > halted)));
+      const bool after =
+          t > from || (t == from && (fresh || (halted >= 0 && static_cast<int>(j) > halted)));
       if (!after || t > to || (!loop && t > length)) continue;
 
       bool received = false;
@@ -258,8 +266,7 @@ bool Animator::FireEvents(Playing& p, float from, float to) {
         received = true;
         method->call(c);
       }
-      if (!received &&
-          std::find(warned_.begin(), warned_.end(), e.method) == warned_.end()) {
+      if (!received && std::find(warned_.begin(), warned_.end(), e.method) == warned_.end()) {
         warned_.push_back(e.method);
         LogWarn("Animator on '" + self.name + "': no component answers event '" + e.method + "'");
       }
@@ -322,7 +329,8 @@ void Animator::WritePose() {
   if (next_.state >= 0) {
     for (size_t i = 0; i < bones_.size(); ++i) poseB_[i] = bones_[i].rest;
     SamplePose(next_, poseB_);
-    const float w = blendDuration_ > 0.0f ? std::clamp(blendTime_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
+    const float w =
+        blendDuration_ > 0.0f ? std::clamp(blendTime_ / blendDuration_, 0.0f, 1.0f) : 1.0f;
     for (size_t i = 0; i < bones_.size(); ++i) {
       poseA_[i].position = glm::mix(poseA_[i].position, poseB_[i].position, w);
       poseA_[i].rotation = glm::slerp(poseA_[i].rotation, poseB_[i].rotation, w);

@@ -55,8 +55,8 @@ class Animator : public Component {
  private:
   struct Playing {
     int state = -1;
-    float time = 0.0f;  // seconds of clip time since the state began, not wrapped
-    bool fresh = true;    // no step yet: an event at time 0 still fires
+    float time = 0.0f;     // seconds of clip time since the state began, not wrapped
+    bool fresh = true;     // no step yet: an event at time 0 still fires
     int haltedAfter = -1;  // an event that stopped playback at `time`; later ones still fire
   };
   struct Bone {

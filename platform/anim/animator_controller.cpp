@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/model_import.h"
@@ -69,15 +68,22 @@ class Parser {
       AnimatorParameter param;
       param.name = p["name"].get<std::string>();
       const std::string type = p.value("type", std::string("bool"));
-      if (type == "bool") param.type = ParameterType::Bool;
-      else if (type == "trigger") param.type = ParameterType::Trigger;
-      else if (type == "float") param.type = ParameterType::Float;
-      else return Bad(at + ".type", "\"bool\", \"trigger\" or \"float\"");
+      if (type == "bool")
+        param.type = ParameterType::Bool;
+      else if (type == "trigger")
+        param.type = ParameterType::Trigger;
+      else if (type == "float")
+        param.type = ParameterType::Float;
+      else
+        return Bad(at + ".type", "\"bool\", \"trigger\" or \"float\"");
       if (p.contains("default")) {
         const json& d = p["default"];
-        if (d.is_boolean()) param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-        else if (d.is_number()) param.defaultValue = d.get<float>();
-        else return Bad(at + ".default", "a bool or a number");
+        if (d.is_boolean())
+          param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+        else if (d.is_number())
+          param.defaultValue = d.get<float>();
+        else
+          return Bad(at + ".default", "a bool or a number");
       }
       if (c.FindParameter(param.name) >= 0) return Bad(at, "a name not used before");
       c.parameters.push_back(param);
@@ -131,8 +137,8 @@ class Parser {
             return Bad(eat, "{\"time\": seconds, \"method\": name}");
           const float t = e["time"].get<float>();
           if (t < 0.0f || t > clip->length + 1e-4f)
-            return Bad(eat + ".time", "a time within the clip (0 to " +
-                                          std::to_string(clip->length) + " s)");
+            return Bad(eat + ".time",
+                       "a time within the clip (0 to " + std::to_string(clip->length) + " s)");
           clip->events.push_back({std::min(t, clip->length), e["method"].get<std::string>()});
         }
         clip->Finish();
@@ -184,9 +190,12 @@ class Parser {
           cond.parameter = c.FindParameter(cj["parameter"].get<std::string>());
           if (cond.parameter < 0) return Bad(cat + ".parameter", "a listed parameter");
           switch (c.parameters[cond.parameter].type) {
-            case ParameterType::Trigger: cond.mode = ConditionMode::If; break;
+            case ParameterType::Trigger:
+              cond.mode = ConditionMode::If;
+              break;
             case ParameterType::Bool:
-              if (cj.contains("is") && !cj["is"].is_boolean()) return Bad(cat + ".is", "true or false");
+              if (cj.contains("is") && !cj["is"].is_boolean())
+                return Bad(cat + ".is", "true or false");
               cond.mode = cj.value("is", true) ? ConditionMode::If : ConditionMode::IfNot;
               break;
             case ParameterType::Float:

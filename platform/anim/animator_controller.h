@@ -21,10 +21,9 @@
 // a bool compares with "is" (default true); a float with "greater" or "less".
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/anim/animation_clip.h"
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
-#include <cstring>
 #include <set>
 
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/matrix_decompose.hpp>
 #include <tiny_gltf.h>
+
+#include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -80,10 +81,17 @@ struct Reader {
         const unsigned char* q = p + c * size;
         uint32_t v = 0;
         switch (a.componentType) {
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = *q; break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: v = Load<uint16_t>(q); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: v = Load<uint32_t>(q); break;
-          default: return Fail("integer accessor " + std::to_string(index) + " is not unsigned");
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            v = *q;
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            v = Load<uint16_t>(q);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            v = Load<uint32_t>(q);
+            break;
+          default:
+            return Fail("integer accessor " + std::to_string(index) + " is not unsigned");
         }
         out[i * comps + c] = v;
       }
@@ -106,7 +114,8 @@ struct Reader {
 
   static float Component(const tinygltf::Accessor& a, const unsigned char* p, int c) {
     switch (a.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_FLOAT: return Load<float>(p + 4 * c);
+      case TINYGLTF_COMPONENT_TYPE_FLOAT:
+        return Load<float>(p + 4 * c);
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
         const float v = p[c];
         return a.normalized ? v / 255.0f : v;
@@ -123,8 +132,10 @@ struct Reader {
         const float v = Load<int16_t>(p + 2 * c);
         return a.normalized ? std::max(v / 32767.0f, -1.0f) : v;
       }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(Load<uint32_t>(p + 4 * c));
-      default: return 0.0f;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        return static_cast<float>(Load<uint32_t>(p + 4 * c));
+      default:
+        return 0.0f;
     }
   }
 
@@ -169,8 +180,8 @@ MaterialPtr MakeMaterial(const tinygltf::Model& m, int index, const std::string&
   return mat;
 }
 
-bool BuildMesh(const Reader& r, int meshIndex, const std::vector<MaterialPtr>& materials,
-               Mesh& out, std::vector<MaterialPtr>& outMaterials) {
+bool BuildMesh(const Reader& r, int meshIndex, const std::vector<MaterialPtr>& materials, Mesh& out,
+               std::vector<MaterialPtr>& outMaterials) {
   const tinygltf::Mesh& src = r.model.meshes[meshIndex];
   out.name = src.name.empty() ? "mesh" + std::to_string(meshIndex) : src.name;
   bool allNormals = true;
@@ -181,7 +192,8 @@ bool BuildMesh(const Reader& r, int meshIndex, const std::vector<MaterialPtr>& m
       continue;
     }
     auto pos = p.attributes.find("POSITION");
-    if (pos == p.attributes.end()) return r.Fail("a primitive of '" + out.name + "' has no POSITION");
+    if (pos == p.attributes.end())
+      return r.Fail("a primitive of '" + out.name + "' has no POSITION");
     std::vector<float> v;
     if (!r.Floats(pos->second, 3, v)) return false;
     const size_t base = out.positions.size();
@@ -274,10 +286,9 @@ void ReadNodePose(const tinygltf::Node& n, ModelAsset::Node& out) {
   if (n.translation.size() == 3)
     out.position = MirrorVec(glm::vec3(n.translation[0], n.translation[1], n.translation[2]));
   if (n.rotation.size() == 4)
-    out.rotation = glm::normalize(MirrorQuat(glm::quat(static_cast<float>(n.rotation[3]),
-                                                       static_cast<float>(n.rotation[0]),
-                                                       static_cast<float>(n.rotation[1]),
-                                                       static_cast<float>(n.rotation[2]))));
+    out.rotation = glm::normalize(MirrorQuat(
+        glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                  static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]))));
   if (n.scale.size() == 3) out.scale = glm::vec3(n.scale[0], n.scale[1], n.scale[2]);
 }
 
@@ -393,7 +404,8 @@ bool ReadModel(const tinygltf::Model& m, const std::string& path, ModelAsset& ou
   for (const tinygltf::Skin& s : m.skins) {
     ModelAsset::Skin skin;
     for (int j : s.joints) {
-      if (j < 0 || j >= static_cast<int>(m.nodes.size())) return r.Fail("a skin joint is not a node");
+      if (j < 0 || j >= static_cast<int>(m.nodes.size()))
+        return r.Fail("a skin joint is not a node");
       skin.joints.push_back(j);
     }
     skin.skeleton = s.skeleton;
@@ -545,8 +557,8 @@ ImportResult ImportModel(const std::string& path, World& world) {
     const int n = stack.back();
     stack.pop_back();
     const ModelAsset::Node& node = model.nodes[n];
-    Transform* parent = node.parent >= 0 ? &objects[node.parent]->GetTransform()
-                                         : &root.GetTransform();
+    Transform* parent =
+        node.parent >= 0 ? &objects[node.parent]->GetTransform() : &root.GetTransform();
     Object& o = world.CreatePrototype(node.name, parent);
     o.GetTransform().SetLocalPosition(node.position);
     o.GetTransform().SetLocalRotation(node.rotation);
@@ -567,7 +579,8 @@ ImportResult ImportModel(const std::string& path, World& world) {
       smr->materials = materials;
       smr->inverseBindMatrices = skin.inverseBindMatrices;
       for (int j : skin.joints) smr->bones.push_back(Ref<Object>(objects[j]));
-      const int top = skin.skeleton >= 0 ? skin.skeleton : (skin.joints.empty() ? -1 : skin.joints[0]);
+      const int top =
+          skin.skeleton >= 0 ? skin.skeleton : (skin.joints.empty() ? -1 : skin.joints[0]);
       if (top >= 0 && objects[top]) smr->rootBone = objects[top];
     } else {
       objects[n]->AddComponent<MeshFilter>()->mesh = mesh;

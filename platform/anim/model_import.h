@@ -7,12 +7,11 @@
 // x (positions, normals, rotations, matrices) and flips the triangle winding, so a model
 // facing +z keeps its right hand on +x and its outward faces counter-clockwise.
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/animation_clip.h"
 #include "platform/core/material.h"

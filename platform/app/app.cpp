@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/app/input_script.h"
@@ -24,7 +23,8 @@ App::App()
       tweens_(std::make_unique<TweenService>()),
       input_(std::make_unique<Input>()),
       scenes_(std::make_unique<SceneManager>(*world_)) {
-  loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_, FrameSystems{});
+  loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_,
+                                      FrameSystems{});
   clock_->SetTimeScaleListener([](float v) { report::Record("timeScale", {{"value", v}}); });
   scenes_->SetLoadListener([](int index, const std::string& name) {
     report::Record("sceneLoad", {{"buildIndex", index}, {"name", name}});
@@ -42,7 +42,8 @@ App::~App() {
 
 bool App::LoadStartScene(std::string& message) {
   ContentError error;
-  if (!content::LoadProjectSettings(error) || !scenes_->LoadBuildList(error) || !scenes_->LoadSceneNow(0, error)) {
+  if (!content::LoadProjectSettings(error) || !scenes_->LoadBuildList(error) ||
+      !scenes_->LoadSceneNow(0, error)) {
     message = error.Message();
     return false;
   }
@@ -100,7 +101,8 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
       window->present();
     }
     if (!options.screenshotPath.empty() && window->screenshot) {
-      if (!window->screenshot(options.screenshotPath)) LogError("screenshot failed: " + options.screenshotPath);
+      if (!window->screenshot(options.screenshotPath))
+        LogError("screenshot failed: " + options.screenshotPath);
     }
   }
   // The session ends as a player's does: quit hooks run (progress is saved).

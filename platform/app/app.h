@@ -21,12 +21,12 @@ class SceneManager;
 
 struct RunOptions {
   bool headless = false;
-  std::optional<int64_t> frames;   // --frames N
-  std::optional<double> seconds;   // --seconds S (real clock)
-  std::string inputScript;         // --input FILE
-  bool untilEnd = false;           // stop 1 s of game time after the level ends
-  std::string reportPath;          // --report FILE
-  std::string screenshotPath;      // --screenshot FILE
+  std::optional<int64_t> frames;  // --frames N
+  std::optional<double> seconds;  // --seconds S (real clock)
+  std::string inputScript;        // --input FILE
+  bool untilEnd = false;          // stop 1 s of game time after the level ends
+  std::string reportPath;         // --report FILE
+  std::string screenshotPath;     // --screenshot FILE
   int width = 540;
   int height = 1170;
   float headlessFrameTime = 1.0f / 60.0f;

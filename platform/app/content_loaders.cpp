@@ -23,9 +23,12 @@ bool IsModel(const std::string& id) {
 
 std::shared_ptr<void> LoadMesh(const std::string& id, ContentError& error, bool& handled) {
   static const std::map<std::string, std::function<MeshPtr()>> builtins = {
-      {"builtin:cube", [] { return MakeCube(); }},       {"builtin:sphere", [] { return MakeSphere(); }},
-      {"builtin:capsule", [] { return MakeCapsule(); }}, {"builtin:cylinder", [] { return MakeCylinder(); }},
-      {"builtin:plane", [] { return MakePlane(); }},     {"builtin:quad", [] { return MakeQuad(); }},
+      {"builtin:cube", [] { return MakeCube(); }},
+      {"builtin:sphere", [] { return MakeSphere(); }},
+      {"builtin:capsule", [] { return MakeCapsule(); }},
+      {"builtin:cylinder", [] { return MakeCylinder(); }},
+      {"builtin:plane", [] { return MakePlane(); }},
+      {"builtin:quad", [] { return MakeQuad(); }},
   };
   if (auto it = builtins.find(id); it != builtins.end()) {
     handled = true;
@@ -53,7 +56,8 @@ std::shared_ptr<void> LoadController(const std::string& id, ContentError& error,
   return result.controller;
 }
 
-Object* ImportModelTemplate(const std::string& id, World& world, ContentError& error, bool& handled) {
+Object* ImportModelTemplate(const std::string& id, World& world, ContentError& error,
+                            bool& handled) {
   if (!IsModel(id)) return nullptr;
   handled = true;
   anim::ImportResult imported = anim::ImportModel(content::PathOf(id), world);

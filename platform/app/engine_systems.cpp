@@ -68,19 +68,33 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
   backend_.poll = [window](Input& input, AppEvents& events) {
     for (const WindowEvent& e : window->PollEvents()) {
       switch (e.type) {
-        case WindowEventType::PointerDown: input.PointerDown(e.position); break;
-        case WindowEventType::PointerMove: input.PointerMove(e.position); break;
-        case WindowEventType::PointerUp: input.PointerUp(e.position); break;
-        case WindowEventType::Quit: events.quit = true; break;
-        case WindowEventType::Pause: events.pause = true; break;
-        case WindowEventType::Resume: events.pause = false; break;
-        case WindowEventType::Resize: break;  // Present letterboxes into the new size
+        case WindowEventType::PointerDown:
+          input.PointerDown(e.position);
+          break;
+        case WindowEventType::PointerMove:
+          input.PointerMove(e.position);
+          break;
+        case WindowEventType::PointerUp:
+          input.PointerUp(e.position);
+          break;
+        case WindowEventType::Quit:
+          events.quit = true;
+          break;
+        case WindowEventType::Pause:
+          events.pause = true;
+          break;
+        case WindowEventType::Resume:
+          events.pause = false;
+          break;
+        case WindowEventType::Resize:
+          break;  // Present letterboxes into the new size
       }
     }
   };
   backend_.present = [this] { renderer_->Present(); };
   backend_.now = [] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   };
   backend_.screenshot = [this](const std::string& path) { return renderer_->Screenshot(path); };
 }

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-FrameLoop::FrameLoop(World& world, Clock& clock, RoutineScheduler& routines, TweenService& tweens, Input& input,
-                     SceneManager& scenes, FrameSystems systems)
+FrameLoop::FrameLoop(World& world, Clock& clock, RoutineScheduler& routines, TweenService& tweens,
+                     Input& input, SceneManager& scenes, FrameSystems systems)
     : world_(world),
       clock_(clock),
       routines_(routines),

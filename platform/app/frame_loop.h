@@ -26,18 +26,18 @@ class SceneManager;
 
 /// What the engine modules plug into the frame; each may be empty.
 struct FrameSystems {
-  std::function<void()> pointerEvents;        // step 1, after the pointer state is latched
-  std::function<void(float)> physicsStep;     // step 4, per fixed step, with the step length
-  std::function<void(float)> physicsBlend;    // step 4, after the steps, with the step fraction
-  std::function<void(float)> navigation;      // step 5, with the game frame time
-  std::function<void(float)> animators;       // step 6, with the game frame time
-  std::function<void()> render;               // step 8
+  std::function<void()> pointerEvents;      // step 1, after the pointer state is latched
+  std::function<void(float)> physicsStep;   // step 4, per fixed step, with the step length
+  std::function<void(float)> physicsBlend;  // step 4, after the steps, with the step fraction
+  std::function<void(float)> navigation;    // step 5, with the game frame time
+  std::function<void(float)> animators;     // step 6, with the game frame time
+  std::function<void()> render;             // step 8
 };
 
 class FrameLoop {
  public:
-  FrameLoop(World& world, Clock& clock, RoutineScheduler& routines, TweenService& tweens, Input& input,
-            SceneManager& scenes, FrameSystems systems);
+  FrameLoop(World& world, Clock& clock, RoutineScheduler& routines, TweenService& tweens,
+            Input& input, SceneManager& scenes, FrameSystems systems);
 
   /// Runs steps 2 to 9 for a frame that took `realSeconds` (step 1 feeding is the caller's:
   /// it feeds the Input, then calls this, which latches it).

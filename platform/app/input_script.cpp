@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/input/input.h"
 
@@ -21,7 +20,8 @@ std::optional<InputScript> InputScript::Load(const std::string& path, ContentErr
   return Parse(ss.str(), path, error);
 }
 
-std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name, ContentError& error) {
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name,
+                                              ContentError& error) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
@@ -44,7 +44,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     }
     int kinds = 0;
     Event ev{e["t"].get<double>(), Kind::Move, {}};
-    for (auto [key, kind] : {std::pair{"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}}) {
+    for (auto [key, kind] :
+         {std::pair{"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}}) {
       if (!e.contains(key)) continue;
       ++kinds;
       const auto& p = e[key];
@@ -70,9 +71,15 @@ void InputScript::FeedUntil(double realTime, Input& input) {
   while (next_ < events_.size() && events_[next_].t <= realTime + 1e-9) {
     const Event& e = events_[next_++];
     switch (e.kind) {
-      case Kind::Down: input.PointerDown(e.position); break;
-      case Kind::Move: input.PointerMove(e.position); break;
-      case Kind::Up: input.PointerUp(e.position); break;
+      case Kind::Down:
+        input.PointerDown(e.position);
+        break;
+      case Kind::Move:
+        input.PointerMove(e.position);
+        break;
+      case Kind::Up:
+        input.PointerUp(e.position);
+        break;
     }
   }
 }

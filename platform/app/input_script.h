@@ -3,11 +3,10 @@
 // {"t": 0.6, "move": [x, y]}, {"t": 2.5, "up": [x, y]} ] }. `t` is seconds of the real clock
 // since the run began; positions are screen pixels, origin bottom-left.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/content/content.h"
 
@@ -26,7 +25,8 @@ class InputScript {
 
   /// Reads a script file (any path). Refused files give `error` naming the place.
   static std::optional<InputScript> Load(const std::string& path, ContentError& error);
-  static std::optional<InputScript> Parse(const std::string& text, const std::string& name, ContentError& error);
+  static std::optional<InputScript> Parse(const std::string& text, const std::string& name,
+                                          ContentError& error);
 
   /// Feeds every event with t <= `realTime` not fed yet, in order.
   void FeedUntil(double realTime, Input& input);

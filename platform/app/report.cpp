@@ -33,7 +33,9 @@ void SetLevelProvider(std::function<nlohmann::json()> p) { state().level = std::
 void SetProgressProvider(std::function<nlohmann::json()> p) { state().progress = std::move(p); }
 void SetLevelEndedProvider(std::function<bool()> p) { state().ended = std::move(p); }
 nlohmann::json Level() { return state().level ? state().level() : nlohmann::json(nullptr); }
-nlohmann::json Progress() { return state().progress ? state().progress() : nlohmann::json(nullptr); }
+nlohmann::json Progress() {
+  return state().progress ? state().progress() : nlohmann::json(nullptr);
+}
 bool LevelEnded() { return state().ended && state().ended(); }
 const nlohmann::json& Events() { return state().events; }
 void Clear() { state() = State{}; }

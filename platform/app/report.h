@@ -4,9 +4,8 @@
 // Game code adds events ("win", "lost", "coins", ...) and supplies the level and progress parts.
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine::report {
 

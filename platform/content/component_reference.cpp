@@ -16,13 +16,15 @@ std::string ComponentReference() {
     if (t->base) out << "Inherits the fields of " << t->base->name << ".\n\n";
     if (!t->fields.empty()) {
       out << "| field | type | meaning |\n|---|---|---|\n";
-      for (const FieldInfo& f : t->fields) out << "| `" << f.name << "` | " << f.typeName() << " | " << f.doc << " |\n";
+      for (const FieldInfo& f : t->fields)
+        out << "| `" << f.name << "` | " << f.typeName() << " | " << f.doc << " |\n";
     } else {
       out << "No designer fields.\n";
     }
     if (!t->methods.empty()) {
       out << "\nMethods callable by name:";
-      for (const MethodInfo& m : t->methods) out << " `" << m.name << (m.TakesObject() ? "(object)" : "") << "`";
+      for (const MethodInfo& m : t->methods)
+        out << " `" << m.name << (m.TakesObject() ? "(object)" : "") << "`";
       out << "\n";
     }
   }

@@ -58,7 +58,8 @@ std::string LineColumn(const std::string& text, size_t offset) {
 
 class Builder final : public FieldContext {
  public:
-  Builder(World& world, std::string file, ContentError& error) : world_(world), file_(std::move(file)), error_(error) {}
+  Builder(World& world, std::string file, ContentError& error)
+      : world_(world), file_(std::move(file)), error_(error) {}
 
   // Pass 1: objects, transforms, children and empty components.
   Object* Create(const json& j, Transform* parent, const std::string& place);
@@ -126,9 +127,12 @@ bool Builder::ReadTransform(const json& j, Object& o, const std::string& place) 
       return false;
     }
     Transform& t = o.GetTransform();
-    if (key == "position") t.SetLocalPosition(v);
-    else if (key == "rotation") t.SetLocalEulerAngles(v);
-    else if (key == "scale") t.SetLocalScale(v);
+    if (key == "position")
+      t.SetLocalPosition(v);
+    else if (key == "rotation")
+      t.SetLocalEulerAngles(v);
+    else if (key == "scale")
+      t.SetLocalScale(v);
     else {
       Error(place + "." + key, "position, rotation or scale");
       return false;
@@ -152,8 +156,9 @@ bool Builder::AddComponents(const json& list, Object& o, const std::string& plac
     std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type || !type->isComponent || !type->createComponent) {
-      Error(here + ".type", "a registered component type (see `kestrune check --components`), not \"" +
-                                typeName + "\"");
+      Error(here + ".type",
+            "a registered component type (see `kestrune check --components`), not \"" + typeName +
+                "\"");
       return false;
     }
     for (auto& [key, value] : c.items()) {
@@ -214,12 +219,14 @@ Object* Builder::Create(const json& j, Transform* parent, const std::string& pla
 }
 
 bool Builder::CheckObjectKeys(const json& j, const std::string& place) {
-  static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
+  static const char* kKeys[] = {"name",      "tag",        "layer",    "active",
+                                "transform", "components", "children", "template"};
   for (auto& [key, value] : j.items()) {
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
     if (!known) {
-      Error(place + "." + key, "one of name, tag, layer, active, transform, components, children, template");
+      Error(place + "." + key,
+            "one of name, tag, layer, active, transform, components, children, template");
       return false;
     }
   }
@@ -240,28 +247,35 @@ bool Builder::Fill(const json& j, Object& obj, const std::string& place, bool is
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
-    int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? Settings().LayerByName(l.get<std::string>()) : -1;
-    if (layer < 0 || layer > 31) return Error(place + ".layer", "a layer number 0-31 or a layer name"), false;
+    int layer = l.is_number_integer() ? l.get<int>()
+                : l.is_string()       ? Settings().LayerByName(l.get<std::string>())
+                                      : -1;
+    if (layer < 0 || layer > 31)
+      return Error(place + ".layer", "a layer number 0-31 or a layer name"), false;
     obj.layer = layer;
   }
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return Error(place + ".active", "true or false"), false;
     obj.SetActive(j["active"].get<bool>());
   }
-  if (j.contains("transform") && !ReadTransform(j["transform"], obj, place + ".transform")) return false;
-  if (j.contains("components") && !AddComponents(j["components"], obj, place + ".components", isInstance))
+  if (j.contains("transform") && !ReadTransform(j["transform"], obj, place + ".transform"))
+    return false;
+  if (j.contains("components") &&
+      !AddComponents(j["components"], obj, place + ".components", isInstance))
     return false;
   if (j.contains("children")) {
     const json& kids = j["children"];
     if (!kids.is_array()) return Error(place + ".children", "a list of objects"), false;
     // Children of a template copy that name one of its own children change that child (its
     // tag, layer, components, ...) instead of adding a new one, like the overrides of a copy.
-    const std::vector<Transform*> own = isInstance ? obj.GetTransform().Children() : std::vector<Transform*>{};
+    const std::vector<Transform*> own =
+        isInstance ? obj.GetTransform().Children() : std::vector<Transform*>{};
     for (size_t i = 0; i < kids.size(); ++i) {
       const std::string here = place + ".children[" + std::to_string(i) + "]";
       const json& kid = kids[i];
       Object* existing = nullptr;
-      if (kid.is_object() && !kid.contains("template") && kid.contains("name") && kid["name"].is_string())
+      if (kid.is_object() && !kid.contains("template") && kid.contains("name") &&
+          kid["name"].is_string())
         for (Transform* t : own)
           if (t->GetObject().name == kid["name"].get<std::string>()) {
             existing = &t->GetObject();
@@ -319,7 +333,8 @@ Object* Builder::ResolveObject(const json& value) {
 
 std::shared_ptr<void> Builder::ResolveAsset(const json& value, std::type_index type) {
   std::string id;
-  if (value.is_string()) id = value.get<std::string>();
+  if (value.is_string())
+    id = value.get<std::string>();
   else if (value.is_object() && value.contains("asset") && value["asset"].is_string())
     id = value["asset"].get<std::string>();
   else {
@@ -352,8 +367,10 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
   for (auto& [key, value] : j->items()) {
     ctx.place = key;
     bool ok = true;
-    if (key == "type") ok = value == "Material";
-    else if (key == "baseColor") ok = codec::ReadColor(value, m->baseColor, ctx);
+    if (key == "type")
+      ok = value == "Material";
+    else if (key == "baseColor")
+      ok = codec::ReadColor(value, m->baseColor, ctx);
     else if (key == "emission") {
       glm::vec4 c;
       ok = codec::ReadColor(value, c, ctx);
@@ -362,13 +379,16 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
       // Renderers read the file, so it is resolved against the content folder here.
       ok = codec::ReadString(value, m->texture, ctx);
       if (ok && !m->texture.empty()) m->texture = PathOf(m->texture);
-    }
-    else if (key == "flatShaded") ok = codec::ReadBool(value, m->flatShaded, ctx);
+    } else if (key == "flatShaded")
+      ok = codec::ReadBool(value, m->flatShaded, ctx);
     else if (key == "blend") {
       std::string b = value.is_string() ? value.get<std::string>() : "";
-      if (b == "opaque") m->blend = BlendMode::Opaque;
-      else if (b == "transparent") m->blend = BlendMode::Transparent;
-      else if (b == "additive") m->blend = BlendMode::Additive;
+      if (b == "opaque")
+        m->blend = BlendMode::Opaque;
+      else if (b == "transparent")
+        m->blend = BlendMode::Transparent;
+      else if (b == "additive")
+        m->blend = BlendMode::Additive;
       else {
         error = {id, key, "\"opaque\", \"transparent\" or \"additive\""};
         return nullptr;
@@ -390,7 +410,9 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
 void SetRoot(const std::string& directory) { caches().root = directory; }
 const std::string& Root() { return caches().root; }
 
-std::string PathOf(const std::string& id) { return (std::filesystem::path(caches().root) / id).string(); }
+std::string PathOf(const std::string& id) {
+  return (std::filesystem::path(caches().root) / id).string();
+}
 
 std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error) {
   // Ids are content-relative; refuse ones that climb out of the content folder.
@@ -410,7 +432,8 @@ std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& erro
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    error = {id, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), "valid JSON (" + std::string(e.what()) + ")"};
+    error = {id, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
+             "valid JSON (" + std::string(e.what()) + ")"};
     return std::nullopt;
   }
 }
@@ -419,7 +442,9 @@ void RegisterAssetLoader(std::type_index type, AssetLoader loader) {
   caches().loaders.emplace_back(type, std::move(loader));
 }
 
-void RegisterTemplateImporter(TemplateImporter importer) { caches().importers.push_back(std::move(importer)); }
+void RegisterTemplateImporter(TemplateImporter importer) {
+  caches().importers.push_back(std::move(importer));
+}
 
 std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error) {
   Caches& c = caches();
@@ -520,8 +545,9 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
   return root;
 }
 
-std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world, ContentError& error,
-                                              std::string* sceneName, const std::function<void()>& beforeLive) {
+std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world,
+                                              ContentError& error, std::string* sceneName,
+                                              const std::function<void()>& beforeLive) {
   auto j = ReadJson(id, error);
   if (!j) return std::nullopt;
   if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -548,8 +574,9 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
   std::vector<Object*> live = world.InstantiateGroup(b.roots);
   for (Object* r : b.roots) world.DestroyPrototype(r);
   if (sceneName) {
-    *sceneName = j->contains("name") && (*j)["name"].is_string() ? (*j)["name"].get<std::string>()
-                                                                  : std::filesystem::path(id).stem().string();
+    *sceneName = j->contains("name") && (*j)["name"].is_string()
+                     ? (*j)["name"].get<std::string>()
+                     : std::filesystem::path(id).stem().string();
   }
   return live;
 }

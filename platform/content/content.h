@@ -2,8 +2,8 @@
 // Content files: scenes, templates, materials and data assets under one content folder.
 //
 // File formats (JSON; every name is the one the code uses):
-//   build.json     { "scenes": ["scenes/start.json", "scenes/level1.json", ...] }  (index 0 = start)
-//   project.json   { "layers": {"9": "Halves", ...}, "tags": [...],
+//   build.json     { "scenes": ["scenes/start.json", "scenes/level1.json", ...] }  (index 0 =
+//   start) project.json   { "layers": {"9": "Halves", ...}, "tags": [...],
 //                    "collisionMatrix": {"ignore": [["Halves", "Player"], ...]} }
 //   scene          { "name": "...", "objects": [ object, ... ] }
 //   template       one object (its root), the same schema as a scene object
@@ -24,12 +24,11 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -78,8 +77,8 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error);
 /// Loads a scene file into the world: everything or nothing. `beforeLive` runs once the file
 /// is known to be good, just before its objects go live (a scene load unloads the old scene
 /// there). Returns the new root objects.
-std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world, ContentError& error,
-                                              std::string* sceneName = nullptr,
+std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world,
+                                              ContentError& error, std::string* sceneName = nullptr,
                                               const std::function<void()>& beforeLive = {});
 
 /// Reads a scene and every template and asset it uses without creating it.

@@ -53,7 +53,8 @@ bool LoadProjectSettings(ContentError& error) {
         } catch (...) {
         }
         if (n < 0 || n > 31 || !name.is_string())
-          return error = {id, std::string(key) + "." + num, "a layer number 0-31 with a name"}, false;
+          return error = {id, std::string(key) + "." + num, "a layer number 0-31 with a name"},
+                 false;
         s.layerNames[n] = name.get<std::string>();
       }
     } else if (std::string(key) == "tags") {
@@ -72,8 +73,11 @@ bool LoadProjectSettings(ContentError& error) {
         if (!p.is_array() || p.size() != 2) return error = {id, place, "a pair of layers"}, false;
         int ab[2];
         for (int k = 0; k < 2; ++k) {
-          ab[k] = p[k].is_number_integer() ? p[k].get<int>() : p[k].is_string() ? s.LayerByName(p[k].get<std::string>()) : -1;
-          if (ab[k] < 0 || ab[k] > 31) return error = {id, place, "layer names declared in \"layers\" or numbers 0-31"}, false;
+          ab[k] = p[k].is_number_integer() ? p[k].get<int>()
+                  : p[k].is_string()       ? s.LayerByName(p[k].get<std::string>())
+                                           : -1;
+          if (ab[k] < 0 || ab[k] > 31)
+            return error = {id, place, "layer names declared in \"layers\" or numbers 0-31"}, false;
         }
         s.collides[ab[0]] &= ~(1u << ab[1]);
         s.collides[ab[1]] &= ~(1u << ab[0]);

@@ -23,7 +23,8 @@ bool SceneManager::HasCurrent() { return gCurrent != nullptr; }
 bool SceneManager::LoadBuildList(ContentError& error) {
   auto j = content::ReadJson("build.json", error);
   if (!j) return false;
-  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array() || (*j)["scenes"].empty()) {
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array() ||
+      (*j)["scenes"].empty()) {
     error = {"build.json", "scenes", "a non-empty list of scene files"};
     return false;
   }
@@ -44,8 +45,9 @@ void SceneManager::LoadScene(int buildIndex) { pending_ = buildIndex; }
 
 bool SceneManager::LoadSceneNow(int buildIndex, ContentError& error) {
   if (buildIndex < 0 || buildIndex >= SceneCount()) {
-    error = {"build.json", "scenes", "a scene at build index " + std::to_string(buildIndex) + " (the build has " +
-                                         std::to_string(SceneCount()) + ")"};
+    error = {"build.json", "scenes",
+             "a scene at build index " + std::to_string(buildIndex) + " (the build has " +
+                 std::to_string(SceneCount()) + ")"};
     return false;
   }
   std::string name;

@@ -4,7 +4,8 @@
 namespace engine {
 
 void RegisterCoreTypes() {
-  TypeBuilder<MeshFilter>("MeshFilter", "Holds the object's mesh for renderers, colliders and cuts.")
+  TypeBuilder<MeshFilter>("MeshFilter",
+                          "Holds the object's mesh for renderers, colliders and cuts.")
       .Field("mesh", &MeshFilter::mesh, "Mesh asset: a model's mesh or a built-in shape.")
       .Register();
 }

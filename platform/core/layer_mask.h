@@ -9,7 +9,9 @@ constexpr int kLayerCount = 32;
 struct LayerMask {
   uint32_t bits = 0;
   static constexpr LayerMask All() { return {0xffffffffu}; }
-  static constexpr LayerMask Of(int layer) { return {layer >= 0 && layer < kLayerCount ? 1u << layer : 0u}; }
+  static constexpr LayerMask Of(int layer) {
+    return {layer >= 0 && layer < kLayerCount ? 1u << layer : 0u};
+  }
   constexpr bool Contains(int layer) const {
     return layer >= 0 && layer < kLayerCount && (bits >> layer) & 1u;
   }

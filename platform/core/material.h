@@ -3,10 +3,9 @@
 // Renderers point at one shared material; per-renderer overrides live in property blocks
 // (platform/render), never in the material itself.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -17,9 +16,9 @@ struct Material {
   std::string name;
   glm::vec4 baseColor{1.0f};  // "_BaseColor"
   glm::vec3 emission{0.0f};   // "_EmissionColor"
-  std::string texture;        // PNG file (content loading resolves the id to a path), empty for none
+  std::string texture;  // PNG file (content loading resolves the id to a path), empty for none
   BlendMode blend = BlendMode::Opaque;
-  bool flatShaded = true;     // low-poly look: face normals from screen derivatives
+  bool flatShaded = true;  // low-poly look: face normals from screen derivatives
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -4,11 +4,10 @@
 // or as long as `positions`. Triangles are grouped in sub-meshes, one per material slot.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 

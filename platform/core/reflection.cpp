@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -188,8 +187,10 @@ bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, FieldContext& ctx) {
   out.bits = 0;
   for (const auto& item : j) {
     int layer = -1;
-    if (item.is_number_integer()) layer = item.get<int>();
-    else if (item.is_string()) layer = ctx.LayerByName(item.get<std::string>());
+    if (item.is_number_integer())
+      layer = item.get<int>();
+    else if (item.is_string())
+      layer = ctx.LayerByName(item.get<std::string>());
     if (layer < 0 || layer >= kLayerCount) {
       ctx.Fail(what);
       return false;

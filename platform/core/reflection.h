@@ -8,15 +8,14 @@
 // called once at start-up; there is no static-initialisation magic.
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
@@ -116,17 +115,23 @@ Component* FindComponentOn(Object* object, std::type_index type);
 template <>
 struct FieldCodec<bool> {
   static std::string Name() { return "bool"; }
-  static bool Read(const nlohmann::json& j, bool& v, FieldContext& c) { return codec::ReadBool(j, v, c); }
+  static bool Read(const nlohmann::json& j, bool& v, FieldContext& c) {
+    return codec::ReadBool(j, v, c);
+  }
 };
 template <>
 struct FieldCodec<int> {
   static std::string Name() { return "int"; }
-  static bool Read(const nlohmann::json& j, int& v, FieldContext& c) { return codec::ReadInt(j, v, c); }
+  static bool Read(const nlohmann::json& j, int& v, FieldContext& c) {
+    return codec::ReadInt(j, v, c);
+  }
 };
 template <>
 struct FieldCodec<float> {
   static std::string Name() { return "float"; }
-  static bool Read(const nlohmann::json& j, float& v, FieldContext& c) { return codec::ReadFloat(j, v, c); }
+  static bool Read(const nlohmann::json& j, float& v, FieldContext& c) {
+    return codec::ReadFloat(j, v, c);
+  }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -189,7 +194,7 @@ struct FieldCodec<std::vector<F>> {
     return true;
   }
   static void Remap(std::vector<F>& v, const std::function<Trackable*(Trackable*)>& map) {
-    if constexpr (requires(F& f) { FieldCodec<F>::Remap(f, map); })
+    if constexpr (requires(F & f) { FieldCodec<F>::Remap(f, map); })
       for (F& f : v) FieldCodec<F>::Remap(f, map);
   }
 };
@@ -198,8 +203,10 @@ struct FieldCodec<std::vector<F>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
   static std::string Name() {
-    if constexpr (std::is_same_v<T, Object>) return "object ref";
-    else return "ref " + TypeNameOf(typeid(T));
+    if constexpr (std::is_same_v<T, Object>)
+      return "object ref";
+    else
+      return "ref " + TypeNameOf(typeid(T));
   }
   static bool Read(const nlohmann::json& j, Ref<T>& v, FieldContext& c);
   static void Remap(Ref<T>& v, const std::function<Trackable*(Trackable*)>& map) {
@@ -263,7 +270,7 @@ class TypeBuilder {
     f.copy = [member](const void* src, void* dst) {
       static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;
     };
-    if constexpr (requires(F& v, const std::function<Trackable*(Trackable*)>& m) {
+    if constexpr (requires(F & v, const std::function<Trackable*(Trackable*)>& m) {
                     FieldCodec<F>::Remap(v, m);
                   }) {
       f.remap = [member](void* self, const std::function<Trackable*(Trackable*)>& map) {
@@ -275,7 +282,8 @@ class TypeBuilder {
   }
   /// A method that content may call by name (buttons, delayed calls, animation events).
   TypeBuilder& Method(const char* name, void (T::*method)()) {
-    info_.methods.push_back({name, [method](void* self) { (static_cast<T*>(self)->*method)(); }, {}});
+    info_.methods.push_back(
+        {name, [method](void* self) { (static_cast<T*>(self)->*method)(); }, {}});
     return *this;
   }
   /// A method that takes an object (a button's "argument", such as the panel it toggles).

@@ -5,11 +5,10 @@
 // Euler angles are degrees, applied in the order z, then x, then y about the parent's axes:
 // rotation = Ry * Rx * Rz. Every Euler value in the API and in content files uses this order.
 
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 

@@ -98,14 +98,16 @@ void World::RefreshActive(Object& o, bool parentActive) {
   RunActivationHooks(flipped);
 }
 
-void World::UpdateActiveFlags(Object& o, bool parentActive, std::vector<std::pair<Object*, bool>>& flipped) {
+void World::UpdateActiveFlags(Object& o, bool parentActive,
+                              std::vector<std::pair<Object*, bool>>& flipped) {
   bool now = !o.prototype_ && o.activeSelf_ && parentActive;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
     if (!now) ++o.epoch_;
     flipped.emplace_back(&o, now);
   }
-  for (Transform* child : o.transform_.children_) UpdateActiveFlags(child->GetObject(), now, flipped);
+  for (Transform* child : o.transform_.children_)
+    UpdateActiveFlags(child->GetObject(), now, flipped);
 }
 
 void World::RunActivationHooks(const std::vector<std::pair<Object*, bool>>& flipped) {
@@ -164,8 +166,8 @@ Object& World::Instantiate(const Object& source, Transform* parent) {
   return InstantiateImpl(source, parent, nullptr, nullptr);
 }
 
-Object& World::Instantiate(const Object& source, const glm::vec3& position, const glm::quat& rotation,
-                           Transform* parent) {
+Object& World::Instantiate(const Object& source, const glm::vec3& position,
+                           const glm::quat& rotation, Transform* parent) {
   return InstantiateImpl(source, parent, &position, &rotation);
 }
 
@@ -191,7 +193,8 @@ void World::FinishClone(std::vector<std::pair<Trackable*, Trackable*>>& map, boo
   // Point references inside the copied trees at the copies.
   std::sort(map.begin(), map.end());
   auto lookup = [&map](Trackable* t) -> Trackable* {
-    auto it = std::lower_bound(map.begin(), map.end(), std::make_pair(t, static_cast<Trackable*>(nullptr)));
+    auto it = std::lower_bound(map.begin(), map.end(),
+                               std::make_pair(t, static_cast<Trackable*>(nullptr)));
     return it != map.end() && it->first == t ? it->second : t;
   };
   for (Component* comp : copies)
@@ -366,7 +369,8 @@ void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
 }
 
@@ -385,7 +389,8 @@ size_t World::ObjectCount() const {
 
 Component* World::FindFirstExact(std::type_index type) const {
   for (Component* c : components_)
-    if (c && !c->destroying_ && c->object_->activeInHierarchy_ && std::type_index(typeid(*c)) == type)
+    if (c && !c->destroying_ && c->object_->activeInHierarchy_ &&
+        std::type_index(typeid(*c)) == type)
       return c;
   return nullptr;
 }
@@ -399,7 +404,8 @@ Object* World::FindObject(std::string_view name) const {
       if (o->name == name) return o.get();
     } else if (!o->transform_.parent_ && o->name == head) {
       if (Transform* t = o->transform_.Find(name.substr(slash + 1)))
-        if (t->GetObject().activeInHierarchy_ && !t->GetObject().destroying_) return &t->GetObject();
+        if (t->GetObject().activeInHierarchy_ && !t->GetObject().destroying_)
+          return &t->GetObject();
     }
   }
   return nullptr;

@@ -6,14 +6,13 @@
 // it, as scene-wide searches are global in spirit. Tests make their own world.
 
 #include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -129,7 +128,8 @@ class World {
   Object& CloneTree(const Object& source, Transform* parent,
                     std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype);
   void FinishClone(std::vector<std::pair<Trackable*, Trackable*>>& map, bool asPrototype);
-  void UpdateActiveFlags(Object& o, bool parentActive, std::vector<std::pair<Object*, bool>>& flipped);
+  void UpdateActiveFlags(Object& o, bool parentActive,
+                         std::vector<std::pair<Object*, bool>>& flipped);
   void RunActivationHooks(const std::vector<std::pair<Object*, bool>>& flipped);
   void Activate(Object& object);    // Awake/OnEnable down the tree where needed
   void Deactivate(Object& object);  // OnDisable down the tree where needed

@@ -19,13 +19,17 @@ State& state() {
 }  // namespace
 
 Haptics& HapticsService() { return *state().haptics; }
-void SetHaptics(std::unique_ptr<Haptics> h) { state().haptics = h ? std::move(h) : std::make_unique<NullHaptics>(); }
+void SetHaptics(std::unique_ptr<Haptics> h) {
+  state().haptics = h ? std::move(h) : std::make_unique<NullHaptics>();
+}
 
 std::unique_ptr<Analytics> MakeAnalytics(const std::string& service) {
   if (state().analyticsFolder.empty()) return std::make_unique<NullAnalytics>();
   return std::make_unique<DesktopAnalytics>(state().analyticsFolder, service);
 }
-void SetAnalyticsFolder(std::filesystem::path folder) { state().analyticsFolder = std::move(folder); }
+void SetAnalyticsFolder(std::filesystem::path folder) {
+  state().analyticsFolder = std::move(folder);
+}
 
 LocalClock& LocalClockService() {
   static LocalClock clock = [] { return LocalNow(); };

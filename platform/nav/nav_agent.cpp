@@ -105,8 +105,10 @@ bool NavAgent::Join(const glm::vec3& position) {
   lastWritten_ = p;
   if (hasDestination_) {
     glm::vec3 tp;
-    if (rt->FindNearest(&destination_.x, kTargetHalfExtents, ref, &tp.x)) RequestTarget(ref, tp);
-    else hasDestination_ = false;  // the new mesh has nothing there
+    if (rt->FindNearest(&destination_.x, kTargetHalfExtents, ref, &tp.x))
+      RequestTarget(ref, tp);
+    else
+      hasDestination_ = false;  // the new mesh has nothing there
   }
   return true;
 }
@@ -207,8 +209,7 @@ bool NavAgent::IsOnNavMesh() const { return Joined(); }
 
 bool NavAgent::HasPath() const {
   if (!hasDestination_ || !Joined()) return false;
-  const unsigned char state =
-      GetRegistry().runtime->crowd->getAgent(crowdIndex_)->targetState;
+  const unsigned char state = GetRegistry().runtime->crowd->getAgent(crowdIndex_)->targetState;
   return state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED;
 }
 
@@ -239,8 +240,8 @@ float NavAgent::RemainingDistance() const {
   float pts[kMaxCorners * 3];
   int count = 0;
   if (dtStatusFailed(rt->query->findStraightPath(&from.x, &end.x, ag->corridor.getPath(),
-                                                 ag->corridor.getPathCount(), pts, nullptr,
-                                                 nullptr, &count, kMaxCorners)))
+                                                 ag->corridor.getPathCount(), pts, nullptr, nullptr,
+                                                 &count, kMaxCorners)))
     return glm::distance(from, end);
   for (int i = 0; i < count; ++i) {
     glm::vec3 c = Vec(&pts[i * 3]);
@@ -279,8 +280,8 @@ float NavAgent::ArrivalSpeed() const {
   const float canBrakeFrom = std::sqrt(2.0f * brake * std::max(left, 0.0f));
   // Short of the end the last centimetres need a floor; at the end itself the crowd's
   // slow-down takes over within two radii, so keep the speed that reaches its edge.
-  const float floor = stoppingDistance > 0.0f ? 0.05f * speed
-                                              : std::sqrt(2.0f * brake * 2.0f * radius);
+  const float floor =
+      stoppingDistance > 0.0f ? 0.05f * speed : std::sqrt(2.0f * brake * 2.0f * radius);
   return std::clamp(canBrakeFrom, std::min(floor, speed), speed);
 }
 

@@ -9,7 +9,6 @@
 // SetDestination() fails, with one log line. It tries again when moved or warped.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"

@@ -2,13 +2,13 @@
 // Private to platform/nav: one built navigation mesh with its queries and crowd, and the
 // registry through which agents reach the mesh in use.
 
-#include <cstdint>
-#include <vector>
-
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/handle.h"
 

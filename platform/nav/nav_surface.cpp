@@ -1,14 +1,14 @@
 #include "platform/nav/nav_surface.h"
 
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
 
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -117,8 +117,8 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
   if (cfg.width <= 0 || cfg.height <= 0 ||
       static_cast<long long>(cfg.width) * cfg.height > 64ll * 1024 * 1024) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "a grid of %d x %d cells is too big; raise cellSize",
-                  cfg.width, cfg.height);
+    std::snprintf(buf, sizeof buf, "a grid of %d x %d cells is too big; raise cellSize", cfg.width,
+                  cfg.height);
     error = buf;
     return nullptr;
   }
@@ -130,8 +130,8 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
   };
 
   RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                     cfg.cs, cfg.ch))
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("out of memory for the heightfield");
   std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(),
@@ -144,8 +144,7 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf ||
-      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
     return fail("compacting the heightfield failed");
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion failed");
@@ -156,8 +155,8 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
     return fail("regions failed");
 
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                    *contours))
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("contours failed");
   RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
@@ -167,8 +166,9 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
                                         cfg.detailSampleMaxError, *detail))
     return fail("detail mesh failed");
   if (poly->npolys == 0) {
-    error = "nothing walkable (surfaces too steep, too narrow for the agent radius, or "
-            "without headroom)";
+    error =
+        "nothing walkable (surfaces too steep, too narrow for the agent radius, or "
+        "without headroom)";
     return nullptr;
   }
   // One area and one flag: every polygon is plain ground that the default filter accepts.
@@ -219,8 +219,8 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
     return nullptr;
   }
   rt->crowd = dtAllocCrowd();
-  if (!rt->crowd || !rt->crowd->init(nav_detail::kMaxAgents, nav_detail::kMaxAgentRadius,
-                                     rt->mesh)) {
+  if (!rt->crowd ||
+      !rt->crowd->init(nav_detail::kMaxAgents, nav_detail::kMaxAgentRadius, rt->mesh)) {
     error = "crowd init failed";
     return nullptr;
   }
@@ -235,8 +235,10 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
 }
 
 bool ValidSettings(const NavSurface& s, std::string& error) {
-  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f)) error = "cellSize and cellHeight must be > 0";
-  else if (!(s.agentHeight > 0.0f)) error = "agentHeight must be > 0";
+  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f))
+    error = "cellSize and cellHeight must be > 0";
+  else if (!(s.agentHeight > 0.0f))
+    error = "agentHeight must be > 0";
   else if (!(s.agentRadius >= 0.0f) || !(s.agentMaxClimb >= 0.0f))
     error = "agentRadius and agentMaxClimb must be >= 0";
   else if (!(s.agentMaxSlope > 0.0f && s.agentMaxSlope < 90.0f))
@@ -274,7 +276,8 @@ bool NavSurface::BuildNavMesh() {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   // The timing goes to the debug log only, so reports of the same run stay identical.
   char buf[160];
-  std::snprintf(buf, sizeof buf, ": navigation mesh built, %d polygons from %zu triangles of %zu meshes",
+  std::snprintf(buf, sizeof buf,
+                ": navigation mesh built, %d polygons from %zu triangles of %zu meshes",
                 rt->polygonCount, g.tris.size() / 3, g.meshes);
   LogInfo(Where(*this) + buf);
   std::snprintf(buf, sizeof buf, ": navigation mesh build took %.1f ms", ms);

@@ -7,9 +7,8 @@
 // long, narrow strips along z (a few units deep in x, up to a couple of hundred long). One
 // tile covers that comfortably.
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/layer_mask.h"

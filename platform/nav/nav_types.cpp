@@ -9,8 +9,7 @@ void RegisterNavTypes() {
   TypeBuilder<NavSurface>("NavSurface",
                           "Builds the level's navigation mesh from the meshes on its layers.")
       .Field("layers", &NavSurface::layers, "Layers whose meshes are walkable ground.")
-      .Field("agentRadius", &NavSurface::agentRadius,
-             "Clearance from walls and edges. [>= 0] [wu]")
+      .Field("agentRadius", &NavSurface::agentRadius, "Clearance from walls and edges. [>= 0] [wu]")
       .Field("agentHeight", &NavSurface::agentHeight, "Headroom an agent needs. [> 0] [wu]")
       .Field("agentMaxClimb", &NavSurface::agentMaxClimb,
              "Highest step walked without a ramp. [>= 0] [wu]")

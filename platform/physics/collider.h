@@ -6,9 +6,8 @@
 // next physics step or query.
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

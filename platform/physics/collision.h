@@ -2,9 +2,8 @@
 // What a contact-begin hook receives. Transient: valid during the hook only, do not keep the
 // pointers (keep a Ref instead).
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 

@@ -13,7 +13,8 @@ void RegisterPhysicsTypes() {
              "Linear damping: speed falls by about e^-drag per second. [>= 0]")
       .Field("angularDrag", &Rigidbody::angularDrag, "Angular damping, same model. [>= 0]")
       .Field("useGravity", &Rigidbody::useGravity, "Falls under gravity (9.81 wu/s^2 down).")
-      .Field("freezeRotation", &Rigidbody::freezeRotation, "Contacts and forces never turn it (stays upright).")
+      .Field("freezeRotation", &Rigidbody::freezeRotation,
+             "Contacts and forces never turn it (stays upright).")
       .Field("isKinematic", &Rigidbody::isKinematic,
              "Follows its transform instead of being simulated; pushes dynamic bodies.")
       .Field("interpolation", &Rigidbody::interpolation,

@@ -10,13 +10,12 @@
 // OnCollisionEnter and OnTriggerEnter (see Step for the rules).
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/layer_mask.h"
 #include "platform/physics/collider.h"
@@ -82,10 +81,11 @@ class PhysicsWorld {
 
   // ---- Queries: current transforms, results in collider creation order (rays: by distance,
   // ties in creation order). Destroyed-this-frame and inactive colliders are never reported.
-  size_t OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers,
-                       std::vector<Collider*>& out);
-  size_t OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,
-                    LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);
+  size_t OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
+                       QueryTriggers triggers, std::vector<Collider*>& out);
+  size_t OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                    const glm::quat& rotation, LayerMask mask, QueryTriggers triggers,
+                    std::vector<Collider*>& out);
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                     float maxDistance, LayerMask mask, QueryTriggers triggers);
   size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

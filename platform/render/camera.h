@@ -10,7 +10,6 @@
 // one switched on last) every LateUpdate, and blends briefly when the live one changes.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -63,7 +62,9 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   /// The ray from the near plane through a pixel (z of `screen` is ignored).
   Ray ScreenPointToRay(const glm::vec2& screen) const;
-  Ray ScreenPointToRay(const glm::vec3& screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+  Ray ScreenPointToRay(const glm::vec3& screen) const {
+    return ScreenPointToRay(glm::vec2(screen));
+  }
 };
 
 class VirtualCamera : public Component {

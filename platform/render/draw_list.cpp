@@ -38,7 +38,8 @@ bool Frustum::Intersects(const glm::vec3& lo, const glm::vec3& hi) const {
   return true;
 }
 
-void TransformBounds(const Bounds& local, const glm::mat4& m, glm::vec3& outMin, glm::vec3& outMax) {
+void TransformBounds(const Bounds& local, const glm::mat4& m, glm::vec3& outMin,
+                     glm::vec3& outMax) {
   glm::vec3 center = glm::vec3(m * glm::vec4(local.Center(), 1.0f));
   glm::vec3 e = local.Extents();
   glm::vec3 extent = glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y +
@@ -136,7 +137,8 @@ void CollectScene(const World& world, const glm::mat4& viewProjection, const glm
       continue;
     }
     float depth = -glm::dot(viewRow, glm::vec4((lo + hi) * 0.5f, 1.0f));
-    const MaterialPropertyBlock* block = r->PropertyBlock().IsEmpty() ? nullptr : &r->PropertyBlock();
+    const MaterialPropertyBlock* block =
+        r->PropertyBlock().IsEmpty() ? nullptr : &r->PropertyBlock();
     if (castsInto) {
       AddItems(mesh, r->materials, nullptr, model, depth, nullptr, true, out.casters, out.scratch);
       out.scratch.clear();  // only opaque surfaces cast shadows
@@ -159,7 +161,8 @@ void CollectScene(const World& world, const glm::mat4& viewProjection, const glm
     float depth = -glm::dot(viewRow, glm::vec4((lo + hi) * 0.5f, 1.0f));
     ++out.visible;
     if (lightViewProjection) {
-      AddItems(r->sharedMesh, r->materials, nullptr, model, depth, r, true, out.casters, out.scratch);
+      AddItems(r->sharedMesh, r->materials, nullptr, model, depth, r, true, out.casters,
+               out.scratch);
       out.scratch.clear();
     }
     AddItems(r->sharedMesh, r->materials, FindPropertyBlock(*r), model, depth, r, true, out.opaque,

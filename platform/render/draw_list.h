@@ -2,9 +2,8 @@
 // Internal to the renderer (and its benchmark): what one frame draws, gathered from a world and
 // culled against the view, with no GL involved.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"
@@ -31,7 +30,7 @@ struct Frustum {
 /// World-space box around a local box under a matrix.
 void TransformBounds(const Bounds& local, const glm::mat4& m, glm::vec3& outMin, glm::vec3& outMax);
 
-struct DrawItem {  // one sub-mesh of one renderer
+struct DrawItem {                 // one sub-mesh of one renderer
   const MeshPtr* mesh = nullptr;  // the renderer's or the filter's pointer, valid this frame
   const Material* material = nullptr;
   const SkinnedMeshRenderer* skin = nullptr;  // set for skinned meshes

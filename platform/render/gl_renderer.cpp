@@ -3,15 +3,15 @@
 // post-process into the render target, then the overlay. Present() scales the render target
 // into the window.
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
-#include <unordered_map>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -38,9 +38,9 @@ constexpr int kWantedSamples = 4;
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint model, viewProj, normalMatrix, lightViewProj, jointRows, baseColor, emission, texture,
-      flat, lightDir, lightColor, ambientSky, ambientGround, shadowMap, shadowStrength,
-      shadowTexel, cameraPos, fogColor, fogRange;
+  GLint model, viewProj, normalMatrix, lightViewProj, jointRows, baseColor, emission, texture, flat,
+      lightDir, lightColor, ambientSky, ambientGround, shadowMap, shadowStrength, shadowTexel,
+      cameraPos, fogColor, fogRange;
 };
 
 struct GpuMesh {
@@ -129,8 +129,8 @@ GLuint LinkProgram(const char* name, const char* vertex, const char* fragment,
 
 MeshProgram MakeMeshProgram(const char* name, const std::string& defines, bool shadow) {
   MeshProgram m;
-  m.id = LinkProgram(name, shaders::kMeshVertex, shadow ? shaders::kEmptyFragment : shaders::kMeshFragment,
-                     defines);
+  m.id = LinkProgram(name, shaders::kMeshVertex,
+                     shadow ? shaders::kEmptyFragment : shaders::kMeshFragment, defines);
   if (!m.id) return m;
   auto loc = [&](const char* u) { return glGetUniformLocation(m.id, u); };
   m.model = loc("uModel");
@@ -286,22 +286,28 @@ bool GlBackend::Init() {
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, position));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, position));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, uv));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, uv));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex), (void*)offsetof(SpriteVertex, color));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                        (void*)offsetof(SpriteVertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glGenVertexArrays(1, &overlayVao_);
   glGenBuffers(1, &overlayVbo_);
   glBindVertexArray(overlayVao_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, position));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        (void*)offsetof(OverlayVertex, position));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, uv));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        (void*)offsetof(OverlayVertex, uv));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex), (void*)offsetof(OverlayVertex, color));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                        (void*)offsetof(OverlayVertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   glBindVertexArray(0);
   EnsureQuadIndices(1024);
@@ -349,7 +355,7 @@ GlBackend::~GlBackend() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
   DestroyTargets();
   GLuint programs[8] = {meshStatic_.id, meshSkinned_.id, shadowStatic_.id, shadowSkinned_.id,
-                        skyProgram_, spriteProgram_, overlayProgram_, postProgram_};
+                        skyProgram_,    spriteProgram_,  overlayProgram_,  postProgram_};
   for (GLuint p : programs)
     if (p) glDeleteProgram(p);
   GLuint vaos[3] = {emptyVao_, spriteVao_, overlayVao_};
@@ -367,7 +373,8 @@ void GlBackend::DestroyTargets() {
   glDeleteRenderbuffers(2, rbs);
   GLuint texs[2] = {resolveTex_, targetTex_};
   glDeleteTextures(2, texs);
-  sceneFbo_ = resolveFbo_ = targetFbo_ = sceneColorRb_ = sceneDepthRb_ = resolveTex_ = targetTex_ = 0;
+  sceneFbo_ = resolveFbo_ = targetFbo_ = sceneColorRb_ = sceneDepthRb_ = resolveTex_ = targetTex_ =
+      0;
   width_ = height_ = 0;
   hasFrame_ = false;
 }
@@ -428,11 +435,17 @@ void GlBackend::EnsureQuadIndices(uint32_t quads) {
   for (uint32_t q = 0; q < capacity; ++q) {
     uint32_t v = q * 4;
     uint32_t* i = &indices[size_t(q) * 6];
-    i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v; i[4] = v + 2; i[5] = v + 3;
+    i[0] = v;
+    i[1] = v + 1;
+    i[2] = v + 2;
+    i[3] = v;
+    i[4] = v + 2;
+    i[5] = v + 3;
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
   quadIndexCapacity_ = capacity;
 }
 
@@ -465,7 +478,8 @@ GpuMesh* GlBackend::Upload(const MeshPtr& mesh) {
   g.vertexCount = GLsizei(n);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * 4), interleaved.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * 4), interleaved.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, (void*)0);
   glEnableVertexAttribArray(1);
@@ -491,7 +505,8 @@ GpuMesh* GlBackend::Upload(const MeshPtr& mesh) {
     glDisableVertexAttribArray(4);
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   return &g;
 }
@@ -540,7 +555,8 @@ TextureId GlBackend::MaterialTexture(const std::string& path) {
   return id;
 }
 
-glm::mat4 GlBackend::LightMatrix(const Camera& camera, float aspect, const FrameLight& light) const {
+glm::mat4 GlBackend::LightMatrix(const Camera& camera, float aspect,
+                                 const FrameLight& light) const {
   const Transform& t = camera.GetTransform();
   glm::vec3 eye = t.Position(), fwd = t.Forward(), right = t.Right(), up = t.Up();
   float tanHalf = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
@@ -622,8 +638,10 @@ void GlBackend::UploadJoints(const SkinnedMeshRenderer& skin, const MeshProgram&
   glm::mat4 toLocal = skin.GetTransform().WorldToLocal();
   for (size_t i = 0; i < skin.bones.size(); ++i) {
     Object* bone = skin.bones[i].Get();
-    glm::mat4 inverseBind = i < skin.inverseBindMatrices.size() ? skin.inverseBindMatrices[i] : glm::mat4(1.0f);
-    joints_.push_back(bone ? toLocal * bone->GetTransform().LocalToWorld() * inverseBind : glm::mat4(1.0f));
+    glm::mat4 inverseBind =
+        i < skin.inverseBindMatrices.size() ? skin.inverseBindMatrices[i] : glm::mat4(1.0f);
+    joints_.push_back(bone ? toLocal * bone->GetTransform().LocalToWorld() * inverseBind
+                           : glm::mat4(1.0f));
   }
 #endif
   if (joints_.size() > size_t(kMaxJoints) && !warnedJoints_) {
@@ -633,10 +651,12 @@ void GlBackend::UploadJoints(const SkinnedMeshRenderer& skin, const MeshProgram&
   }
   size_t count = std::min(joints_.size(), size_t(kMaxJoints));
   jointRows_.resize(std::max<size_t>(1, count) * 3);
-  if (count == 0) jointRows_ = {glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0)};
+  if (count == 0)
+    jointRows_ = {glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0)};
   for (size_t i = 0; i < count; ++i)
     for (int r = 0; r < 3; ++r)
-      jointRows_[i * 3 + r] = glm::vec4(joints_[i][0][r], joints_[i][1][r], joints_[i][2][r], joints_[i][3][r]);
+      jointRows_[i * 3 + r] =
+          glm::vec4(joints_[i][0][r], joints_[i][1][r], joints_[i][2][r], joints_[i][3][r]);
   glUniform4fv(program.jointRows, GLsizei(jointRows_.size()), glm::value_ptr(jointRows_[0]));
 }
 
@@ -670,7 +690,8 @@ void GlBackend::DrawMeshItem(const DrawItem& item, const MeshProgram& p) {
   glUniform4fv(p.baseColor, 1, glm::value_ptr(item.baseColor));
   glUniform3fv(p.emission, 1, glm::value_ptr(item.emission));
   glUniform1i(p.flat, item.material->flatShaded ? 1 : 0);
-  glUniform1f(p.shadowStrength, light_.shadows && item.receiveShadows ? light_.shadowStrength : 0.0f);
+  glUniform1f(p.shadowStrength,
+              light_.shadows && item.receiveShadows ? light_.shadowStrength : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Texture(MaterialTexture(item.material->texture), true));
   glBindVertexArray(g->vao);
@@ -727,11 +748,15 @@ void GlBackend::DrawWorld(World& world, Camera& camera) {
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(inv));
     glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPos"), 1, glm::value_ptr(cameraPos));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(glm::vec3(camera.skyTopColor)));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(glm::vec3(camera.skyHorizonColor)));
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uBottom"), 1, glm::value_ptr(glm::vec3(camera.skyBottomColor)));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1,
+                 glm::value_ptr(glm::vec3(camera.skyTopColor)));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1,
+                 glm::value_ptr(glm::vec3(camera.skyHorizonColor)));
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uBottom"), 1,
+                 glm::value_ptr(glm::vec3(camera.skyBottomColor)));
     glm::vec3 sunDir = -light_.direction;
     glUniform3fv(glGetUniformLocation(skyProgram_, "uSunDir"), 1, glm::value_ptr(sunDir));
     glUniform3fv(glGetUniformLocation(skyProgram_, "uSunColor"), 1, glm::value_ptr(light_.color));
@@ -798,8 +823,7 @@ void GlBackend::BuildLine(const LineRenderer& line, const glm::vec3& cameraPos) 
     prevT = t;
   }
   uint32_t quads = uint32_t(spriteVertices_.size() / 4) - first;
-  if (quads)
-    spriteBatches_.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0});
+  if (quads) spriteBatches_.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0});
 }
 
 void GlBackend::BuildParticles(const ParticleSystem& system, const glm::vec3& right,
@@ -809,8 +833,10 @@ void GlBackend::BuildParticles(const ParticleSystem& system, const glm::vec3& ri
   glm::vec4 blockTint = block.HasBaseColor() ? block.BaseColor() : glm::vec4(1.0f);
   for (const Particle& p : system.Particles()) {
     float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    float size = p.size * (system.sizeOverLifetime.x + (system.sizeOverLifetime.y - system.sizeOverLifetime.x) * t);
-    glm::vec4 color = glm::mix(system.colorOverLifetimeStart, system.colorOverLifetimeEnd, t) * p.tint * blockTint;
+    float size = p.size * (system.sizeOverLifetime.x +
+                           (system.sizeOverLifetime.y - system.sizeOverLifetime.x) * t);
+    glm::vec4 color = glm::mix(system.colorOverLifetimeStart, system.colorOverLifetimeEnd, t) *
+                      p.tint * blockTint;
     uint32_t c = PackColor(color);
     glm::vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
     spriteVertices_.push_back({p.position - r - u, {0, 0}, c});
@@ -822,8 +848,8 @@ void GlBackend::BuildParticles(const ParticleSystem& system, const glm::vec3& ri
   stats.particles += int(quads);
   if (!quads) return;
   TextureId texture = MaterialTexture(system.texture);
-  spriteBatches_.push_back({first, quads, system.blend == ParticleBlend::Additive,
-                            texture ? 1 : 0, texture});
+  spriteBatches_.push_back(
+      {first, quads, system.blend == ParticleBlend::Additive, texture ? 1 : 0, texture});
 }
 
 void GlBackend::DrawSprites(const Camera& camera, const glm::mat4& viewProj) {
@@ -839,7 +865,8 @@ void GlBackend::DrawSprites(const Camera& camera, const glm::mat4& viewProj) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(spriteVertices_.size() * sizeof(SpriteVertex)),
                spriteVertices_.data(), GL_STREAM_DRAW);
   glUseProgram(spriteProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(glGetUniformLocation(spriteProgram_, "uViewProj"), 1, GL_FALSE,
+                     glm::value_ptr(viewProj));
   glUniform1i(glGetUniformLocation(spriteProgram_, "uTexture"), 0);
   GLint modeLoc = glGetUniformLocation(spriteProgram_, "uMode");
   glDisable(GL_CULL_FACE);
@@ -860,7 +887,8 @@ void GlBackend::PostPass(const PostSettings& post) {
   if (resolveFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   glViewport(0, 0, width_, height_);

@@ -2,9 +2,8 @@
 // A polyline drawn as a strip that faces the camera (the aim line, chain segments, the
 // tutorial stroke). Hidden while the component is disabled.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/material.h"
 #include "platform/render/mesh_renderer.h"

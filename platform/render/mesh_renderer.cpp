@@ -63,8 +63,8 @@ Bounds MeshRenderer::WorldBounds() const {
   glm::mat4 m = t.LocalToWorld();
   glm::vec3 center = glm::vec3(m * glm::vec4(local.Center(), 1.0f));
   glm::vec3 e = local.Extents();
-  glm::mat3 abs3 = glm::mat3(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])),
-                             glm::abs(glm::vec3(m[2])));
+  glm::mat3 abs3 =
+      glm::mat3(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
   glm::vec3 extent = abs3 * e;
   return {center - extent, center + extent};
 }

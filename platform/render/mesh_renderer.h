@@ -10,11 +10,10 @@
 // block lives in a RendererOverrides component on the same object; the free functions
 // SetPropertyBlock/GetPropertyBlock below hide that difference.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/material.h"

@@ -1,9 +1,9 @@
 #include "platform/render/overlay.h"
 
+#include <stb_image.h>
+
 #include <filesystem>
 #include <map>
-
-#include <stb_image.h>
 
 #include "platform/core/log.h"
 

@@ -4,19 +4,18 @@
 // here; the GL renderer uploads them on first use, the headless run never does.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 using TextureId = uint32_t;  // 0 is a 1x1 white texture
 
 struct OverlayQuad {
-  glm::vec2 min{0.0f}, max{0.0f};             // screen pixels
+  glm::vec2 min{0.0f}, max{0.0f};                  // screen pixels
   glm::vec2 uvMin{0.0f, 0.0f}, uvMax{1.0f, 1.0f};  // uv (0,0) is the image's bottom-left
-  glm::vec4 color{1.0f};                       // multiplies the texture; alpha included
+  glm::vec4 color{1.0f};                           // multiplies the texture; alpha included
   TextureId texture = 0;
 };
 

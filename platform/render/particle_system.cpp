@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/object.h"
@@ -72,7 +71,8 @@ void ParticleSystem::EmitOne() {
     // Directions spread up to `angle` from the axis, further out toward the rim.
     float spread = glm::radians(std::clamp(angle, 0.0f, 90.0f));
     float tilt = radius > 0.0f ? spread * (d / radius) : spread * std::sqrt(Random01());
-    localDir = glm::vec3(std::sin(tilt) * std::cos(a), std::sin(tilt) * std::sin(a), std::cos(tilt));
+    localDir =
+        glm::vec3(std::sin(tilt) * std::cos(a), std::sin(tilt) * std::sin(a), std::cos(tilt));
   }
   glm::quat rot = t.Rotation();
   auto lerp = [this](glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); };

@@ -6,10 +6,9 @@
 // block's "_BaseColor" when set. Size: startSize x size over lifetime (start to end).
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/mesh_renderer.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -87,7 +86,8 @@ void AddCap(Mesh& m, float y, float radius, float ny, int segments) {
 
 MeshPtr MakeCube() {
   MeshPtr m = NewMesh("builtin:cube");
-  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const glm::vec3& n : normals) {
     glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     glm::vec3 v = glm::cross(n, u);
@@ -108,7 +108,9 @@ MeshPtr MakeSphere(int segments) {
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= rings; ++i) {
     float t = glm::pi<float>() * float(i) / float(rings);
-    profile.push_back({0.5f * std::sin(t), 0.5f * std::cos(t), {std::sin(t), std::cos(t)},
+    profile.push_back({0.5f * std::sin(t),
+                       0.5f * std::cos(t),
+                       {std::sin(t), std::cos(t)},
                        1.0f - float(i) / float(rings)});
   }
   Revolve(*m, profile, segments);
@@ -122,12 +124,16 @@ MeshPtr MakeCapsule(int segments) {
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= half; ++i) {
     float t = glm::half_pi<float>() * float(i) / float(half);
-    profile.push_back({0.5f * std::sin(t), 0.5f + 0.5f * std::cos(t), {std::sin(t), std::cos(t)},
+    profile.push_back({0.5f * std::sin(t),
+                       0.5f + 0.5f * std::cos(t),
+                       {std::sin(t), std::cos(t)},
                        1.0f - 0.25f * float(i) / float(half)});
   }
   for (int i = 0; i <= half; ++i) {
     float t = glm::half_pi<float>() + glm::half_pi<float>() * float(i) / float(half);
-    profile.push_back({0.5f * std::sin(t), -0.5f + 0.5f * std::cos(t), {std::sin(t), std::cos(t)},
+    profile.push_back({0.5f * std::sin(t),
+                       -0.5f + 0.5f * std::cos(t),
+                       {std::sin(t), std::cos(t)},
                        0.25f - 0.25f * float(i) / float(half)});
   }
   Revolve(*m, profile, segments);

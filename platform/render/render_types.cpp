@@ -27,7 +27,8 @@ void RegisterRenderTypes() {
       .Field("clear", &Camera::clear, "0: sky gradient, 1: solid backgroundColor.")
       .Field("backgroundColor", &Camera::backgroundColor, "Clear colour with clear = 1.")
       .Field("skyTopColor", &Camera::skyTopColor, "Sky straight up.")
-      .Field("skyHorizonColor", &Camera::skyHorizonColor, "Sky at the horizon; also the fog colour.")
+      .Field("skyHorizonColor", &Camera::skyHorizonColor,
+             "Sky at the horizon; also the fog colour.")
       .Field("skyBottomColor", &Camera::skyBottomColor, "Below the horizon.")
       .Field("fog", &Camera::fog, "Distance fog toward the horizon colour.")
       .Field("fogStart", &Camera::fogStart, "Fog begins. [wu]")
@@ -41,23 +42,27 @@ void RegisterRenderTypes() {
   TypeBuilder<VirtualCamera>("VirtualCamera",
                              "A camera placement; the active one with the highest priority "
                              "drives the main camera.")
-      .Field("priority", &VirtualCamera::priority, "Higher wins; ties go to the latest switched on.")
+      .Field("priority", &VirtualCamera::priority,
+             "Higher wins; ties go to the latest switched on.")
       .Field("follow", &VirtualCamera::follow, "Followed object (position + followOffset).")
       .Field("lookAt", &VirtualCamera::lookAt, "Looked-at object; empty looks along -followOffset.")
       .Field("followOffset", &VirtualCamera::followOffset, "Offset from the follow target. [wu]")
-      .Field("fieldOfView", &VirtualCamera::fieldOfView, "Vertical field of view. [1..179] [degrees]")
+      .Field("fieldOfView", &VirtualCamera::fieldOfView,
+             "Vertical field of view. [1..179] [degrees]")
       .Register();
   TypeBuilder<Light>("Light", "The sun: directional light along the object's forward axis.")
       .Field("color", &Light::color, "Light colour.")
       .Field("intensity", &Light::intensity, "Multiplies the colour. [>= 0]")
       .Field("shadows", &Light::shadows, "Casts shadows.")
       .Field("shadowStrength", &Light::shadowStrength, "Darkness of shadows. [0..1]")
-      .Field("shadowDistance", &Light::shadowDistance, "Shadows reach this far from the camera. [wu]")
+      .Field("shadowDistance", &Light::shadowDistance,
+             "Shadows reach this far from the camera. [wu]")
       .Field("ambientSky", &Light::ambientSky, "Ambient light from above.")
       .Field("ambientGround", &Light::ambientGround, "Ambient light from below.")
       .Register();
   TypeBuilder<ParticleSystem>("ParticleSystem", "Camera-facing sprites simulated in world space.")
-      .Field("playOnAwake", &ParticleSystem::playOnAwake, "Plays each time the object is switched on.")
+      .Field("playOnAwake", &ParticleSystem::playOnAwake,
+             "Plays each time the object is switched on.")
       .Field("looping", &ParticleSystem::looping, "Cycles repeat.")
       .Field("duration", &ParticleSystem::duration, "One cycle. [> 0] [s]")
       .Field("rateOverTime", &ParticleSystem::rateOverTime, "Particles per second. [>= 0]")
@@ -65,7 +70,8 @@ void RegisterRenderTypes() {
       .Field("startLifetime", &ParticleSystem::startLifetime, "Random range [min, max]. [s]")
       .Field("startSpeed", &ParticleSystem::startSpeed, "Random range [min, max]. [wu/s]")
       .Field("startSize", &ParticleSystem::startSize, "Sprite size at birth. [wu]")
-      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime, "Size multiplier [birth, death].")
+      .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime,
+             "Size multiplier [birth, death].")
       .Field("colorOverLifetimeStart", &ParticleSystem::colorOverLifetimeStart, "Colour at birth.")
       .Field("colorOverLifetimeEnd", &ParticleSystem::colorOverLifetimeEnd, "Colour at death.")
       .Field("startColor", &ParticleSystem::startColor, "Tint of new particles.")

@@ -32,7 +32,9 @@ std::unique_ptr<Renderer> Renderer::CreateGl(Window& window) {
 }
 
 bool Renderer::IsNull() const { return backend_->IsNull(); }
-void Renderer::Render(World& world, const OverlayList& overlay) { backend_->Render(world, overlay); }
+void Renderer::Render(World& world, const OverlayList& overlay) {
+  backend_->Render(world, overlay);
+}
 void Renderer::Present() { backend_->Present(); }
 const RenderStats& Renderer::Stats() const { return backend_->stats; }
 

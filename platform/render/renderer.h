@@ -19,13 +19,13 @@ class Window;
 class OverlayList;
 
 struct RenderStats {
-  int64_t frames = 0;          // Render calls so far
-  int renderersVisible = 0;    // mesh renderers drawn in the last frame
-  int renderersCulled = 0;     // mesh renderers outside the view in the last frame
+  int64_t frames = 0;        // Render calls so far
+  int renderersVisible = 0;  // mesh renderers drawn in the last frame
+  int renderersCulled = 0;   // mesh renderers outside the view in the last frame
   int drawCalls = 0;
   int triangles = 0;
   int particles = 0;
-  int meshUploads = 0;         // meshes sent to the GPU in the last frame
+  int meshUploads = 0;  // meshes sent to the GPU in the last frame
 };
 
 class Renderer {

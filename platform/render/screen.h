@@ -12,7 +12,7 @@ struct ScreenState {
   int targetFrameRate = -1;  // -1: no limit beyond vertical sync
   int vSyncCount = 1;        // 0 off, 1 every vertical blank
   bool fullScreen = true;
-  int requests = 0;          // resolution requests so far
+  int requests = 0;  // resolution requests so far
 };
 
 namespace screen {

@@ -9,7 +9,8 @@ void SkinnedMeshRenderer::ComputeJointMatrices(std::vector<glm::mat4>& out) cons
   const glm::mat4 toLocal = GetTransform().WorldToLocal();
   out.resize(bones.size());
   for (size_t i = 0; i < bones.size(); ++i) {
-    const glm::mat4 bind = i < inverseBindMatrices.size() ? inverseBindMatrices[i] : glm::mat4(1.0f);
+    const glm::mat4 bind =
+        i < inverseBindMatrices.size() ? inverseBindMatrices[i] : glm::mat4(1.0f);
     // A destroyed bone holds the mesh where it was bound rather than collapsing it.
     const Object* bone = bones[i].Get();
     out[i] = bone ? toLocal * bone->GetTransform().LocalToWorld() * bind : glm::mat4(1.0f);
@@ -40,7 +41,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
 
   if (!src.IsSkinned() || bones.empty()) {
     std::copy(src.positions.begin(), src.positions.end(), out.positions.begin());
-    if (!out.normals.empty()) std::copy(src.normals.begin(), src.normals.end(), out.normals.begin());
+    if (!out.normals.empty())
+      std::copy(src.normals.begin(), src.normals.end(), out.normals.begin());
   } else {
     ComputeJointMatrices(joints_);
     normalJoints_.resize(joints_.size());

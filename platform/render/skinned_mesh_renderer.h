@@ -3,9 +3,8 @@
 // ragdoll colliders and bodies can sit on them. BakeMesh snapshots the current pose into a
 // static mesh on the CPU (the slicer cuts baked poses).
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

@@ -1,9 +1,9 @@
 #include "platform/render/window.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL.h>
 
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
@@ -154,9 +154,9 @@ const std::vector<WindowEvent>& Window::PollEvents() {
         int w = 1, h = 1;
         SDL_GetWindowSize(s.window, &w, &h);
         glm::vec2 p = s.Map({e.tfinger.x * float(w), e.tfinger.y * float(h)});
-        WindowEventType type = e.type == SDL_FINGERDOWN   ? WindowEventType::PointerDown
-                               : e.type == SDL_FINGERUP   ? WindowEventType::PointerUp
-                                                          : WindowEventType::PointerMove;
+        WindowEventType type = e.type == SDL_FINGERDOWN ? WindowEventType::PointerDown
+                               : e.type == SDL_FINGERUP ? WindowEventType::PointerUp
+                                                        : WindowEventType::PointerMove;
         if (e.type == SDL_FINGERUP) s.fingerDown = false;
         s.Push(type, p);
         break;

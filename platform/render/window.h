@@ -4,17 +4,16 @@
 // pixels and Present() scales that into the window, letterboxed with its aspect kept.
 // Pointer positions come back mapped into render-target pixels, origin bottom-left.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine {
 
 struct WindowOptions {
   std::string title = "Kestrune";
-  int width = 540;   // window size in screen points
+  int width = 540;  // window size in screen points
   int height = 1170;
   bool resizable = true;
   /// A hidden window: rendering and screenshots without anything on the desktop.

@@ -418,7 +418,9 @@ void SaveStore::ReportNotAList(std::string_view key) const {
   Warn("value under \"" + std::string(key) + "\" is not a list; ignored");
 }
 
-fs::path SavePathOrDefault(const std::string& chosen) { return chosen.empty() ? DefaultSavePath() : fs::path(chosen); }
+fs::path SavePathOrDefault(const std::string& chosen) {
+  return chosen.empty() ? DefaultSavePath() : fs::path(chosen);
+}
 
 fs::path DefaultSavePath() {
   fs::path base;

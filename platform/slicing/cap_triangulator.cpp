@@ -73,7 +73,8 @@ void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
   for (size_t l = 0; l < loopCount; ++l) {
     LoopInfo& info = loops_[l];
     info = LoopInfo{};
-    std::span<const uint32_t> loop = loopPoints.subspan(loopStarts[l], loopStarts[l + 1] - loopStarts[l]);
+    std::span<const uint32_t> loop =
+        loopPoints.subspan(loopStarts[l], loopStarts[l + 1] - loopStarts[l]);
     if (loop.empty()) continue;
     info.min = info.max = points[loop[0]];
     double area = 0.0;
@@ -225,7 +226,8 @@ bool CapTriangulator::BridgeHole(uint32_t hole) {
 
   scratch_.clear();
   scratch_.insert(scratch_.end(), polygon_.begin(), polygon_.begin() + target + 1);
-  for (uint32_t k = 0; k <= count; ++k) scratch_.push_back(loopPoints_[begin + (m - begin + k) % count]);
+  for (uint32_t k = 0; k <= count; ++k)
+    scratch_.push_back(loopPoints_[begin + (m - begin + k) % count]);
   scratch_.insert(scratch_.end(), polygon_.begin() + target, polygon_.end());
   polygon_.assign(scratch_.begin(), scratch_.end());  // not swap: each keeps its own capacity
   return true;

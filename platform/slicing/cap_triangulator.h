@@ -3,10 +3,9 @@
 // Internal to the slicer; not part of the module's public API.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine::slicing::detail {
 

@@ -2,10 +2,9 @@
 // Convex hulls with a bounded vertex count, for the colliders of cut pieces.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace engine::slicing {
 

@@ -14,8 +14,8 @@ Slicer& SharedSlicer() {
   return slicer;
 }
 
-Object& BuildHalf(const std::shared_ptr<Mesh>& mesh, const SplitResult& result, const Object& source,
-                  const MaterialPtr& cutMaterial, const char* suffix) {
+Object& BuildHalf(const std::shared_ptr<Mesh>& mesh, const SplitResult& result,
+                  const Object& source, const MaterialPtr& cutMaterial, const char* suffix) {
   World& world = source.GetWorld();
   Object& half = world.CreateObject(source.name + suffix);
   const Transform& from = source.GetTransform();
@@ -26,31 +26,37 @@ Object& BuildHalf(const std::shared_ptr<Mesh>& mesh, const SplitResult& result, 
   half.layer = source.layer;
   half.AddComponent<MeshFilter>()->mesh = mesh;
   auto* renderer = half.AddComponent<MeshRenderer>();
-  renderer->materials = HalfMaterials(result.sourceMaterials, result.sourceSubMeshCount, cutMaterial);
+  renderer->materials =
+      HalfMaterials(result.sourceMaterials, result.sourceSubMeshCount, cutMaterial);
   return half;
 }
 
 }  // namespace
 
-std::optional<SplitResult> SplitObject(const Object& source, const glm::vec3& planePoint, const glm::vec3& planeNormal) {
+std::optional<SplitResult> SplitObject(const Object& source, const glm::vec3& planePoint,
+                                       const glm::vec3& planeNormal) {
   const MeshFilter* filter = source.GetComponent<MeshFilter>();
   if (!filter || !filter->mesh) return std::nullopt;
   SplitHalves halves;
-  if (!SharedSlicer().Split(*filter->mesh, source.GetTransform().LocalToWorld(), {planePoint, planeNormal}, halves))
+  if (!SharedSlicer().Split(*filter->mesh, source.GetTransform().LocalToWorld(),
+                            {planePoint, planeNormal}, halves))
     return std::nullopt;
   SplitResult result;
   result.lower = std::make_shared<Mesh>(std::move(halves.lower));
   result.upper = std::make_shared<Mesh>(std::move(halves.upper));
   result.sourceSubMeshCount = filter->mesh->subMeshes.size();
-  if (const MeshRenderer* r = source.GetComponent<MeshRenderer>()) result.sourceMaterials = r->materials;
+  if (const MeshRenderer* r = source.GetComponent<MeshRenderer>())
+    result.sourceMaterials = r->materials;
   return result;
 }
 
-Object& CreateLowerHull(const SplitResult& result, const Object& source, const MaterialPtr& cutMaterial) {
+Object& CreateLowerHull(const SplitResult& result, const Object& source,
+                        const MaterialPtr& cutMaterial) {
   return BuildHalf(result.lower, result, source, cutMaterial, " (lower)");
 }
 
-Object& CreateUpperHull(const SplitResult& result, const Object& source, const MaterialPtr& cutMaterial) {
+Object& CreateUpperHull(const SplitResult& result, const Object& source,
+                        const MaterialPtr& cutMaterial) {
   return BuildHalf(result.upper, result, source, cutMaterial, " (upper)");
 }
 

@@ -4,11 +4,10 @@
 // cut-face material on the cap, and the source's position, rotation and scale. The source is
 // left untouched.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"
@@ -29,10 +28,13 @@ struct SplitResult {
 };
 
 /// None when the object has no mesh (MeshFilter) or the plane misses it.
-std::optional<SplitResult> SplitObject(const Object& source, const glm::vec3& planePoint, const glm::vec3& planeNormal);
+std::optional<SplitResult> SplitObject(const Object& source, const glm::vec3& planePoint,
+                                       const glm::vec3& planeNormal);
 
 /// A new root object (active, in the loaded scene) with the half's mesh and materials.
-Object& CreateLowerHull(const SplitResult& result, const Object& source, const MaterialPtr& cutMaterial);
-Object& CreateUpperHull(const SplitResult& result, const Object& source, const MaterialPtr& cutMaterial);
+Object& CreateLowerHull(const SplitResult& result, const Object& source,
+                        const MaterialPtr& cutMaterial);
+Object& CreateUpperHull(const SplitResult& result, const Object& source,
+                        const MaterialPtr& cutMaterial);
 
 }  // namespace engine::slicing

@@ -63,7 +63,9 @@ class StampedMap {
  private:
   // Keys are already well spread (vertex index pairs, mixed position bits): one multiply and
   // the high bits are enough.
-  static size_t Hash(uint64_t key) { return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> 32); }
+  static size_t Hash(uint64_t key) {
+    return static_cast<size_t>((key * 0x9e3779b97f4a7c15ull) >> 32);
+  }
   struct Slot {
     uint64_t key = 0;
     uint32_t value = kNone;
@@ -186,7 +188,7 @@ struct Slicer::Impl {
     uint32_t cap;    // cap point at the same position
     uint32_t below;  // source vertices at the edge's ends
     uint32_t above;
-    uint32_t next;   // next cut of the same lower end, or kNone
+    uint32_t next;  // next cut of the same lower end, or kNone
   };
   struct Segment {
     uint32_t from;
@@ -736,8 +738,8 @@ void NameHalf(Mesh& half, const std::string& sourceName, const char* suffix) {
 
 }  // namespace
 
-bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
-                       const Plane& worldPlane, SplitHalves& out) {
+bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld, const Plane& worldPlane,
+                       SplitHalves& out) {
   src = &source;
   lower = &out.lower;
   upper = &out.upper;
@@ -865,10 +867,14 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld,
     };
     using Yes = std::true_type;
     using No = std::false_type;
-    if (normalsIn && uvsIn) copy(Yes{}, Yes{});
-    else if (normalsIn) copy(Yes{}, No{});
-    else if (uvsIn) copy(No{}, Yes{});
-    else copy(No{}, No{});
+    if (normalsIn && uvsIn)
+      copy(Yes{}, Yes{});
+    else if (normalsIn)
+      copy(Yes{}, No{});
+    else if (uvsIn)
+      copy(No{}, Yes{});
+    else
+      copy(No{}, No{});
     // Over the packed halves rather than vertex by vertex above: this way it vectorises.
     lowerBounds = PositionBounds(lp, below);
     upperBounds = PositionBounds(up, above);

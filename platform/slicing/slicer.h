@@ -5,11 +5,10 @@
 // cleanly as one near it. The halves keep the source's local space: give them the source's
 // pose and they sit exactly where the source was.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"

@@ -36,7 +36,8 @@ int Clock::BeginFrame(float realSeconds) {
     fixedAccumulator_ -= kFixedStep;
     ++steps;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(kFixedStep));
+  if (steps == kMaxFixedStepsPerFrame)
+    fixedAccumulator_ = std::min(fixedAccumulator_, double(kFixedStep));
   return steps;
 }
 

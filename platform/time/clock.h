@@ -10,7 +10,7 @@ namespace engine {
 
 class Clock {
  public:
-  static constexpr float kFixedStep = 0.02f;     // seconds of game time per physics step
+  static constexpr float kFixedStep = 0.02f;  // seconds of game time per physics step
   static constexpr float kMaxFrameTime = 1.0f / 3.0f;
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
@@ -25,7 +25,9 @@ class Clock {
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale);
   /// Called on every SetTimeScale (the report records the writes).
-  void SetTimeScaleListener(std::function<void(float)> listener) { listener_ = std::move(listener); }
+  void SetTimeScaleListener(std::function<void(float)> listener) {
+    listener_ = std::move(listener);
+  }
 
   /// Game time of this frame (the fixed step inside a fixed step).
   float DeltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }

@@ -79,7 +79,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     h.destroy();
     return {id};
   }
-  entries_.push_back({id, h, &owner, &owner.GetObject(), owner.GetObject().ActivationEpoch(), frame});
+  entries_.push_back(
+      {id, h, &owner, &owner.GetObject(), owner.GetObject().ActivationEpoch(), frame});
   return {id};
 }
 

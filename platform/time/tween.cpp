@@ -18,10 +18,14 @@ int64_t CurrentFrame() { return Clock::HasCurrent() ? Clock::Current().FrameCoun
 float ApplyEase(Ease ease, float t) {
   t = std::fmin(std::fmax(t, 0.0f), 1.0f);
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InQuad: return t * t;
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::Linear:
+      return t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
     case Ease::OutCubic: {
       float u = t - 1.0f;
       return u * u * u + 1.0f;
@@ -60,8 +64,10 @@ TweenHandle TweenService::Add(Tween t) {
   t.id = nextId_++;
   t.createdFrame = CurrentFrame();
   TweenHandle h{t.id};
-  if (advancing_) added_.push_back(std::move(t));
-  else tweens_.push_back(std::move(t));
+  if (advancing_)
+    added_.push_back(std::move(t));
+  else
+    tweens_.push_back(std::move(t));
   return h;
 }
 
@@ -77,11 +83,13 @@ void Bind(Transform& target, V to, Get get, Set set, Lerp lerp, std::function<vo
 }
 }  // namespace
 
-TweenHandle TweenService::Move(Transform& target, glm::vec3 to, float duration, TimeKind clock, TweenOptions o) {
+TweenHandle TweenService::Move(Transform& target, glm::vec3 to, float duration, TimeKind clock,
+                               TweenOptions o) {
   Tween t = MakeTween(clock, duration, o.delay, o.ease, &target.GetObject(), true);
-  Bind(target, to, [](Transform& x) { return x.Position(); },
-       [](Transform& x, glm::vec3 v) { x.SetPosition(v); },
-       [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
+  Bind(
+      target, to, [](Transform& x) { return x.Position(); },
+      [](Transform& x, glm::vec3 v) { x.SetPosition(v); },
+      [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
   t.onComplete = std::move(o.onComplete);
   return Add(std::move(t));
 }
@@ -89,9 +97,10 @@ TweenHandle TweenService::Move(Transform& target, glm::vec3 to, float duration, 
 TweenHandle TweenService::LocalMove(Transform& target, glm::vec3 to, float duration, TimeKind clock,
                                     TweenOptions o) {
   Tween t = MakeTween(clock, duration, o.delay, o.ease, &target.GetObject(), true);
-  Bind(target, to, [](Transform& x) { return x.LocalPosition(); },
-       [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); },
-       [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
+  Bind(
+      target, to, [](Transform& x) { return x.LocalPosition(); },
+      [](Transform& x, glm::vec3 v) { x.SetLocalPosition(v); },
+      [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
   t.onComplete = std::move(o.onComplete);
   return Add(std::move(t));
 }
@@ -99,9 +108,10 @@ TweenHandle TweenService::LocalMove(Transform& target, glm::vec3 to, float durat
 TweenHandle TweenService::Rotate(Transform& target, glm::vec3 euler, float duration, TimeKind clock,
                                  TweenOptions o) {
   Tween t = MakeTween(clock, duration, o.delay, o.ease, &target.GetObject(), true);
-  Bind(target, QuatFromEuler(euler), [](Transform& x) { return x.Rotation(); },
-       [](Transform& x, glm::quat q) { x.SetRotation(q); },
-       [](glm::quat a, glm::quat b, float k) { return glm::slerp(a, b, k); }, t.begin, t.apply);
+  Bind(
+      target, QuatFromEuler(euler), [](Transform& x) { return x.Rotation(); },
+      [](Transform& x, glm::quat q) { x.SetRotation(q); },
+      [](glm::quat a, glm::quat b, float k) { return glm::slerp(a, b, k); }, t.begin, t.apply);
   t.onComplete = std::move(o.onComplete);
   return Add(std::move(t));
 }
@@ -124,18 +134,22 @@ TweenHandle TweenService::LookAt(Transform& target, glm::vec3 point, float durat
   return Add(std::move(t));
 }
 
-TweenHandle TweenService::Scale(Transform& target, glm::vec3 to, float duration, TimeKind clock, TweenOptions o) {
+TweenHandle TweenService::Scale(Transform& target, glm::vec3 to, float duration, TimeKind clock,
+                                TweenOptions o) {
   Tween t = MakeTween(clock, duration, o.delay, o.ease, &target.GetObject(), true);
-  Bind(target, to, [](Transform& x) { return x.LocalScale(); },
-       [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); },
-       [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
+  Bind(
+      target, to, [](Transform& x) { return x.LocalScale(); },
+      [](Transform& x, glm::vec3 v) { x.SetLocalScale(v); },
+      [](glm::vec3 a, glm::vec3 b, float k) { return glm::mix(a, b, k); }, t.begin, t.apply);
   t.onComplete = std::move(o.onComplete);
   return Add(std::move(t));
 }
 
-TweenHandle TweenService::Value(std::function<float()> get, std::function<void(float)> set, float to,
-                                float duration, TimeKind clock, TweenOptions o, const Trackable* owner) {
-  Tween t = MakeTween(clock, duration, o.delay, o.ease, const_cast<Trackable*>(owner), owner != nullptr);
+TweenHandle TweenService::Value(std::function<float()> get, std::function<void(float)> set,
+                                float to, float duration, TimeKind clock, TweenOptions o,
+                                const Trackable* owner) {
+  Tween t =
+      MakeTween(clock, duration, o.delay, o.ease, const_cast<Trackable*>(owner), owner != nullptr);
   auto from = std::make_shared<float>(0.0f);
   t.begin = [from, get] { *from = get(); };
   t.apply = [from, set, to](float k) { set(*from + (to - *from) * k); };
@@ -145,7 +159,8 @@ TweenHandle TweenService::Value(std::function<float()> get, std::function<void(f
 
 TweenHandle TweenService::DelayedCall(float delay, std::function<void()> callback, TimeKind clock,
                                       const Trackable* owner) {
-  Tween t = MakeTween(clock, 0.0f, delay, Ease::Linear, const_cast<Trackable*>(owner), owner != nullptr);
+  Tween t =
+      MakeTween(clock, 0.0f, delay, Ease::Linear, const_cast<Trackable*>(owner), owner != nullptr);
   t.onComplete = std::move(callback);
   return Add(std::move(t));
 }

@@ -8,11 +8,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "platform/time/clock.h"
@@ -46,20 +45,23 @@ class TweenService {
   TweenService& operator=(const TweenService&) = delete;
   static TweenService& Current();
 
-  TweenHandle Move(Transform& target, glm::vec3 to, float duration, TimeKind clock, TweenOptions o = {});
+  TweenHandle Move(Transform& target, glm::vec3 to, float duration, TimeKind clock,
+                   TweenOptions o = {});
   TweenHandle LocalMove(Transform& target, glm::vec3 to, float duration, TimeKind clock,
                         TweenOptions o = {});
   /// To a world rotation given in Euler degrees, along the shortest arc.
   TweenHandle Rotate(Transform& target, glm::vec3 eulerDegrees, float duration, TimeKind clock,
                      TweenOptions o = {});
   /// Turns +z toward a world point; `yawOnly` ignores the vertical part of the direction.
-  TweenHandle LookAt(Transform& target, glm::vec3 point, float duration, bool yawOnly, TimeKind clock,
-                     TweenOptions o = {});
-  TweenHandle Scale(Transform& target, glm::vec3 to, float duration, TimeKind clock, TweenOptions o = {});
+  TweenHandle LookAt(Transform& target, glm::vec3 point, float duration, bool yawOnly,
+                     TimeKind clock, TweenOptions o = {});
+  TweenHandle Scale(Transform& target, glm::vec3 to, float duration, TimeKind clock,
+                    TweenOptions o = {});
   /// Any float: `get` is read at the start, `set` every frame. `owner` (optional) ends the tween
   /// quietly when destroyed.
   TweenHandle Value(std::function<float()> get, std::function<void(float)> set, float to,
-                    float duration, TimeKind clock, TweenOptions o = {}, const Trackable* owner = nullptr);
+                    float duration, TimeKind clock, TweenOptions o = {},
+                    const Trackable* owner = nullptr);
   /// A callback after `delay` seconds on the named clock; ends quietly if `owner` dies first.
   TweenHandle DelayedCall(float delay, std::function<void()> callback, TimeKind clock,
                           const Trackable* owner = nullptr);
@@ -87,13 +89,13 @@ class TweenService {
     bool started = false;
     bool killed = false;
     int64_t createdFrame = 0;
-    std::function<void()> begin;          // captures start values
-    std::function<void(float)> apply;     // eased progress 0..1
+    std::function<void()> begin;       // captures start values
+    std::function<void(float)> apply;  // eased progress 0..1
     std::function<void()> onComplete;
-    std::string method;                   // Invoke only
+    std::string method;  // Invoke only
   };
-  static Tween MakeTween(TimeKind clock, float duration, float delay, Ease ease, const Trackable* target,
-                         bool hasTarget);
+  static Tween MakeTween(TimeKind clock, float duration, float delay, Ease ease,
+                         const Trackable* target, bool hasTarget);
   TweenHandle Add(Tween t);
   std::vector<Tween> tweens_;
   std::vector<Tween> added_;  // made during Advance; join next frame

@@ -20,7 +20,8 @@ void Button::Press() {
       continue;
     }
     if (!CallMethod(*target, call.method, call.argument.Get()))
-      LogWarn("Button " + ToString() + ": " + target->ToString() + " has no method '" + call.method + "'");
+      LogWarn("Button " + ToString() + ": " + target->ToString() + " has no method '" +
+              call.method + "'");
   }
   auto listeners = listeners_;
   for (auto& l : listeners) l();
@@ -56,7 +57,8 @@ bool ReadArgument(const nlohmann::json& j, const MethodInfo& method, ui::ButtonC
 }  // namespace
 
 bool FieldCodec<ui::ButtonCall>::Read(const nlohmann::json& j, ui::ButtonCall& v, FieldContext& c) {
-  if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string()) {
+  if (!j.is_object() || !j.contains("target") || !j.contains("method") ||
+      !j["method"].is_string()) {
     c.Fail("a button call {\"target\": {\"ref\": \"Path\"}, \"method\": \"Name\"}");
     return false;
   }

@@ -4,10 +4,9 @@
 // release on the same button while it is interactable (and no canvas group above says no).
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"

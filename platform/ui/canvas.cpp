@@ -44,7 +44,8 @@ GroupState EffectiveGroupState(const Object& object) {
   GroupState s;
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
     for (const auto& c : t->GetObject().Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->IsDestroying())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+          g && g->Enabled() && !g->IsDestroying())
         s = s.Under(*g);
   return s;
 }

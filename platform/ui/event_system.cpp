@@ -35,7 +35,8 @@ void Send(const Ref<Object>& target, M method, PointerEventData& data) {
 
 template <class H>
 Object* FindHandlerTarget(Object* object) {
-  for (Object* o = object; o; o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetObject() : nullptr)
+  for (Object* o = object; o;
+       o = o->GetTransform().Parent() ? &o->GetTransform().Parent()->GetObject() : nullptr)
     for (const auto& c : o->Components())
       if (dynamic_cast<H*>(c.get()) && Handles(*c)) return o;
   return nullptr;

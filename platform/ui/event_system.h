@@ -15,9 +15,8 @@
 //   under the release leads to the same click target as the press did.
 // Handlers of disabled components or inactive objects are skipped.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/handle.h"
 

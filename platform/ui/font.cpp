@@ -35,7 +35,7 @@ class FontAtlas {
   const FontFile* file = nullptr;
   TextureId texture = 0;
   int width = 0, height = 0;
-  float scale = 1.0f;  // font units to pixels
+  float scale = 1.0f;                                   // font units to pixels
   float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;  // pixels; descent is negative
   stbtt_packedchar chars[kCharCount]{};
 };
@@ -93,13 +93,16 @@ std::unique_ptr<FontAtlas> Bake(const FontFile& file, const std::string& path, i
     bool ok = stbtt_PackBegin(&pack, alpha.data(), w, h, 0, 1, nullptr) != 0;
     if (ok) {
       stbtt_PackSetOversampling(&pack, 1, 1);
-      ok = stbtt_PackFontRange(&pack, file.data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(size)),
-                               kFirstChar, kCharCount, atlas->chars) != 0;
+      ok = stbtt_PackFontRange(&pack, file.data.data(), 0,
+                               STBTT_POINT_SIZE(static_cast<float>(size)), kFirstChar, kCharCount,
+                               atlas->chars) != 0;
       stbtt_PackEnd(&pack);
     }
     if (ok) break;
-    if (h < w) h *= 2;
-    else if (w < kMaxAtlasSide) w *= 2;
+    if (h < w)
+      h *= 2;
+    else if (w < kMaxAtlasSide)
+      w *= 2;
     else {
       LogError("Font: '" + path + "' at size " + std::to_string(size) + " does not fit an atlas");
       return nullptr;
@@ -117,7 +120,8 @@ std::unique_ptr<FontAtlas> Bake(const FontFile& file, const std::string& path, i
   }
   atlas->width = w;
   atlas->height = h;
-  atlas->texture = textures::Create(w, h, std::move(rgba), "font " + path + " @" + std::to_string(size));
+  atlas->texture =
+      textures::Create(w, h, std::move(rgba), "font " + path + " @" + std::to_string(size));
   return atlas;
 }
 
@@ -168,7 +172,8 @@ float MeasureRange(const FontAtlas& a, std::string_view text, size_t begin, size
 
 // Splits at newlines and, with `maxWidth` > 0, at spaces so that lines fit. A single word wider
 // than the rect stays whole and overflows.
-void BreakLines(const FontAtlas& a, std::string_view text, float maxWidth, std::vector<Line>& lines) {
+void BreakLines(const FontAtlas& a, std::string_view text, float maxWidth,
+                std::vector<Line>& lines) {
   lines.clear();
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t lineBegin = 0, breakAt = kNone, breakAfter = 0;
@@ -254,15 +259,20 @@ void LayoutText(const FontAtlas& a, std::string_view text, const TextLayoutParam
   float ascent = a.ascent * s.y, descent = a.descent * s.y;
   float n = static_cast<float>(lines.size());
   float baseline = 0.0f;
-  if (row == 0) baseline = p.rect.max.y - ascent;
-  else if (row == 2) baseline = p.rect.min.y - descent + (n - 1.0f) * lineHeight;
-  else baseline = p.rect.Center().y + (ascent - descent + (n - 1.0f) * lineHeight) * 0.5f - ascent;
+  if (row == 0)
+    baseline = p.rect.max.y - ascent;
+  else if (row == 2)
+    baseline = p.rect.min.y - descent + (n - 1.0f) * lineHeight;
+  else
+    baseline = p.rect.Center().y + (ascent - descent + (n - 1.0f) * lineHeight) * 0.5f - ascent;
   bool snap = s.x == 1.0f && s.y == 1.0f;
   float invW = 1.0f / static_cast<float>(a.width), invH = 1.0f / static_cast<float>(a.height);
 
   for (const Line& line : lines) {
     float w = line.width * s.x;
-    float x = column == 0 ? p.rect.min.x : column == 1 ? p.rect.Center().x - w * 0.5f : p.rect.max.x - w;
+    float x = column == 0   ? p.rect.min.x
+              : column == 1 ? p.rect.Center().x - w * 0.5f
+                            : p.rect.max.x - w;
     float y = std::round(baseline);
     x = std::round(x);
     int prev = -1;

@@ -6,10 +6,9 @@
 // UTF-8. Sizes are em sizes in pixels, so fontSize 40 gives capitals about 29 px tall.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/overlay.h"
 #include "platform/ui/rect.h"
@@ -37,10 +36,10 @@ const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize);
 void ClearFontCache();
 
 struct TextLayoutParams {
-  ui::Rect rect;                  // screen pixels, scale already applied
-  glm::vec2 scale{1.0f};          // glyph scale on screen
+  ui::Rect rect;          // screen pixels, scale already applied
+  glm::vec2 scale{1.0f};  // glyph scale on screen
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;               // break lines at spaces to fit the rect's width
+  bool wrap = true;  // break lines at spaces to fit the rect's width
   glm::vec4 color{1.0f};
 };
 

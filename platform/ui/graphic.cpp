@@ -57,11 +57,14 @@ void Image::BuildQuads(OverlayList& out, glm::vec4 tint) {
   q.texture = Texture();
   ui::Rect r = rt->GetWorldRect();
   if (preserveAspect && q.texture != 0) {
-    if (const TextureImage* img = textures::Get(q.texture); img && img->width > 0 && img->height > 0) {
+    if (const TextureImage* img = textures::Get(q.texture);
+        img && img->width > 0 && img->height > 0) {
       float aspect = static_cast<float>(img->width) / static_cast<float>(img->height);
       glm::vec2 size = r.Size();
-      if (size.x > size.y * aspect) size.x = size.y * aspect;
-      else size.y = size.x / aspect;
+      if (size.x > size.y * aspect)
+        size.x = size.y * aspect;
+      else
+        size.y = size.x / aspect;
       glm::vec2 c = r.Center();
       r = {c - size * 0.5f, c + size * 0.5f};
     }

@@ -2,9 +2,8 @@
 // Drawable interface elements: the Graphic base (colour, ray-cast target) and the Image.
 // A Graphic needs a RectTransform on its object; one is added on Awake when missing.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -59,7 +58,7 @@ class Image : public Graphic {
  private:
   std::string loadedSprite_;  // id the texture below came from
   TextureId texture_ = 0;
-  bool textureSet_ = false;   // SetTexture overrides `sprite`
+  bool textureSet_ = false;  // SetTexture overrides `sprite`
 };
 
 /// A sprite texture by content id, cached; 0 (plain white) with one log line when unreadable.

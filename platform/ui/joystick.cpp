@@ -27,8 +27,10 @@ void Joystick::OnDisable() {
 }
 
 void Joystick::Place(glm::vec2 screenPoint) {
-  if (RectTransform* rt = GetObject().GetComponent<RectTransform>()) rt->SetScreenPosition(screenPoint);
-  else GetTransform().SetPosition(glm::vec3(screenPoint, 0.0f));
+  if (RectTransform* rt = GetObject().GetComponent<RectTransform>())
+    rt->SetScreenPosition(screenPoint);
+  else
+    GetTransform().SetPosition(glm::vec3(screenPoint, 0.0f));
 }
 
 void Joystick::OnPointerDown(PointerEventData& eventData) {
@@ -47,10 +49,13 @@ void Joystick::OnDrag(PointerEventData& eventData) {
   double x = (static_cast<double>(eventData.position.x) - r.Center().x) / half.x;
   double y = (static_cast<double>(eventData.position.y) - r.Center().y) / half.y;
   double len = std::sqrt(x * x + y * y);
-  if (len < deadZone) x = y = 0.0;
-  else if (len > 1.0) x /= len, y /= len;
+  if (len < deadZone)
+    x = y = 0.0;
+  else if (len > 1.0)
+    x /= len, y /= len;
   input_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
-  if (RectTransform* h = handle.Get()) h->SetAnchoredPosition(input_ * bg->LocalSize() * 0.5f * handleRange);
+  if (RectTransform* h = handle.Get())
+    h->SetAnchoredPosition(input_ * bg->LocalSize() * 0.5f * handleRange);
 }
 
 void Joystick::OnPointerUp(PointerEventData&) {

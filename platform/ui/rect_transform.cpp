@@ -35,7 +35,8 @@ RectTransform::Layout RectTransform::ParentLayoutOf(const Object* parent) {
   if (parent && !parent->GetComponent<Canvas>())
     if (RectTransform* rt = parent->GetComponent<RectTransform>()) return rt->Resolve();
   Layout screen;
-  screen.size = glm::vec2(static_cast<float>(screen::Width()), static_cast<float>(screen::Height()));
+  screen.size =
+      glm::vec2(static_cast<float>(screen::Width()), static_cast<float>(screen::Height()));
   screen.pivot = glm::vec2(0.5f);
   screen.pivotPoint = screen.size * 0.5f;
   return screen;
@@ -70,7 +71,8 @@ RectTransform::Layout RectTransform::Resolve() {
     }
   }
   glm::vec3 wanted(l.pivotPoint, 0.0f);
-  if (!synced_ || !Near(glm::vec2(current), glm::vec2(wanted), 1e-4f) || std::abs(current.z) > 1e-4f) {
+  if (!synced_ || !Near(glm::vec2(current), glm::vec2(wanted), 1e-4f) ||
+      std::abs(current.z) > 1e-4f) {
     t.SetPosition(wanted);
     current = t.Position();
   }

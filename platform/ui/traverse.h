@@ -22,7 +22,8 @@ void VisitObject(Object& o, GroupState state, Canvas& canvas, Visit& visit) {
     if (c->IsDestroying() || !c->Enabled()) continue;
     if (auto* g = dynamic_cast<CanvasGroup*>(c)) state = state.Under(*g);
     // Sliders first, so their fill elements below are laid out for this frame's value.
-    else if (auto* s = dynamic_cast<Slider*>(c)) s->Refresh();
+    else if (auto* s = dynamic_cast<Slider*>(c))
+      s->Refresh();
   }
   for (size_t i = 0; i < components.size(); ++i) {
     Component* c = components[i].get();
@@ -30,7 +31,8 @@ void VisitObject(Object& o, GroupState state, Canvas& canvas, Visit& visit) {
     if (auto* g = dynamic_cast<Graphic*>(c)) visit(*g, state, canvas);
   }
   const auto& children = o.GetTransform().Children();
-  for (size_t i = 0; i < children.size(); ++i) VisitObject(children[i]->GetObject(), state, canvas, visit);
+  for (size_t i = 0; i < children.size(); ++i)
+    VisitObject(children[i]->GetObject(), state, canvas, visit);
 }
 
 /// Every enabled graphic under every active root canvas of `world`, in draw order.

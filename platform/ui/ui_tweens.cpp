@@ -13,8 +13,8 @@ namespace {
 // Vector tweens ride on a 0..1 value tween; the start is captured when the tween begins, as
 // TweenService does for its own tweens.
 template <class V, class Get, class Set>
-TweenHandle TweenVector(const Trackable& owner, Get get, Set set, V to, float duration, TimeKind clock,
-                        TweenOptions options) {
+TweenHandle TweenVector(const Trackable& owner, Get get, Set set, V to, float duration,
+                        TimeKind clock, TweenOptions options) {
   auto from = std::make_shared<V>();
   return TweenService::Current().Value(
       [from, get] {
@@ -31,8 +31,8 @@ TweenHandle TweenAnchoredPosition(RectTransform& rect, glm::vec2 to, float durat
                                   TweenOptions options) {
   RectTransform* r = &rect;
   return TweenVector<glm::vec2>(
-      rect, [r] { return r->anchoredPosition; }, [r](glm::vec2 v) { r->SetAnchoredPosition(v); }, to,
-      duration, clock, std::move(options));
+      rect, [r] { return r->anchoredPosition; }, [r](glm::vec2 v) { r->SetAnchoredPosition(v); },
+      to, duration, clock, std::move(options));
 }
 
 TweenHandle TweenScreenPosition(RectTransform& rect, glm::vec2 to, float duration, TimeKind clock,
@@ -56,7 +56,8 @@ TweenHandle FadeText(Text& text, float to, float duration, TimeKind clock, Tween
                                        to, duration, clock, std::move(options), &text);
 }
 
-TweenHandle ScaleText(Text& text, glm::vec3 to, float duration, TimeKind clock, TweenOptions options) {
+TweenHandle ScaleText(Text& text, glm::vec3 to, float duration, TimeKind clock,
+                      TweenOptions options) {
   Transform* tr = &text.GetTransform();
   return TweenVector<glm::vec3>(
       text, [tr] { return tr->LocalScale(); }, [tr](glm::vec3 s) { tr->SetLocalScale(s); }, to,

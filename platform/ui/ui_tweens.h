@@ -20,7 +20,8 @@ TweenHandle TweenScreenPosition(RectTransform& rect, glm::vec2 to, float duratio
 TweenHandle FadeCanvasGroup(CanvasGroup& group, float to, float duration, TimeKind clock,
                             TweenOptions options = {});
 /// The text's colour alpha.
-TweenHandle FadeText(Text& text, float to, float duration, TimeKind clock, TweenOptions options = {});
+TweenHandle FadeText(Text& text, float to, float duration, TimeKind clock,
+                     TweenOptions options = {});
 /// The label's local scale.
 TweenHandle ScaleText(Text& text, glm::vec3 to, float duration, TimeKind clock,
                       TweenOptions options = {});

@@ -16,8 +16,10 @@ void RegisterUiTypes() {
   TypeBuilder<RectTransform>("RectTransform",
                              "Layout of an interface element against its parent rect (or the "
                              "screen); the object's position is its pivot in screen pixels.")
-      .Field("anchorMin", &RectTransform::anchorMin, "Lower-left anchor, fraction of the parent. [0..1]")
-      .Field("anchorMax", &RectTransform::anchorMax, "Upper-right anchor, fraction of the parent. [0..1]")
+      .Field("anchorMin", &RectTransform::anchorMin,
+             "Lower-left anchor, fraction of the parent. [0..1]")
+      .Field("anchorMax", &RectTransform::anchorMax,
+             "Upper-right anchor, fraction of the parent. [0..1]")
       .Field("pivot", &RectTransform::pivot, "Point that is placed and scaled about. [0..1]")
       .Field("anchoredPosition", &RectTransform::anchoredPosition,
              "Pivot offset from the anchors' reference point. [Units: px]")
@@ -34,14 +36,16 @@ void RegisterUiTypes() {
       .Register();
   TypeBuilder<Graphic>("Graphic", "Base of drawable interface elements.")
       .Field("color", &Graphic::color, "Tint, alpha included.")
-      .Field("raycastTarget", &Graphic::raycastTarget, "Catches touches (and blocks what is below).")
+      .Field("raycastTarget", &Graphic::raycastTarget,
+             "Catches touches (and blocks what is below).")
       .Register();
   TypeBuilder<Image>("Image", "A sprite or a plain colour filling its rect.")
       .Base<Graphic>()
       .Field("sprite", &Image::sprite, "Content id of a PNG; empty for a plain colour.")
       .Field("type", &Image::type, "0 Simple, 1 Filled (horizontal, from the left).")
       .Field("fillAmount", &Image::fillAmount, "Filled: fraction shown. [0..1]")
-      .Field("preserveAspect", &Image::preserveAspect, "Fit the sprite with its own aspect, centred.")
+      .Field("preserveAspect", &Image::preserveAspect,
+             "Fit the sprite with its own aspect, centred.")
       .Register();
   TypeBuilder<Text>("Text", "A text label in a TrueType font.")
       .Base<Graphic>()
@@ -68,7 +72,8 @@ void RegisterUiTypes() {
   TypeBuilder<Joystick>("Joystick", "Floating on-screen stick: background, handle, input vector.")
       .Field("background", &Joystick::background, "Gives the centre and the reach.")
       .Field("handle", &Joystick::handle, "Follows the finger.")
-      .Field("handleRange", &Joystick::handleRange, "Handle travel in background half sizes. [>= 0]")
+      .Field("handleRange", &Joystick::handleRange,
+             "Handle travel in background half sizes. [>= 0]")
       .Field("deadZone", &Joystick::deadZone, "Shorter vectors read as zero. [0..1]")
       .Register();
 }

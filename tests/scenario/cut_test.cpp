@@ -30,7 +30,8 @@ int Coins(GameRun& run) {
 }
 
 /// The nearest object of `candidates` to the hero in the plane of play.
-engine::Object* Nearest(GameRun& run, const std::vector<engine::Object*>& candidates, bool activeOnly = true) {
+engine::Object* Nearest(GameRun& run, const std::vector<engine::Object*>& candidates,
+                        bool activeOnly = true) {
   const glm::vec3 hero = run.Hero()->GetTransform().Position();
   engine::Object* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
@@ -43,7 +44,8 @@ engine::Object* Nearest(GameRun& run, const std::vector<engine::Object*>& candid
   return best;
 }
 
-std::vector<engine::Object*> EnemyObjects(const std::vector<engine::Ref<game::EnemyBehavior>>& list) {
+std::vector<engine::Object*> EnemyObjects(
+    const std::vector<engine::Ref<game::EnemyBehavior>>& list) {
   std::vector<engine::Object*> out;
   for (const auto& e : list)
     if (game::EnemyBehavior* enemy = e.Get()) out.push_back(&enemy->GetObject());
@@ -55,7 +57,8 @@ bool Listed(const game::ResultMaster& result, const game::EnemyBehavior* enemy) 
                      [&](const engine::Ref<game::EnemyBehavior>& e) { return e.Get() == enemy; });
 }
 
-TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHalvesShrinkInRealTime) {
+TEST(PropCut,
+     TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHalvesShrinkInRealTime) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = 1});
   ASSERT_TRUE(run.WaitForLevel(1));
@@ -90,7 +93,8 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHa
     std::vector<engine::Object*> pieces = run.Tagged("LevelNumber");
     std::vector<engine::Ref<engine::Object>> fresh;
     for (engine::Object* piece : pieces)
-      if (std::find(piecesSeen.begin(), piecesSeen.end(), piece) == piecesSeen.end()) fresh.emplace_back(piece);
+      if (std::find(piecesSeen.begin(), piecesSeen.end(), piece) == piecesSeen.end())
+        fresh.emplace_back(piece);
     for (const auto& piece : fresh) made.emplace_back(piece, clock.RealTime());
     if (!fresh.empty() || result->enemies.size() < livingBefore) ++cutFrames;
     if (!sourceCut && !source) {
@@ -133,13 +137,15 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHa
       const Debris& d = debris[i];
       if (now < d.made + 10.0 - kFrame) {
         ASSERT_TRUE(d.piece) << "piece " << i << " went before its 10 s";
-        ASSERT_EQ(d.piece->GetTransform().LocalScale(), d.scale) << "piece " << i << " at " << now - d.made;
+        ASSERT_EQ(d.piece->GetTransform().LocalScale(), d.scale)
+            << "piece " << i << " at " << now - d.made;
       } else if (now > d.made + 10.0 + 3 * kFrame && now < d.made + 14.0 - 3 * kFrame) {
         ASSERT_TRUE(d.piece) << "piece " << i << " went before its shrink ended";
         ASSERT_LT(d.piece->GetTransform().LocalScale().x, d.scale.x) << "piece " << i;
         ++shrinking;
       } else if (now > d.made + 14.0 + 2 * kFrame) {
-        ASSERT_FALSE(d.piece) << "piece " << i << " is still there " << now - d.made << " s after its cut";
+        ASSERT_FALSE(d.piece) << "piece " << i << " is still there " << now - d.made
+                              << " s after its cut";
       }
     }
   }
@@ -172,8 +178,9 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
     // Enemies are switched off until the start panel goes.
     engine::Object* target = Nearest(run, targets, /*activeOnly=*/false);
     ASSERT_NE(target, nullptr);
-    run.PressAndAim(GameRun::StarterPoint(),
-                    run.DeflectionToward(target->GetTransform().Position() + kBodyMiddle, kOvershoot));
+    run.PressAndAim(
+        GameRun::StarterPoint(),
+        run.DeflectionToward(target->GetTransform().Position() + kBodyMiddle, kOvershoot));
     run.Release();
 
     // Every frame until the player may aim again: a cut enemy is off the list in its frame.
@@ -186,10 +193,12 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
         game::EnemyBehavior* enemy = ref.Get();
         if (!enemy || enemy->controlable) continue;
         ++deaths;
-        EXPECT_FALSE(Listed(*result, enemy)) << enemy->GetObject().name << " was cut but is still listed";
+        EXPECT_FALSE(Listed(*result, enemy))
+            << enemy->GetObject().name << " was cut but is still listed";
         EXPECT_EQ(enemy->GetObject().tag, "Untagged");
       }
-      if (emptiedFrame < 0 && !living.empty() && result->enemies.empty()) emptiedFrame = run.FrameCount();
+      if (emptiedFrame < 0 && !living.empty() && result->enemies.empty())
+        emptiedFrame = run.FrameCount();
       if (!ended && result->endOfGame) {
         winFrame = run.FrameCount();
         rankAtWin = run.Rank()->currentRank;
@@ -210,7 +219,8 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   EXPECT_EQ(wins[0]["reward"], reward);
   bool credited = false;
   for (const json& c : run.EventsSince("coins", winFrame - 1))
-    credited = credited || (c["amount"] == reward && c["balance"].get<int>() >= coinsBeforeWinFrame + reward);
+    credited = credited ||
+               (c["amount"] == reward && c["balance"].get<int>() >= coinsBeforeWinFrame + reward);
   EXPECT_TRUE(credited);
   EXPECT_EQ(save->Store()->LoadInt("CurrentLevel", -1), levelBefore + 1);
   EXPECT_EQ(save->currentLvl, levelBefore + 1);

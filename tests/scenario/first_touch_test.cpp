@@ -60,7 +60,8 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   // The aim end of the last held frame: the stick's reading times the line's length.
   const glm::vec3 p = player->GetTransform().Position();
   const glm::vec2 stick = run.Stick()->InputVector();
-  const glm::vec3 aimEnd(p.x, p.y + stick.y * player->lineLength, p.z + stick.x * player->lineLength);
+  const glm::vec3 aimEnd(p.x, p.y + stick.y * player->lineLength,
+                         p.z + stick.x * player->lineLength);
   EXPECT_NEAR(glm::distance(player->joystickPoint, aimEnd), 0.0f, 1e-3f);
   // The aim line shows from the hero to the aim end while the finger is down.
   ASSERT_NE(player->line.Get(), nullptr);

@@ -133,7 +133,8 @@ void GameRun::Up(glm::vec2 p) {
 }
 
 bool GameRun::WaitForLevel(int index, int maxFrames) {
-  bool up = RunUntil([&] { return ActiveBuildIndex() == index && Settings() && Player(); }, maxFrames);
+  bool up =
+      RunUntil([&] { return ActiveBuildIndex() == index && Settings() && Player(); }, maxFrames);
   Frames(2);  // the level's first frames: Start of every component, the first physics steps
   return up;
 }
@@ -216,7 +217,8 @@ bool GameRun::WaitForDashEnd(int maxFrames) {
 bool GameRun::WaitUntilReady(int maxFrames) {
   game::PlayerInput* player = Player();
   if (!player) return false;
-  return RunUntil([&] { return player->canDraw && !player->inputReleased && !player->canCut; }, maxFrames);
+  return RunUntil([&] { return player->canDraw && !player->inputReleased && !player->canCut; },
+                  maxFrames);
 }
 
 void GameRun::Click(engine::ui::Button& button) {

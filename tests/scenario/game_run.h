@@ -4,16 +4,16 @@
 // in screen pixels before each frame. Only one GameRun may live at a time: the engine's current
 // world, clock and input are global.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/app/app.h"
 #include "platform/core/log.h"
@@ -60,9 +60,9 @@ class TempDir {
 };
 
 struct RunConfig {
-  fs::path save;                     // the save store file
-  std::optional<int> level;          // --level N; none: the saved level
-  bool autoplay = false;             // --autoplay
+  fs::path save;             // the save store file
+  std::optional<int> level;  // --level N; none: the saved level
+  bool autoplay = false;     // --autoplay
   engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 

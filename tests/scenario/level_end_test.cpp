@@ -54,19 +54,21 @@ TEST(DeathZone, LosesTheLevelOnceAndALaterStrikeOrWinChangesNothing) {
   const int level = save->currentLvl;
 
   DropOnto(run, zone);
-  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 120)) << "the zone never took the hero";
+  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 120))
+      << "the zone never took the hero";
   EXPECT_STREQ(result->ResultText(), "lost");
   EXPECT_EQ(run.Events("lost").size(), 1u);
   EXPECT_FLOAT_EQ(run.App().GetClock().TimeScale(), 1.0f);
   run.Frames(130);  // the loss figure counts over 2 s
-  EXPECT_FLOAT_EQ(result->reward,
-                  static_cast<float>(std::clamp(enemiesCount - 10 * static_cast<int>(living), 0, 1000)));
+  EXPECT_FLOAT_EQ(result->reward, static_cast<float>(std::clamp(
+                                      enemiesCount - 10 * static_cast<int>(living), 0, 1000)));
 
   // What would end a running level, one after the other.
   DropOnto(run, zone);
   run.Frames(60);
   result->Lost();  // an enemy's strike
-  for (game::EnemyBehavior* enemy : run.App().GetWorld().FindAll<game::EnemyBehavior>()) enemy->KillBoy();
+  for (game::EnemyBehavior* enemy : run.App().GetWorld().FindAll<game::EnemyBehavior>())
+    enemy->KillBoy();
   EXPECT_TRUE(result->enemies.empty());
   run.Frames(30);
 

@@ -64,7 +64,8 @@ TEST(Progress, TheFirstRunStartsAtLevelOneWithTheFirstSwordInHandAndNoCoins) {
   EXPECT_EQ(save->Inventory->coins, 0);
   EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[0]);
   EXPECT_EQ(save->weapons[0]->state, game::OwnState::Equiped);
-  for (size_t i = 1; i < save->weapons.size(); ++i) EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
+  for (size_t i = 1; i < save->weapons.size(); ++i)
+    EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
   ExpectInHand(run, *save->weapons[0]);
   EXPECT_FALSE(save->Store()->HasKey("current_lvl"));
 }
@@ -126,7 +127,8 @@ TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
   EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[1]);
   EXPECT_EQ(save->weapons[0]->state, game::OwnState::Bought);
   EXPECT_EQ(save->weapons[1]->state, game::OwnState::Equiped);
-  for (size_t i = 2; i < save->weapons.size(); ++i) EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
+  for (size_t i = 2; i < save->weapons.size(); ++i)
+    EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
   ExpectInHand(run, *save->weapons[1]);
   OpenShop(run);
   EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equiped");
@@ -161,7 +163,8 @@ TEST(Progress, APaymentOfExactlyTheBalanceSucceedsAndOneCoinMoreFails) {
     EXPECT_EQ(slot.State, c.bought ? game::OwnState::Bought : game::OwnState::CanBuy);
     EXPECT_EQ(slot._weapon->state, slot.State);
     EXPECT_EQ(run.Save()->Inventory->coins, c.bought ? 0 : balance);
-    EXPECT_EQ(run.Save()->Inventory->currentWeapon, run.Save()->weapons[0]) << "buying does not equip";
+    EXPECT_EQ(run.Save()->Inventory->currentWeapon, run.Save()->weapons[0])
+        << "buying does not equip";
 
     // The coin counter itself, past the button.
     SetBalance(run, balance);

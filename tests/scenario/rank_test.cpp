@@ -126,7 +126,8 @@ TEST_F(RankOnLevel, EnteringAGivesOneRealSecondOfSlowMotion) {
 
   const double realStart = Clock().RealTime();
   const double gameStart = Clock().GameTime();
-  ASSERT_TRUE(run_->RunUntil([&] { return Clock().RealTime() >= realStart + 1.0 - 1.5 * kFrame; }, 90));
+  ASSERT_TRUE(
+      run_->RunUntil([&] { return Clock().RealTime() >= realStart + 1.0 - 1.5 * kFrame; }, 90));
   EXPECT_FLOAT_EQ(Clock().TimeScale(), 0.1f);
   ASSERT_TRUE(run_->RunUntil([&] { return Clock().TimeScale() == 1.0f; }, 3));
   EXPECT_NEAR(Clock().RealTime() - realStart, 1.0, 1.5 * kFrame);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -87,8 +86,8 @@ bool WriteGltf(const Model& model, const std::string& path) {
   std::vector<glm::mat4> world(model.nodes.size());
   for (size_t i = 0; i < model.nodes.size(); ++i) {
     const Node& n = model.nodes[i];
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), Mirror(n.position)) *
-                            glm::mat4_cast(Mirror(n.rotation));
+    const glm::mat4 local =
+        glm::translate(glm::mat4(1.0f), Mirror(n.position)) * glm::mat4_cast(Mirror(n.rotation));
     world[i] = n.parent >= 0 ? world[n.parent] * local : local;
     json j = {{"name", n.name}};
     if (n.position != glm::vec3(0.0f)) {
@@ -111,9 +110,8 @@ bool WriteGltf(const Model& model, const std::string& path) {
     for (const glm::vec3& v : p.normals) nrm.push_back(Mirror(v));
     std::vector<uint16_t> idx = p.indices;
     for (size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
-    json attributes = {
-        {"POSITION", pack.Floats(&pos[0].x, pos.size(), "VEC3", 3, true, 34962)},
-        {"NORMAL", pack.Floats(&nrm[0].x, nrm.size(), "VEC3", 3, false, 34962)}};
+    json attributes = {{"POSITION", pack.Floats(&pos[0].x, pos.size(), "VEC3", 3, true, 34962)},
+                       {"NORMAL", pack.Floats(&nrm[0].x, nrm.size(), "VEC3", 3, false, 34962)}};
     if (!p.joints.empty()) {
       std::vector<uint16_t> joints;
       std::vector<float> weights;
@@ -122,7 +120,8 @@ bool WriteGltf(const Model& model, const std::string& path) {
         weights.insert(weights.end(), {1.0f, 0.0f, 0.0f, 0.0f});
       }
       attributes["JOINTS_0"] = pack.Shorts(joints.data(), p.joints.size(), "VEC4", 4, 34962);
-      attributes["WEIGHTS_0"] = pack.Floats(weights.data(), p.joints.size(), "VEC4", 4, false, 34962);
+      attributes["WEIGHTS_0"] =
+          pack.Floats(weights.data(), p.joints.size(), "VEC4", 4, false, 34962);
     }
     materials.push_back({{"name", p.material},
                          {"pbrMetallicRoughness",
@@ -148,10 +147,11 @@ bool WriteGltf(const Model& model, const std::string& path) {
       ibm.insert(ibm.end(), &inv[0][0], &inv[0][0] + 16);
     }
     nodes[model.meshNode]["skin"] = 0;
-    doc["skins"] = {{{"name", model.name + "Skin"},
-                     {"joints", model.joints},
-                     {"skeleton", model.joints[0]},
-                     {"inverseBindMatrices", pack.Floats(ibm.data(), model.joints.size(), "MAT4", 16, false)}}};
+    doc["skins"] = {
+        {{"name", model.name + "Skin"},
+         {"joints", model.joints},
+         {"skeleton", model.joints[0]},
+         {"inverseBindMatrices", pack.Floats(ibm.data(), model.joints.size(), "MAT4", 16, false)}}};
   }
   json animations = json::array();
   for (const Clip& clip : model.clips) {

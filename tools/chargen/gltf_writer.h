@@ -5,11 +5,10 @@
 // (left-handed, +x right); the writer mirrors x into glTF's right-handed space, which the
 // importer mirrors back.
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 namespace chargen {
 
@@ -54,9 +53,9 @@ struct Clip {
 
 struct Model {
   std::string name;
-  std::vector<Node> nodes;       // node 0 is the scene root
-  int meshNode = -1;             // node that carries the mesh
-  std::vector<int> joints;       // skin joints (node indices); empty for a static model
+  std::vector<Node> nodes;  // node 0 is the scene root
+  int meshNode = -1;        // node that carries the mesh
+  std::vector<int> joints;  // skin joints (node indices); empty for a static model
   std::vector<Primitive> primitives;
   std::vector<Clip> clips;
 };

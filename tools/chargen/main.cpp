@@ -119,8 +119,8 @@ Humanoid BuildHumanoid(const std::string& name, const Look& look, const std::str
   }
   auto part = [&](const char* colour, const std::string& b, glm::vec3 offset, glm::vec3 half,
                   float taper = 1.0f) {
-    const int joint = static_cast<int>(
-        std::find(m.joints.begin(), m.joints.end(), h.bone[b]) - m.joints.begin());
+    const int joint =
+        static_cast<int>(std::find(m.joints.begin(), m.joints.end(), h.bone[b]) - m.joints.begin());
     AddBox(*h.colour[colour], joint, WorldPos(m, h.bone[b]) + offset * s,
            half * s * glm::vec3(w, 1, w), taper);
   };
@@ -130,7 +130,9 @@ Humanoid BuildHumanoid(const std::string& name, const Look& look, const std::str
   part("Skin", "Head", {0, 0.14f, 0.01f}, {0.12f, 0.14f, 0.12f});
   part("Accent", "Head", {0, 0.14f, 0.125f}, {0.09f, 0.025f, 0.01f});  // eyes / visor
   switch (look.hat) {
-    case Look::Band: part("Accent", "Head", {0, 0.24f, 0}, {0.125f, 0.03f, 0.125f}); break;
+    case Look::Band:
+      part("Accent", "Head", {0, 0.24f, 0}, {0.125f, 0.03f, 0.125f});
+      break;
     case Look::Helmet:
       part("Boots", "Head", {0, 0.27f, 0}, {0.135f, 0.06f, 0.135f}, 0.7f);
       break;
@@ -179,17 +181,18 @@ class ClipBuilder {
     return *this;
   }
   /// The same pose list at several times: {time, euler} pairs.
-  ClipBuilder& Keys(const std::string& bone, std::initializer_list<std::pair<float, glm::vec3>> keys) {
+  ClipBuilder& Keys(const std::string& bone,
+                    std::initializer_list<std::pair<float, glm::vec3>> keys) {
     for (const auto& [t, e] : keys) Key(bone, t, e);
     return *this;
   }
   void Done() {
     for (Track& t : clip_.tracks)
-      std::sort(t.keys.begin(), t.keys.end(), [](const chargen::Key& a, const chargen::Key& b) {
-        return a.time < b.time;
-      });
-    std::stable_sort(clip_.events.begin(), clip_.events.end(),
-                     [](const chargen::Event& a, const chargen::Event& b) { return a.time < b.time; });
+      std::sort(t.keys.begin(), t.keys.end(),
+                [](const chargen::Key& a, const chargen::Key& b) { return a.time < b.time; });
+    std::stable_sort(
+        clip_.events.begin(), clip_.events.end(),
+        [](const chargen::Event& a, const chargen::Event& b) { return a.time < b.time; });
     h_.model.clips.push_back(clip_);
   }
 
@@ -215,12 +218,24 @@ void Stride(Humanoid& h, const char* name, float period, float legSwing, float a
   const float q = period / 4;
   ClipBuilder(h, name)
       .Keys("Spine", {{0, {lean, 0, 0}}, {period, {lean, 0, 0}}})
-      .Keys("RightUpperLeg", {{0, {-legSwing, 0, 0}}, {2 * q, {legSwing, 0, 0}}, {period, {-legSwing, 0, 0}}})
-      .Keys("LeftUpperLeg", {{0, {legSwing, 0, 0}}, {2 * q, {-legSwing, 0, 0}}, {period, {legSwing, 0, 0}}})
-      .Keys("RightLowerLeg", {{0, {10, 0, 0}}, {q, {60, 0, 0}}, {2 * q, {15, 0, 0}}, {3 * q, {10, 0, 0}}, {period, {10, 0, 0}}})
-      .Keys("LeftLowerLeg", {{0, {15, 0, 0}}, {q, {10, 0, 0}}, {2 * q, {10, 0, 0}}, {3 * q, {60, 0, 0}}, {period, {15, 0, 0}}})
-      .Keys("RightUpperArm", {{0, {armSwing, 0, 8}}, {2 * q, {-armSwing, 0, 8}}, {period, {armSwing, 0, 8}}})
-      .Keys("LeftUpperArm", {{0, {-armSwing, 0, -8}}, {2 * q, {armSwing, 0, -8}}, {period, {-armSwing, 0, -8}}})
+      .Keys("RightUpperLeg",
+            {{0, {-legSwing, 0, 0}}, {2 * q, {legSwing, 0, 0}}, {period, {-legSwing, 0, 0}}})
+      .Keys("LeftUpperLeg",
+            {{0, {legSwing, 0, 0}}, {2 * q, {-legSwing, 0, 0}}, {period, {legSwing, 0, 0}}})
+      .Keys("RightLowerLeg", {{0, {10, 0, 0}},
+                              {q, {60, 0, 0}},
+                              {2 * q, {15, 0, 0}},
+                              {3 * q, {10, 0, 0}},
+                              {period, {10, 0, 0}}})
+      .Keys("LeftLowerLeg", {{0, {15, 0, 0}},
+                             {q, {10, 0, 0}},
+                             {2 * q, {10, 0, 0}},
+                             {3 * q, {60, 0, 0}},
+                             {period, {15, 0, 0}}})
+      .Keys("RightUpperArm",
+            {{0, {armSwing, 0, 8}}, {2 * q, {-armSwing, 0, 8}}, {period, {armSwing, 0, 8}}})
+      .Keys("LeftUpperArm",
+            {{0, {-armSwing, 0, -8}}, {2 * q, {armSwing, 0, -8}}, {period, {-armSwing, 0, -8}}})
       .Keys("RightLowerArm", {{0, {-40, 0, 0}}, {period, {-40, 0, 0}}})
       .Keys("LeftLowerArm", {{0, {-40, 0, 0}}, {period, {-40, 0, 0}}})
       .Done();
@@ -237,22 +252,34 @@ void WriteOrDie(const Model& m, const std::filesystem::path& path, int& failures
 }
 
 Model Hero() {
-  Look look{{0.96f, 0.78f, 0.62f, 1}, {0.15f, 0.45f, 0.85f, 1}, {0.2f, 0.22f, 0.3f, 1},
-            {0.35f, 0.22f, 0.12f, 1}, {0.95f, 0.8f, 0.15f, 1}};
+  Look look{{0.96f, 0.78f, 0.62f, 1},
+            {0.15f, 0.45f, 0.85f, 1},
+            {0.2f, 0.22f, 0.3f, 1},
+            {0.35f, 0.22f, 0.12f, 1},
+            {0.95f, 0.8f, 0.15f, 1}};
   Humanoid h = BuildHumanoid("Hero", look, "SwordPlace");
   Idle(h, 2.0f, 2.5f);
   // Cut: wind-up to 0.25 s (the pause event), strike through 0.35 s, recover by 0.6 s.
   ClipBuilder(h, "Cut")
       .Event(0.25f, "PauseCut")
       .Event(0.35f, "DelayedCut")
-      .Keys("Spine", {{0, {0, 0, 0}}, {0.25f, {-5, -30, 0}}, {0.35f, {10, 35, 0}}, {0.6f, {0, 0, 0}}})
-      .Keys("RightUpperArm", {{0, {0, 0, 6}}, {0.18f, {-150, 0, 25}}, {0.25f, {-160, 0, 25}},
-                              {0.35f, {-40, 0, -15}}, {0.6f, {0, 0, 6}}})
-      .Keys("RightLowerArm", {{0, {-10, 0, 0}}, {0.25f, {-60, 0, 0}}, {0.35f, {-5, 0, 0}}, {0.6f, {-10, 0, 0}}})
-      .Keys("LeftUpperArm", {{0, {0, 0, -6}}, {0.25f, {-30, 0, -30}}, {0.35f, {20, 0, -20}}, {0.6f, {0, 0, -6}}})
-      .Keys("RightUpperLeg", {{0, {0, 0, 0}}, {0.25f, {-20, 0, 0}}, {0.35f, {-35, 0, 0}}, {0.6f, {0, 0, 0}}})
-      .Keys("LeftUpperLeg", {{0, {0, 0, 0}}, {0.25f, {15, 0, 0}}, {0.35f, {25, 0, 0}}, {0.6f, {0, 0, 0}}})
-      .Keys("LeftLowerLeg", {{0, {0, 0, 0}}, {0.25f, {30, 0, 0}}, {0.35f, {40, 0, 0}}, {0.6f, {0, 0, 0}}})
+      .Keys("Spine",
+            {{0, {0, 0, 0}}, {0.25f, {-5, -30, 0}}, {0.35f, {10, 35, 0}}, {0.6f, {0, 0, 0}}})
+      .Keys("RightUpperArm", {{0, {0, 0, 6}},
+                              {0.18f, {-150, 0, 25}},
+                              {0.25f, {-160, 0, 25}},
+                              {0.35f, {-40, 0, -15}},
+                              {0.6f, {0, 0, 6}}})
+      .Keys("RightLowerArm",
+            {{0, {-10, 0, 0}}, {0.25f, {-60, 0, 0}}, {0.35f, {-5, 0, 0}}, {0.6f, {-10, 0, 0}}})
+      .Keys("LeftUpperArm",
+            {{0, {0, 0, -6}}, {0.25f, {-30, 0, -30}}, {0.35f, {20, 0, -20}}, {0.6f, {0, 0, -6}}})
+      .Keys("RightUpperLeg",
+            {{0, {0, 0, 0}}, {0.25f, {-20, 0, 0}}, {0.35f, {-35, 0, 0}}, {0.6f, {0, 0, 0}}})
+      .Keys("LeftUpperLeg",
+            {{0, {0, 0, 0}}, {0.25f, {15, 0, 0}}, {0.35f, {25, 0, 0}}, {0.6f, {0, 0, 0}}})
+      .Keys("LeftLowerLeg",
+            {{0, {0, 0, 0}}, {0.25f, {30, 0, 0}}, {0.35f, {40, 0, 0}}, {0.6f, {0, 0, 0}}})
       .Done();
   ClipBuilder(h, "Falling")
       .Keys("RightUpperArm", {{0, {0, 0, 120}}, {0.4f, {0, 0, 100}}, {0.8f, {0, 0, 120}}})
@@ -266,20 +293,31 @@ Model Hero() {
 }
 
 Model Enemy() {
-  Look look{{0.55f, 0.75f, 0.45f, 1}, {0.7f, 0.12f, 0.12f, 1}, {0.25f, 0.2f, 0.18f, 1},
-            {0.18f, 0.18f, 0.2f, 1}, {0.1f, 0.1f, 0.1f, 1}};
+  Look look{{0.55f, 0.75f, 0.45f, 1},
+            {0.7f, 0.12f, 0.12f, 1},
+            {0.25f, 0.2f, 0.18f, 1},
+            {0.18f, 0.18f, 0.2f, 1},
+            {0.1f, 0.1f, 0.1f, 1}};
   look.hat = Look::Helmet;
   Humanoid h = BuildHumanoid("Enemy", look, "WeaponPlace");
   Idle(h, 1.6f, 3.0f);
   Stride(h, "Run", 0.6f, 40.0f, 35.0f, 12.0f);
   ClipBuilder(h, "Attack")
-      .Keys("Spine", {{0, {0, 0, 0}}, {0.3f, {-5, -25, 0}}, {0.45f, {15, 30, 0}}, {0.8f, {0, 0, 0}}})
-      .Keys("RightUpperArm", {{0, {0, 0, 6}}, {0.3f, {-165, 0, 20}}, {0.45f, {-30, 0, -10}}, {0.8f, {0, 0, 6}}})
-      .Keys("RightLowerArm", {{0, {-10, 0, 0}}, {0.3f, {-50, 0, 0}}, {0.45f, {0, 0, 0}}, {0.8f, {-10, 0, 0}}})
+      .Keys("Spine",
+            {{0, {0, 0, 0}}, {0.3f, {-5, -25, 0}}, {0.45f, {15, 30, 0}}, {0.8f, {0, 0, 0}}})
+      .Keys("RightUpperArm",
+            {{0, {0, 0, 6}}, {0.3f, {-165, 0, 20}}, {0.45f, {-30, 0, -10}}, {0.8f, {0, 0, 6}}})
+      .Keys("RightLowerArm",
+            {{0, {-10, 0, 0}}, {0.3f, {-50, 0, 0}}, {0.45f, {0, 0, 0}}, {0.8f, {-10, 0, 0}}})
       .Done();
   ClipBuilder(h, "Shoot")
-      .Keys("RightUpperArm", {{0, {0, 0, 6}}, {0.15f, {-90, 0, 0}}, {0.45f, {-90, 0, 0}}, {0.6f, {0, 0, 6}}})
-      .Keys("RightLowerArm", {{0, {-10, 0, 0}}, {0.15f, {0, 0, 0}}, {0.3f, {-25, 0, 0}}, {0.45f, {0, 0, 0}}, {0.6f, {-10, 0, 0}}})
+      .Keys("RightUpperArm",
+            {{0, {0, 0, 6}}, {0.15f, {-90, 0, 0}}, {0.45f, {-90, 0, 0}}, {0.6f, {0, 0, 6}}})
+      .Keys("RightLowerArm", {{0, {-10, 0, 0}},
+                              {0.15f, {0, 0, 0}},
+                              {0.3f, {-25, 0, 0}},
+                              {0.45f, {0, 0, 0}},
+                              {0.6f, {-10, 0, 0}}})
       .Keys("Spine", {{0, {0, 0, 0}}, {0.3f, {-6, 0, 0}}, {0.6f, {0, 0, 0}}})
       .Done();
   ClipBuilder(h, "TakeDamage")
@@ -292,8 +330,11 @@ Model Enemy() {
 }
 
 Model Boss() {
-  Look look{{0.6f, 0.45f, 0.75f, 1}, {0.28f, 0.1f, 0.35f, 1}, {0.12f, 0.1f, 0.14f, 1},
-            {0.3f, 0.3f, 0.32f, 1}, {0.95f, 0.45f, 0.1f, 1}};
+  Look look{{0.6f, 0.45f, 0.75f, 1},
+            {0.28f, 0.1f, 0.35f, 1},
+            {0.12f, 0.1f, 0.14f, 1},
+            {0.3f, 0.3f, 0.32f, 1},
+            {0.95f, 0.45f, 0.1f, 1}};
   look.hat = Look::Horns;
   look.height = 1.6f;
   look.bulk = 1.5f;
@@ -301,11 +342,25 @@ Model Boss() {
   Idle(h, 2.5f, 4.0f);
   Stride(h, "Walk", 1.2f, 25.0f, 20.0f, 6.0f);
   ClipBuilder(h, "Attack")
-      .Keys("Spine", {{0, {0, 0, 0}}, {0.6f, {-15, 0, 0}}, {0.8f, {25, 0, 0}}, {1.0f, {25, 0, 0}}, {1.4f, {0, 0, 0}}})
-      .Keys("RightUpperArm", {{0, {0, 0, 6}}, {0.6f, {-170, 0, 10}}, {0.8f, {-35, 0, 5}}, {1.0f, {-35, 0, 5}}, {1.4f, {0, 0, 6}}})
-      .Keys("LeftUpperArm", {{0, {0, 0, -6}}, {0.6f, {-170, 0, -10}}, {0.8f, {-35, 0, -5}}, {1.0f, {-35, 0, -5}}, {1.4f, {0, 0, -6}}})
-      .Keys("RightLowerArm", {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
-      .Keys("LeftLowerArm", {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
+      .Keys("Spine", {{0, {0, 0, 0}},
+                      {0.6f, {-15, 0, 0}},
+                      {0.8f, {25, 0, 0}},
+                      {1.0f, {25, 0, 0}},
+                      {1.4f, {0, 0, 0}}})
+      .Keys("RightUpperArm", {{0, {0, 0, 6}},
+                              {0.6f, {-170, 0, 10}},
+                              {0.8f, {-35, 0, 5}},
+                              {1.0f, {-35, 0, 5}},
+                              {1.4f, {0, 0, 6}}})
+      .Keys("LeftUpperArm", {{0, {0, 0, -6}},
+                             {0.6f, {-170, 0, -10}},
+                             {0.8f, {-35, 0, -5}},
+                             {1.0f, {-35, 0, -5}},
+                             {1.4f, {0, 0, -6}}})
+      .Keys("RightLowerArm",
+            {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
+      .Keys("LeftLowerArm",
+            {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
       .Done();
   return h.model;
 }
@@ -331,7 +386,8 @@ Model Sword(const SwordLook& s) {
   m.primitives[2] = {std::string(s.name) + "Grip", s.grip, {}, {}, {}, {}};
   const float bladeHalf = s.length * 0.5f;
   const float body = s.length * 0.82f;  // the rest is the tip
-  AddBox(m.primitives[0], -1, {0, 0.08f + body * 0.5f, 0}, {s.width * 0.5f, body * 0.5f, 0.012f}, s.taper);
+  AddBox(m.primitives[0], -1, {0, 0.08f + body * 0.5f, 0}, {s.width * 0.5f, body * 0.5f, 0.012f},
+         s.taper);
   AddBox(m.primitives[0], -1, {0, 0.08f + body + (s.length - body) * 0.5f, 0},
          {s.width * 0.5f * s.taper, (s.length - body) * 0.5f, 0.012f}, 0.02f);
   for (int i = 0; i < s.spikes; ++i) {
@@ -364,14 +420,63 @@ int main(int argc, char** argv) {
   WriteOrDie(Enemy(), dir / "enemy.gltf", failures);
   WriteOrDie(Boss(), dir / "boss.gltf", failures);
   const SwordLook swords[] = {
-      {"SwordBasic", {0.78f, 0.8f, 0.85f, 1}, {0.85f, 0.65f, 0.2f, 1}, {0.4f, 0.25f, 0.12f, 1}, 0.9f, 0.07f, 1.0f, 0.26f, 0},
-      {"SwordKatana", {0.9f, 0.92f, 0.95f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.1f, 0.1f, 0.12f, 1}, 1.05f, 0.045f, 0.9f, 0.1f, 0},
-      {"SwordBroad", {0.45f, 0.47f, 0.5f, 1}, {0.55f, 0.3f, 0.1f, 1}, {0.25f, 0.15f, 0.08f, 1}, 0.85f, 0.14f, 0.8f, 0.4f, 0},
-      {"SwordCrystal", {0.3f, 0.9f, 0.95f, 0.9f}, {0.6f, 0.2f, 0.85f, 1}, {0.35f, 0.1f, 0.5f, 1}, 0.95f, 0.09f, 0.3f, 0.22f, 0},
-      {"SwordFlame", {0.95f, 0.35f, 0.08f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.2f, 0.05f, 0.05f, 1}, 0.9f, 0.08f, 0.7f, 0.3f, 2},
-      {"SwordBone", {0.92f, 0.9f, 0.8f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.5f, 0.45f, 0.35f, 1}, 0.8f, 0.06f, 0.8f, 0.18f, 4},
+      {"SwordBasic",
+       {0.78f, 0.8f, 0.85f, 1},
+       {0.85f, 0.65f, 0.2f, 1},
+       {0.4f, 0.25f, 0.12f, 1},
+       0.9f,
+       0.07f,
+       1.0f,
+       0.26f,
+       0},
+      {"SwordKatana",
+       {0.9f, 0.92f, 0.95f, 1},
+       {0.15f, 0.15f, 0.15f, 1},
+       {0.1f, 0.1f, 0.12f, 1},
+       1.05f,
+       0.045f,
+       0.9f,
+       0.1f,
+       0},
+      {"SwordBroad",
+       {0.45f, 0.47f, 0.5f, 1},
+       {0.55f, 0.3f, 0.1f, 1},
+       {0.25f, 0.15f, 0.08f, 1},
+       0.85f,
+       0.14f,
+       0.8f,
+       0.4f,
+       0},
+      {"SwordCrystal",
+       {0.3f, 0.9f, 0.95f, 0.9f},
+       {0.6f, 0.2f, 0.85f, 1},
+       {0.35f, 0.1f, 0.5f, 1},
+       0.95f,
+       0.09f,
+       0.3f,
+       0.22f,
+       0},
+      {"SwordFlame",
+       {0.95f, 0.35f, 0.08f, 1},
+       {0.95f, 0.75f, 0.1f, 1},
+       {0.2f, 0.05f, 0.05f, 1},
+       0.9f,
+       0.08f,
+       0.7f,
+       0.3f,
+       2},
+      {"SwordBone",
+       {0.92f, 0.9f, 0.8f, 1},
+       {0.35f, 0.3f, 0.25f, 1},
+       {0.5f, 0.45f, 0.35f, 1},
+       0.8f,
+       0.06f,
+       0.8f,
+       0.18f,
+       4},
   };
-  const char* files[] = {"sword_basic", "sword_katana", "sword_broad", "sword_crystal", "sword_flame", "sword_bone"};
+  const char* files[] = {"sword_basic",   "sword_katana", "sword_broad",
+                         "sword_crystal", "sword_flame",  "sword_bone"};
   for (size_t i = 0; i < std::size(swords); ++i)
     WriteOrDie(Sword(swords[i]), dir / (std::string(files[i]) + ".gltf"), failures);
   return failures == 0 ? 0 : 1;

@@ -144,8 +144,8 @@ TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkipped) {
        OwnState::Bought, 0},
       {"an unknown state", R"([{"state": 2}, {"state": 7}])", R"({"coins": 30})", OwnState::CanBuy,
        30},
-      {"a negative state", R"([{"state": 2}, {"state": -1}])", R"({"coins": 30})",
-       OwnState::CanBuy, 30},
+      {"a negative state", R"([{"state": 2}, {"state": -1}])", R"({"coins": 30})", OwnState::CanBuy,
+       30},
   };
   StartApp(1);
   for (const auto& c : cases) {

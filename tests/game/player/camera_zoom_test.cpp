@@ -19,7 +19,8 @@ TEST(CameraZoom, EasesTheFollowOffsetXTowardTheClampedGoal) {
       {"off: the camera never moves", false, -16, -12, -16, -12, 0.1f, -16},
       {"above the upper bound", true, -16, -12, -16, 0, 1 / 60.0f, -16 + 4 * (5 / 60.0f)},
       {"below the lower bound", true, -16, -12, -12, -30, 1 / 60.0f, -12 - 4 * (5 / 60.0f)},
-      {"lower bound first when the bounds cross", true, -10, -12, -16, -11, 1 / 60.0f, -16 + 6 * (5 / 60.0f)},
+      {"lower bound first when the bounds cross", true, -10, -12, -16, -11, 1 / 60.0f,
+       -16 + 6 * (5 / 60.0f)},
       {"a frame of 0.2 s reaches the goal", true, -16, -12, -16, -12, 0.2f, -12},
       {"longer frames do not overshoot", true, -16, -12, -16, -12, 0.3f, -12},
   };

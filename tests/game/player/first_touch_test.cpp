@@ -34,7 +34,8 @@ TEST_F(FirstTouchTest, PressHoldReleaseRunsTheTimeScaleOneThenSlowThenOneAndStar
   // Press on "Starter": the stick jumps under the finger, the start screen goes, enemies come on,
   // and the aim handling sees the press in the same frame.
   Down(kStarterPoint);
-  EXPECT_EQ(stick->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenPosition(), kStarterPoint);
+  EXPECT_EQ(stick->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenPosition(),
+            kStarterPoint);
   EXPECT_FALSE(startGroup->blocksRaycasts);
   EXPECT_TRUE(enemy->ActiveSelf());
   EXPECT_TRUE(line->Enabled());
@@ -52,7 +53,8 @@ TEST_F(FirstTouchTest, PressHoldReleaseRunsTheTimeScaleOneThenSlowThenOneAndStar
   EXPECT_TRUE(Logged("Orvel: (330.00, 380.00)"));
   Frame();
   const glm::vec3 p = hero->GetTransform().Position();
-  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.8f, 0.6f) * kLineLength), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.8f, 0.6f) * kLineLength),
+              0.0f, 1e-4f);
 
   // Hold: the cut clip reaches its pause event (0.25 s of clip at speed 2) and freezes in slow
   // motion; the game has still not started.

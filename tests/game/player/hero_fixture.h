@@ -5,11 +5,11 @@
 // the touch area and the floating stick, one enemy, and the result and start managers.
 // Records debug log lines, time-scale writes and haptic pulses.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
@@ -58,8 +58,8 @@ const glm::vec2 kPanelPoint{270.0f, 900.0f};    // on the start panel, off the "
 /// The hero's own controller and model: the "Cut" clip carries the PauseCut and DelayedCut
 /// events (0.25 s and 0.35 s into the clip).
 inline engine::anim::AnimatorControllerPtr HeroController() {
-  engine::anim::ControllerResult result =
-      engine::anim::LoadAnimatorController(std::string(KESTRUNE_SOURCE_DIR) + "/content/controllers/hero.json");
+  engine::anim::ControllerResult result = engine::anim::LoadAnimatorController(
+      std::string(KESTRUNE_SOURCE_DIR) + "/content/controllers/hero.json");
   EXPECT_TRUE(result) << result.error;
   return result.controller;
 }
@@ -83,7 +83,8 @@ class HeroFixture : public ::testing::Test {
     systems.physicsStep = [this](float dt) { physics.Step(dt); };
     systems.physicsBlend = [this](float alpha) { physics.Interpolate(alpha); };
     systems.animators = [this](float dt) { engine::anim::AdvanceAnimators(world, dt); };
-    loop = std::make_unique<engine::FrameLoop>(world, clock, routines, tweens, input, scenes, systems);
+    loop =
+        std::make_unique<engine::FrameLoop>(world, clock, routines, tweens, input, scenes, systems);
 
     BuildLevel();
   }
@@ -119,7 +120,8 @@ class HeroFixture : public ::testing::Test {
     BuildInterface();
 
     engine::Object& settingsObject = world.CreateObject("GameSettings");
-    settings = settingsObject.AddComponent<GameSettings>();  // after the level: counts it on creation
+    settings =
+        settingsObject.AddComponent<GameSettings>();  // after the level: counts it on creation
     settings->startScreen = startPanel;
     settings->_joystickScreen = touchArea;
   }
@@ -173,13 +175,17 @@ class HeroFixture : public ::testing::Test {
 
   void BuildInterface() {
     engine::Object& gameCanvas = MakeCanvas("GameCanvas", 0);
-    touchArea = MakeImage("TouchArea", gameCanvas, {270, 585}, {540, 1170}).GetObject().AddComponent<JoystickScreen>();
+    touchArea = MakeImage("TouchArea", gameCanvas, {270, 585}, {540, 1170})
+                    .GetObject()
+                    .AddComponent<JoystickScreen>();
     cursor = &MakeImage("Cursor", gameCanvas, {270, 585}, {40, 40});
     cursor->raycastTarget = false;
     touchArea->cursor = cursor;
     engine::ui::RectTransform& root = MakeRect("Joystick", gameCanvas, {100, 100}, {200, 200});
-    engine::ui::RectTransform& background = MakeRect("Background", root.GetObject(), {100, 100}, {200, 200});
-    engine::ui::RectTransform& handle = MakeRect("Handle", background.GetObject(), {100, 100}, {40, 40});
+    engine::ui::RectTransform& background =
+        MakeRect("Background", root.GetObject(), {100, 100}, {200, 200});
+    engine::ui::RectTransform& handle =
+        MakeRect("Handle", background.GetObject(), {100, 100}, {40, 40});
     stick = root.GetObject().AddComponent<engine::ui::Joystick>();
     stick->background = &background;
     stick->handle = &handle;
@@ -208,8 +214,8 @@ class HeroFixture : public ::testing::Test {
     return o;
   }
   /// An element placed by its centre in screen pixels (anchored at the bottom left).
-  engine::ui::RectTransform& MakeRect(const std::string& name, engine::Object& parent, glm::vec2 centre,
-                                      glm::vec2 size) {
+  engine::ui::RectTransform& MakeRect(const std::string& name, engine::Object& parent,
+                                      glm::vec2 centre, glm::vec2 size) {
     engine::Object& o = world.CreateObject(name, &parent.GetTransform());
     auto* rt = o.AddComponent<engine::ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
@@ -217,7 +223,8 @@ class HeroFixture : public ::testing::Test {
     rt->sizeDelta = size;
     return *rt;
   }
-  engine::ui::Image& MakeImage(const std::string& name, engine::Object& parent, glm::vec2 centre, glm::vec2 size) {
+  engine::ui::Image& MakeImage(const std::string& name, engine::Object& parent, glm::vec2 centre,
+                               glm::vec2 size) {
     return *MakeRect(name, parent, centre, size).GetObject().AddComponent<engine::ui::Image>();
   }
 

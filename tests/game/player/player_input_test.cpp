@@ -128,7 +128,8 @@ TEST_F(PlayerInputTest, DashEndsAtTheAimEndInThePlaneOfStartXAfterTwoTenthsOfASe
   }
 }
 
-TEST_F(PlayerInputTest, CutsDuringTheDashPayFiveCoinsEachAndStartOnePulseRunCountedAlongTheAimLine) {
+TEST_F(PlayerInputTest,
+       CutsDuringTheDashPayFiveCoinsEachAndStartOnePulseRunCountedAlongTheAimLine) {
   auto* shop = world.CreateObject("Shop").AddComponent<Shop>();
   shop->_inventory = player->_inventory;
   // The cut plane rides with the hero; its scale is the half size of the box the slicer checks.
@@ -191,13 +192,15 @@ TEST_F(PlayerInputTest, CoolDownOfThreeQuartersOfASecondThenAHeldFingerAimsWitho
   }
   ASSERT_TRUE(player->canDraw);
   EXPECT_NEAR(clock.GameTime() - releaseTime, 0.75, 2 * kFrame);
-  EXPECT_TRUE(animator->GetTrigger("Cut") || animator->IsInState("Cut") || animator->InTransition());
+  EXPECT_TRUE(animator->GetTrigger("Cut") || animator->IsInState("Cut") ||
+              animator->InTransition());
 
   // The held finger aims from the next frame on.
   Move(kPress + glm::vec2(0.0f, 100.0f));
   EXPECT_TRUE(line->Enabled());
   const glm::vec3 p = hero->GetTransform().Position();
-  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.5f, 0.0f) * kLineLength), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(line->GetPosition(1), p + glm::vec3(0.0f, 0.5f, 0.0f) * kLineLength),
+              0.0f, 1e-4f);
 }
 
 TEST_F(PlayerInputTest, AfterTheLevelEndsPressesAreIgnored) {

@@ -17,7 +17,10 @@ class EventProbe : public Component {
   std::vector<float> atNormalizedTime;
   bool freezeOnPause = false;
 
-  void PauseCut() { Record("PauseCut"); if (freezeOnPause) GetObject().GetComponent<Animator>()->SetSpeed(0); }
+  void PauseCut() {
+    Record("PauseCut");
+    if (freezeOnPause) GetObject().GetComponent<Animator>()->SetSpeed(0);
+  }
   void DelayedCut() { Record("DelayedCut"); }
   void Marker() { Record("Marker"); }
 

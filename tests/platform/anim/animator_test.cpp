@@ -1,8 +1,9 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "tests/platform/anim/anim_test_util.h"
@@ -94,12 +95,24 @@ TEST(AnimatorEvents, FireOnceEachInOrderAtAnySpeedAndFrameLength) {
       {"speed 0 freezes", 0.0f, 1.0f / 60, 60, false, {}},
       {"one frame past both events", 1.0f, 0.5f, 1, false, once},
       {"frames longer than the clip, held at the end", 1.0f, 1.0f, 3, false, once},
-      {"frames longer than the clip, looping: every loop in order", 1.0f, 1.0f, 3, true,
-       {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut", "PauseCut", "DelayedCut",
-        "PauseCut", "DelayedCut", "PauseCut", "DelayedCut"}},
-      {"looping at 30 fps for 1.3 s", 1.0f, 1.0f / 30, 39, true,
+      {"frames longer than the clip, looping: every loop in order",
+       1.0f,
+       1.0f,
+       3,
+       true,
+       {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut", "PauseCut", "DelayedCut", "PauseCut",
+        "DelayedCut", "PauseCut", "DelayedCut"}},
+      {"looping at 30 fps for 1.3 s",
+       1.0f,
+       1.0f / 30,
+       39,
+       true,
        {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut"}},
-      {"looping at speed 2, frames ending between the two events", 2.0f, 0.15f, 5, true,
+      {"looping at speed 2, frames ending between the two events",
+       2.0f,
+       0.15f,
+       5,
+       true,
        {"PauseCut", "DelayedCut", "PauseCut", "DelayedCut", "PauseCut"}},
   };
   for (const Case& c : cases) {
@@ -195,7 +208,7 @@ TEST(AnimatorTransitions, TriggerWaitsUntilAStateCanUseIt) {
   AdvanceAnimators(world, 0.3f);
   EXPECT_TRUE(ch.animator->IsInState("Cut"));
   EXPECT_TRUE(ch.animator->GetTrigger("Cut"));
-  AdvanceAnimators(world, 0.3f);  // clip ends (0.7 s of 0.6)
+  AdvanceAnimators(world, 0.3f);   // clip ends (0.7 s of 0.6)
   AdvanceAnimators(world, 0.05f);  // exit time: back to Idle
   EXPECT_TRUE(ch.animator->IsInState("Idle"));
   AdvanceAnimators(world, 0.05f);  // the waiting trigger fires Cut again
@@ -248,10 +261,10 @@ TEST(AnimatorTransitions, ExitTimeOnALoopingState) {
   ch.animator->Play("Midway");
   AdvanceAnimators(world, 0.72f);  // normalized 1.2: past this loop's midpoint
   ch.animator->SetBool("Go", true);
-  AdvanceAnimators(world, 0.1f);   // checked at 1.2
-  AdvanceAnimators(world, 0.1f);   // checked at 1.37
+  AdvanceAnimators(world, 0.1f);  // checked at 1.2
+  AdvanceAnimators(world, 0.1f);  // checked at 1.37
   EXPECT_TRUE(ch.animator->IsInState("Midway"));
-  AdvanceAnimators(world, 0.1f);   // checked at 1.53: the second loop's midpoint
+  AdvanceAnimators(world, 0.1f);  // checked at 1.53: the second loop's midpoint
   EXPECT_TRUE(ch.animator->IsInState("Done"));
 }
 
@@ -319,7 +332,8 @@ TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
        "parameters[0].type"},
   };
   for (const Case& c : cases) {
-    ControllerResult r = ParseAnimatorController(nlohmann::json::parse(c.json), Clips(false), "f.json");
+    ControllerResult r =
+        ParseAnimatorController(nlohmann::json::parse(c.json), Clips(false), "f.json");
     EXPECT_FALSE(r) << c.json;
     EXPECT_NE(r.error.find(std::string("f.json at ") + c.place), std::string::npos) << r.error;
   }

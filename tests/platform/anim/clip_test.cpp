@@ -14,7 +14,8 @@ AnimationClip MakeClip() {
   t.position.times = {0.0f, 1.0f};
   t.position.values = {{0, 0, 0}, {2, 4, 0}};
   t.rotation.times = {0.0f, 1.0f};
-  t.rotation.values = {glm::quat(1, 0, 0, 0), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))};
+  t.rotation.values = {glm::quat(1, 0, 0, 0),
+                       glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))};
   t.scale.times = {0.5f, 1.0f};
   t.scale.values = {{1, 1, 1}, {3, 3, 3}};
   t.scale.interpolation = Interpolation::Step;
@@ -32,13 +33,13 @@ TEST(AnimationClip, SamplesKeysInterpolatesBetweenAndHoldsOutside) {
     glm::vec3 scale;
   };
   const Case cases[] = {
-      {-1.0f, {0, 0, 0}, 0.0f, {1, 1, 1}},   // before the first key: held
+      {-1.0f, {0, 0, 0}, 0.0f, {1, 1, 1}},  // before the first key: held
       {0.0f, {0, 0, 0}, 0.0f, {1, 1, 1}},
       {0.25f, {0.5f, 1, 0}, 22.5f, {1, 1, 1}},
-      {0.5f, {1, 2, 0}, 45.0f, {1, 1, 1}},   // slerp halfway is half the angle
+      {0.5f, {1, 2, 0}, 45.0f, {1, 1, 1}},      // slerp halfway is half the angle
       {0.75f, {1.5f, 3, 0}, 67.5f, {1, 1, 1}},  // step holds the earlier key
       {1.0f, {2, 4, 0}, 90.0f, {3, 3, 3}},
-      {5.0f, {2, 4, 0}, 90.0f, {3, 3, 3}},   // after the last key: held
+      {5.0f, {2, 4, 0}, 90.0f, {3, 3, 3}},  // after the last key: held
   };
   for (const Case& c : cases) {
     BonePose pose;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -22,7 +21,8 @@ std::string Read(const std::filesystem::path& path) {
 // shows up here: its output today must match content/models byte for byte.
 TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
   namespace fs = std::filesystem;
-  const fs::path out = fs::temp_directory_path() / ("kestrune_chargen_check_" + std::to_string(::getpid()));
+  const fs::path out =
+      fs::temp_directory_path() / ("kestrune_chargen_check_" + std::to_string(::getpid()));
   fs::remove_all(out);
   const std::string command =
       std::string("\"") + KESTRUNE_CHARGEN + "\" \"" + out.string() + "\" > /dev/null";

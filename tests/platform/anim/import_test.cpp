@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_types.h"
@@ -20,8 +19,12 @@ namespace {
 
 using testing::EventProbe;
 
-std::string Content(const std::string& rel) { return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + rel; }
-std::string TestData(const std::string& rel) { return std::string(KESTRUNE_TESTDATA_DIR) + "/" + rel; }
+std::string Content(const std::string& rel) {
+  return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + rel;
+}
+std::string TestData(const std::string& rel) {
+  return std::string(KESTRUNE_TESTDATA_DIR) + "/" + rel;
+}
 
 bool Finite(const Mesh& m) {
   for (const glm::vec3& p : m.positions)
@@ -45,10 +48,11 @@ TEST_F(ImportTest, HeroHasARagdollSkeletonASwordSocketAndItsClips) {
   ASSERT_TRUE(hero) << hero.error;
   EXPECT_EQ(hero.root->name, "hero");
   Transform& root = hero.root->GetTransform();
-  for (const char* bone : {"Hero/Hips", "Hero/Hips/Spine", "Hero/Hips/Spine/Head",
-                           "Hero/Hips/Spine/RightUpperArm/RightLowerArm/RightHand/SwordPlace",
-                           "Hero/Hips/Spine/LeftUpperArm/LeftLowerArm",
-                           "Hero/Hips/RightUpperLeg/RightLowerLeg", "Hero/Hips/LeftUpperLeg/LeftLowerLeg"})
+  for (const char* bone :
+       {"Hero/Hips", "Hero/Hips/Spine", "Hero/Hips/Spine/Head",
+        "Hero/Hips/Spine/RightUpperArm/RightLowerArm/RightHand/SwordPlace",
+        "Hero/Hips/Spine/LeftUpperArm/LeftLowerArm", "Hero/Hips/RightUpperLeg/RightLowerLeg",
+        "Hero/Hips/LeftUpperLeg/LeftLowerLeg"})
     EXPECT_NE(root.Find(bone), nullptr) << bone;
   // The right hand is on the character's right (+x) and the socket points the blade forward.
   Transform* hand = root.Find("Hero/Hips/Spine/RightUpperArm/RightLowerArm/RightHand");
@@ -63,7 +67,8 @@ TEST_F(ImportTest, HeroHasARagdollSkeletonASwordSocketAndItsClips) {
   ASSERT_NE(smr, nullptr);
   EXPECT_EQ(smr->bones.size(), 13u);
   EXPECT_EQ(smr->materials.size(), smr->sharedMesh->subMeshes.size());
-  for (const char* clip : {"Idle", "Cut", "Falling"}) EXPECT_NE(hero.model->FindClip(clip), nullptr) << clip;
+  for (const char* clip : {"Idle", "Cut", "Falling"})
+    EXPECT_NE(hero.model->FindClip(clip), nullptr) << clip;
   // The cut carries its two events in the model: the pause, then the strike.
   const AnimationClip& cut = *hero.model->FindClip("Cut");
   EXPECT_NEAR(cut.length, 0.6f, 1e-4f);
@@ -109,7 +114,8 @@ TEST_F(ImportTest, HeroControllerPutsTheCutEventsOnTheCutClipAndFiresThemInOrder
   EXPECT_NE(arm->LocalRotation(), rest);  // the idle clip moves the arm too
 
   // The copy's skin points at the copy's bones, and its pose bakes cleanly.
-  auto* smr = copy.GetTransform().Find("Hero/Body")->GetObject().GetComponent<SkinnedMeshRenderer>();
+  auto* smr =
+      copy.GetTransform().Find("Hero/Body")->GetObject().GetComponent<SkinnedMeshRenderer>();
   ASSERT_NE(smr, nullptr);
   ASSERT_EQ(smr->bones.size(), 13u);
   for (const Ref<Object>& b : smr->bones) {
@@ -132,7 +138,10 @@ TEST_F(ImportTest, EveryCharacterHasTheClipsItsControllerPlays) {
   };
   const Case cases[] = {
       {"models/hero.gltf", "controllers/hero.json", {"Idle", "Cut", "Falling"}, 1.7f},
-      {"models/enemy.gltf", "controllers/enemy.json", {"Idle", "Run", "Attack", "Shoot", "TakeDamage"}, 1.7f},
+      {"models/enemy.gltf",
+       "controllers/enemy.json",
+       {"Idle", "Run", "Attack", "Shoot", "TakeDamage"},
+       1.7f},
       {"models/boss.gltf", "controllers/boss.json", {"Idle", "Walk", "Attack"}, 2.8f},
   };
   for (const Case& c : cases) {

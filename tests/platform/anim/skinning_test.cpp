@@ -39,8 +39,7 @@ TwoBones MakeTwoBones(World& world) {
   r->sharedMesh = mesh;
   r->bones = {Ref<Object>(&lower), Ref<Object>(&upper)};
   // Bind pose: inverse of each bone's place in the mesh's space.
-  r->inverseBindMatrices = {glm::mat4(1.0f),
-                            glm::translate(glm::mat4(1.0f), glm::vec3(0, -1, 0))};
+  r->inverseBindMatrices = {glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(0, -1, 0))};
   r->rootBone = &lower;
   return {&character, &lower, &upper, r};
 }
@@ -55,7 +54,8 @@ TEST(SkinnedMeshRenderer, BindPoseBakesToTheMeshItself) {
   Mesh baked;
   f.renderer->BakeMesh(baked);
   ASSERT_EQ(baked.positions.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) ExpectNear(baked.positions[i], f.renderer->sharedMesh->positions[i]);
+  for (size_t i = 0; i < 4; ++i)
+    ExpectNear(baked.positions[i], f.renderer->sharedMesh->positions[i]);
   EXPECT_FALSE(baked.IsSkinned());
   EXPECT_EQ(baked.subMeshes.size(), 2u);
   EXPECT_EQ(baked.uvs.size(), 4u);
@@ -70,10 +70,10 @@ TEST(SkinnedMeshRenderer, BakesTheBentPoseInTheRenderersSpace) {
   f.character->GetTransform().SetEulerAngles({0, 30, 0});
   Mesh baked;
   f.renderer->BakeMesh(baked);
-  ExpectNear(baked.positions[0], {0, 0.5f, 0});       // lower bone only: unchanged
-  ExpectNear(baked.positions[1], {-0.5f, 1.0f, 0});   // upper bone only: swung round
-  ExpectNear(baked.positions[2], {0, 1.0f, 0});       // on the joint: both agree
-  ExpectNear(baked.positions[3], {-0.25f, 1.25f, 0}); // half and half: the blend
+  ExpectNear(baked.positions[0], {0, 0.5f, 0});        // lower bone only: unchanged
+  ExpectNear(baked.positions[1], {-0.5f, 1.0f, 0});    // upper bone only: swung round
+  ExpectNear(baked.positions[2], {0, 1.0f, 0});        // on the joint: both agree
+  ExpectNear(baked.positions[3], {-0.25f, 1.25f, 0});  // half and half: the blend
   ExpectNear(baked.normals[1], {-1, 0, 0});
   ExpectNear(baked.normals[0], {1, 0, 0});
   EXPECT_NEAR(glm::length(baked.normals[3]), 1.0f, 1e-5f);

@@ -6,9 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/app/app.h"
 #include "platform/app/input_script.h"
@@ -44,8 +43,9 @@ class ScriptedPlayer : public Component {
     if (input.GetButtonDown()) {
       LogInfo("down at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
       Clock::Current().SetTimeScale(0.5f);
-      TweenService::Current().Move(GetTransform(), GetTransform().Position() + glm::vec3(0, 1, 0), 0.2f,
-                                   TimeKind::Game, {.onComplete = [] { LogInfo("tween done"); }});
+      TweenService::Current().Move(GetTransform(), GetTransform().Position() + glm::vec3(0, 1, 0),
+                                   0.2f, TimeKind::Game,
+                                   {.onComplete = [] { LogInfo("tween done"); }});
     }
     if (input.GetButtonUp()) {
       LogInfo("up at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
@@ -131,7 +131,8 @@ TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
   options.inputScript = std::string(kFixtures) + "/taps.json";
   json r = Run(options);
   ASSERT_TRUE(r.is_object());
-  for (const char* key : {"frames", "gameTime", "realTime", "wallSeconds", "scene", "level", "progress", "events"})
+  for (const char* key :
+       {"frames", "gameTime", "realTime", "wallSeconds", "scene", "level", "progress", "events"})
     EXPECT_TRUE(r.contains(key)) << key;
   EXPECT_EQ(r["frames"], 120);
   EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-5);
@@ -142,9 +143,12 @@ TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
   EXPECT_TRUE(r["progress"].is_null());
 
   std::vector<std::string> logs = LogTexts(r);
-  auto has = [&](const std::string& text) { return std::find(logs.begin(), logs.end(), text) != logs.end(); };
-  for (const char* line : {"Player announced", "Player beat 1", "down at 270 585", "tween done", "up at 270 800",
-                           "down at 100 100", "up at 100 100", "Arena announced", "Arena quits"})
+  auto has = [&](const std::string& text) {
+    return std::find(logs.begin(), logs.end(), text) != logs.end();
+  };
+  for (const char* line :
+       {"Player announced", "Player beat 1", "down at 270 585", "tween done", "up at 270 800",
+        "down at 100 100", "up at 100 100", "Arena announced", "Arena quits"})
     EXPECT_TRUE(has(line)) << line;
   EXPECT_FALSE(has("Player quits")) << "the first scene was unloaded";
 
@@ -191,19 +195,24 @@ TEST(InputScripts, BrokenScriptsNameThePlace) {
   const Case cases[] = {
       {"not JSON", "{ \"events\": [", "", "valid JSON"},
       {"no events", R"({ "taps": [] })", "", "{\"events\": [...]}"},
-      {"no time", R"({ "events": [ { "down": [1, 2] } ] })", "events[0].t", "a time in seconds, 0 or more"},
-      {"negative time", R"({ "events": [ { "t": -1, "down": [1, 2] } ] })", "events[0].t", "a time in seconds"},
-      {"short position", R"({ "events": [ { "t": 0, "down": [1] } ] })", "events[0].down", "a screen position"},
+      {"no time", R"({ "events": [ { "down": [1, 2] } ] })", "events[0].t",
+       "a time in seconds, 0 or more"},
+      {"negative time", R"({ "events": [ { "t": -1, "down": [1, 2] } ] })", "events[0].t",
+       "a time in seconds"},
+      {"short position", R"({ "events": [ { "t": 0, "down": [1] } ] })", "events[0].down",
+       "a screen position"},
       {"two kinds", R"({ "events": [ { "t": 0, "down": [1, 2], "up": [1, 2] } ] })", "events[0]",
        "exactly one of down, move or up"},
-      {"no kind", R"({ "events": [ { "t": 0 } ] })", "events[0]", "exactly one of down, move or up"},
+      {"no kind", R"({ "events": [ { "t": 0 } ] })", "events[0]",
+       "exactly one of down, move or up"},
   };
   for (const Case& c : cases) {
     ContentError error;
     EXPECT_FALSE(InputScript::Parse(c.text, "script.json", error)) << c.name;
     EXPECT_EQ(error.file, "script.json") << c.name;
     EXPECT_EQ(error.place, c.place) << c.name;
-    EXPECT_NE(error.expected.find(c.expected), std::string::npos) << c.name << ": " << error.Message();
+    EXPECT_NE(error.expected.find(c.expected), std::string::npos)
+        << c.name << ": " << error.Message();
   }
 }
 

@@ -1,6 +1,8 @@
 // Scene, template and data asset files: what a good file makes, and for a table of broken
 // files the one message (file, place, what was expected) with nothing left half-made.
 
+#include "platform/content/content.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <map>
 #include <string>
 
-#include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -26,8 +27,8 @@ class ContentFolder : public ::testing::Test {
     RegisterContentTestTypes();
     TheJournal().Clear();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("kestrune-content-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    dir_ = fs::temp_directory_path() / ("kestrune-content-" + std::to_string(getpid()) + "-" +
+                                        info->test_suite_name() + "-" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     content::SetRoot(dir_.string());
@@ -55,7 +56,8 @@ class ContentFolder : public ::testing::Test {
 class Content : public ContentFolder {};
 
 TEST_F(Content, ASceneMakesItsObjectsWithFieldsReferencesTemplatesAndAssets) {
-  Write("data/katana.json", R"({ "type": "SwordData", "fields": { "title": "Katana", "price": 300 } })");
+  Write("data/katana.json",
+        R"({ "type": "SwordData", "fields": { "title": "Katana", "price": 300 } })");
   Write("templates/coin.json", R"({ "name": "Coin", "layer": 9,
       "components": [ { "type": "Probe", "fields": { "label": "coin", "target": { "ref": "Coin/Shine" } } } ],
       "children": [ { "name": "Shine" } ] })");
@@ -97,7 +99,8 @@ TEST_F(Content, ASceneMakesItsObjectsWithFieldsReferencesTemplatesAndAssets) {
   EXPECT_EQ(h->sword->price, 300);
   EXPECT_EQ(content::IdOf(h->sword.get()), "data/katana.json");
   ContentError again;
-  EXPECT_EQ(content::LoadAsset<SwordData>("data/katana.json", again), h->sword) << "one asset per id";
+  EXPECT_EQ(content::LoadAsset<SwordData>("data/katana.json", again), h->sword)
+      << "one asset per id";
   EXPECT_EQ(h->mask.bits, (1u << 9) | (1u << 3));
   EXPECT_EQ(h->offset, glm::vec3(0, 1.5f, 0));
   EXPECT_NEAR(h->color.r, 1.0f, 1e-6f);
@@ -143,96 +146,235 @@ struct BrokenCase {
   const char* expected;  // a part of the expected text
 };
 
-const char* kGoodFirst = R"({ "name": "Fine", "components": [ { "type": "Probe", "fields": { "label": "fine" } } ] })";
+const char* kGoodFirst =
+    R"({ "name": "Fine", "components": [ { "type": "Probe", "fields": { "label": "fine" } } ] })";
 
-std::string Scene(const std::string& objects) { return R"({ "name": "S", "objects": [ )" + objects + " ] }"; }
+std::string Scene(const std::string& objects) {
+  return R"({ "name": "S", "objects": [ )" + objects + " ] }";
+}
 
 const BrokenCase kBroken[] = {
-    {"not JSON", {{"s.json", "{ \"name\": \"S\",\n  \"objects\": [ }"}}, "s.json", "s.json", "line 2, column 16",
+    {"not JSON",
+     {{"s.json", "{ \"name\": \"S\",\n  \"objects\": [ }"}},
+     "s.json",
+     "s.json",
+     "line 2, column 16",
      "valid JSON"},
-    {"not a scene", {{"s.json", "[1, 2]"}}, "s.json", "s.json", "", "a scene: {\"name\": ..., \"objects\": [...]}"},
-    {"unknown top-level key", {{"s.json", R"({ "name": "S", "objects": [], "objekts": [] })"}}, "s.json", "s.json",
-     "objekts", "name or objects"},
-    {"object is a number", {{"s.json", Scene("5")}}, "s.json", "s.json", "objects[0]", "an object description"},
-    {"object without a name", {{"s.json", Scene(R"({ "tag": "Enemy" })")}}, "s.json", "s.json", "objects[0]",
+    {"not a scene",
+     {{"s.json", "[1, 2]"}},
+     "s.json",
+     "s.json",
+     "",
+     "a scene: {\"name\": ..., \"objects\": [...]}"},
+    {"unknown top-level key",
+     {{"s.json", R"({ "name": "S", "objects": [], "objekts": [] })"}},
+     "s.json",
+     "s.json",
+     "objekts",
+     "name or objects"},
+    {"object is a number",
+     {{"s.json", Scene("5")}},
+     "s.json",
+     "s.json",
+     "objects[0]",
+     "an object description"},
+    {"object without a name",
+     {{"s.json", Scene(R"({ "tag": "Enemy" })")}},
+     "s.json",
+     "s.json",
+     "objects[0]",
      "a \"name\""},
-    {"unknown object key", {{"s.json", Scene(R"({ "name": "A", "colour": 1 })")}}, "s.json", "s.json",
-     "objects[0].colour", "one of name, tag, layer"},
-    {"unknown layer name", {{"s.json", Scene(R"({ "name": "A", "layer": "Nowhere" })")}}, "s.json", "s.json",
-     "objects[0].layer", "a layer number 0-31 or a layer name"},
-    {"layer out of range", {{"s.json", Scene(R"({ "name": "A", "layer": 32 })")}}, "s.json", "s.json",
-     "objects[0].layer", "a layer number 0-31"},
-    {"active not a bool", {{"s.json", Scene(R"({ "name": "A", "active": "yes" })")}}, "s.json", "s.json",
-     "objects[0].active", "true or false"},
+    {"unknown object key",
+     {{"s.json", Scene(R"({ "name": "A", "colour": 1 })")}},
+     "s.json",
+     "s.json",
+     "objects[0].colour",
+     "one of name, tag, layer"},
+    {"unknown layer name",
+     {{"s.json", Scene(R"({ "name": "A", "layer": "Nowhere" })")}},
+     "s.json",
+     "s.json",
+     "objects[0].layer",
+     "a layer number 0-31 or a layer name"},
+    {"layer out of range",
+     {{"s.json", Scene(R"({ "name": "A", "layer": 32 })")}},
+     "s.json",
+     "s.json",
+     "objects[0].layer",
+     "a layer number 0-31"},
+    {"active not a bool",
+     {{"s.json", Scene(R"({ "name": "A", "active": "yes" })")}},
+     "s.json",
+     "s.json",
+     "objects[0].active",
+     "true or false"},
     {"short position",
-     {{"s.json", Scene(R"({ "name": "A", "transform": { "position": [1, 2] } })")}}, "s.json", "s.json",
-     "objects[0].transform.position", "an array of 3 numbers"},
+     {{"s.json", Scene(R"({ "name": "A", "transform": { "position": [1, 2] } })")}},
+     "s.json",
+     "s.json",
+     "objects[0].transform.position",
+     "an array of 3 numbers"},
     {"unknown transform key",
-     {{"s.json", Scene(R"({ "name": "A", "transform": { "size": [1, 2, 3] } })")}}, "s.json", "s.json",
-     "objects[0].transform.size", "position, rotation or scale"},
-    {"component without a type", {{"s.json", Scene(R"({ "name": "A", "components": [ {} ] })")}}, "s.json",
-     "s.json", "objects[0].components[0]", "a component with a \"type\" name"},
+     {{"s.json", Scene(R"({ "name": "A", "transform": { "size": [1, 2, 3] } })")}},
+     "s.json",
+     "s.json",
+     "objects[0].transform.size",
+     "position, rotation or scale"},
+    {"component without a type",
+     {{"s.json", Scene(R"({ "name": "A", "components": [ {} ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0]",
+     "a component with a \"type\" name"},
     {"unregistered component",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Rigidbodyy" } ] })")}}, "s.json", "s.json",
-     "objects[0].components[0].type", "a registered component type (see `kestrune check --components`), not \"Rigidbodyy\""},
+     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Rigidbodyy" } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].type",
+     "a registered component type (see `kestrune check --components`), not \"Rigidbodyy\""},
     {"a data type used as a component",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "SwordData" } ] })")}}, "s.json", "s.json",
-     "objects[0].components[0].type", "a registered component type"},
+     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "SwordData" } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].type",
+     "a registered component type"},
     {"unknown component key",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "feilds": {} } ] })")}}, "s.json",
-     "s.json", "objects[0].components[0].feilds", "type, enabled or fields"},
+     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "feilds": {} } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].feilds",
+     "type, enabled or fields"},
     {"unknown field",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "speed": 1 } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.speed", "a field of Probe"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "speed": 1 } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.speed",
+     "a field of Probe"},
     {"wrong field type",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "number": 1.5 } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.number", "a whole number"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "number": 1.5 } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.number",
+     "a whole number"},
     {"list item of the wrong type",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "list": [1, "2"] } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.list", "a whole number"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "list": [1, "2"] } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.list",
+     "a whole number"},
     {"bad colour",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "color": "#12345" } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.color", "a colour"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "color": "#12345" } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.color",
+     "a colour"},
     {"unknown layer in a mask",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "mask": ["Nowhere"] } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.mask", "a layer mask"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "mask": ["Nowhere"] } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.mask",
+     "a layer mask"},
     {"reference to nobody",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "target": { "ref": "Nobody" } } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.target", "an object of this file named \"Nobody\""},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "target": { "ref": "Nobody" } } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.target",
+     "an object of this file named \"Nobody\""},
     {"reference without a component",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "peer": { "ref": "A" } } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.peer", "an object with a Probe component"},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "peer": { "ref": "A" } } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.peer",
+     "an object with a Probe component"},
     {"reference written as a string",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "target": "A" } } ] })")}},
-     "s.json", "s.json", "objects[0].components[0].fields.target", "a reference {\"ref\""},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Probe", "fields": { "target": "A" } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.target",
+     "a reference {\"ref\""},
     {"second object broken after a good one",
-     {{"s.json", Scene(std::string(kGoodFirst) + R"(, { "name": "B", "children": [ { "name": 3 } ] })")}}, "s.json",
-     "s.json", "objects[1].children[0].name", "a string"},
-    {"missing template", {{"s.json", Scene(R"({ "template": "templates/missing.json" })")}}, "s.json", "s.json",
-     "objects[0].template", "templates/missing.json: expected an existing, readable file"},
+     {{"s.json",
+       Scene(std::string(kGoodFirst) + R"(, { "name": "B", "children": [ { "name": 3 } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[1].children[0].name",
+     "a string"},
+    {"missing template",
+     {{"s.json", Scene(R"({ "template": "templates/missing.json" })")}},
+     "s.json",
+     "s.json",
+     "objects[0].template",
+     "templates/missing.json: expected an existing, readable file"},
     {"broken template",
      {{"s.json", Scene(std::string(kGoodFirst) + R"(, { "template": "templates/broken.json" })")},
       {"templates/broken.json", R"({ "name": "T", "layer": -1 })"}},
-     "s.json", "s.json", "objects[1].template", "templates/broken.json: at root.layer: expected a layer number"},
+     "s.json",
+     "s.json",
+     "objects[1].template",
+     "templates/broken.json: at root.layer: expected a layer number"},
     {"template that contains itself",
      {{"s.json", Scene(R"({ "template": "templates/loop.json" })")},
-      {"templates/loop.json", R"({ "name": "L", "children": [ { "template": "templates/loop.json" } ] })"}},
-     "s.json", "s.json", "objects[0].template", "a template that does not contain itself"},
+      {"templates/loop.json",
+       R"({ "name": "L", "children": [ { "template": "templates/loop.json" } ] })"}},
+     "s.json",
+     "s.json",
+     "objects[0].template",
+     "a template that does not contain itself"},
     {"asset of the wrong type",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
       {"data/x.json", R"({ "type": "Probe", "fields": {} })"}},
-     "s.json", "s.json", "objects[0].components[0].fields.sword", "data/x.json: at type: expected a data asset of type SwordData"},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.sword",
+     "data/x.json: at type: expected a data asset of type SwordData"},
     {"asset with an unknown field",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
       {"data/x.json", R"({ "type": "SwordData", "fields": { "colour": 1 } })"}},
-     "s.json", "s.json", "objects[0].components[0].fields.sword", "data/x.json: at fields.colour: expected a field of SwordData"},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.sword",
+     "data/x.json: at fields.colour: expected a field of SwordData"},
     {"asset fields not an object",
-     {{"s.json", Scene(R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/x.json" } } ] })")},
       {"data/x.json", R"({ "type": "SwordData", "fields": 5 })"}},
-     "s.json", "s.json", "objects[0].components[0].fields.sword", "data/x.json: at fields: expected an object of field values"},
-    {"a path out of the content folder", {}, "../outside.json", "../outside.json", "",
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.sword",
+     "data/x.json: at fields: expected an object of field values"},
+    {"a path out of the content folder",
+     {},
+     "../outside.json",
+     "../outside.json",
+     "",
      "a file id inside the content folder"},
-    {"an absolute path", {}, "/etc/hostname", "/etc/hostname", "", "a file id inside the content folder"},
+    {"an absolute path",
+     {},
+     "/etc/hostname",
+     "/etc/hostname",
+     "",
+     "a file id inside the content folder"},
 };
 
 class BrokenContent : public ContentFolder {};
@@ -249,7 +391,8 @@ TEST_F(BrokenContent, IsRefusedWithOneMessageAndNothingHalfMade) {
     EXPECT_FALSE(beforeLiveRan) << c.name << ": the old scene would have been unloaded";
     EXPECT_EQ(error.file, c.file) << c.name;
     EXPECT_EQ(error.place, c.place) << c.name << ": " << error.Message();
-    EXPECT_NE(error.expected.find(c.expected), std::string::npos) << c.name << ": " << error.Message();
+    EXPECT_NE(error.expected.find(c.expected), std::string::npos)
+        << c.name << ": " << error.Message();
     EXPECT_EQ(world.ObjectCount(), 0u) << c.name;
     EXPECT_TRUE(TheJournal().Take().empty()) << c.name << ": hooks ran on a refused scene";
 
@@ -276,17 +419,21 @@ TEST_F(BrokenContent, ProjectSettingsAndBuildListsNameTheirPlaceToo) {
     const char* expected;
   };
   const Case cases[] = {
-      {"unknown key", "project.json", R"({ "layer": {} })", "layer", "layers, tags or collisionMatrix"},
+      {"unknown key", "project.json", R"({ "layer": {} })", "layer",
+       "layers, tags or collisionMatrix"},
       {"layer number out of range", "project.json", R"({ "layers": { "40": "Far" } })", "layers.40",
        "a layer number 0-31 with a name"},
       {"tags not a list", "project.json", R"({ "tags": "Enemy" })", "tags", "a list of tag names"},
       {"matrix names an unknown layer", "project.json",
        R"({ "layers": { "9": "Halves" }, "collisionMatrix": { "ignore": [["Halves", "Ghost"]] } })",
        "collisionMatrix.ignore[0]", "layer names declared in \"layers\""},
-      {"matrix pair of three", "project.json", R"({ "collisionMatrix": { "ignore": [[1, 2, 3]] } })",
-       "collisionMatrix.ignore[0]", "a pair of layers"},
-      {"no scenes", "build.json", R"({ "levels": [] })", "scenes", "a non-empty list of scene files"},
-      {"empty build", "build.json", R"({ "scenes": [] })", "scenes", "a non-empty list of scene files"},
+      {"matrix pair of three", "project.json",
+       R"({ "collisionMatrix": { "ignore": [[1, 2, 3]] } })", "collisionMatrix.ignore[0]",
+       "a pair of layers"},
+      {"no scenes", "build.json", R"({ "levels": [] })", "scenes",
+       "a non-empty list of scene files"},
+      {"empty build", "build.json", R"({ "scenes": [] })", "scenes",
+       "a non-empty list of scene files"},
       {"scene id not a string", "build.json", R"({ "scenes": ["scenes/a.json", 2] })", "scenes[1]",
        "a scene file id"},
   };
@@ -298,7 +445,8 @@ TEST_F(BrokenContent, ProjectSettingsAndBuildListsNameTheirPlaceToo) {
     EXPECT_FALSE(ok) << c.name;
     EXPECT_EQ(error.file, c.file) << c.name;
     EXPECT_EQ(error.place, c.place) << c.name;
-    EXPECT_NE(error.expected.find(c.expected), std::string::npos) << c.name << ": " << error.Message();
+    EXPECT_NE(error.expected.find(c.expected), std::string::npos)
+        << c.name << ": " << error.Message();
   }
 }
 

@@ -1,6 +1,8 @@
 // Scenes by build index: a requested load happens at the end of the frame, survivors stay,
 // handles into the old scene test null, and a refused load changes nothing.
 
+#include "platform/content/scene_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "platform/app/frame_loop.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
-#include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/time/clock.h"
@@ -148,7 +149,9 @@ TEST_F(Scenes, AnObjectsHooksAndRoutinesEndWithItsScene) {
   Frame();
   std::vector<std::string> lines = TheJournal().Take();
   // The old scene's components close before the new scene's wake.
-  auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+  auto at = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
   ASSERT_LT(at("manager1:OnDestroy"), static_cast<long>(lines.size()));
   ASSERT_LT(at("manager2:Awake"), static_cast<long>(lines.size()));
   EXPECT_LT(at("manager1:OnDisable"), at("manager1:OnDestroy"));
@@ -167,10 +170,12 @@ TEST_F(Scenes, ARefusedLoadLeavesTheLoadedSceneAsItWas) {
   Ref<Object> manager = world.FindObject("Manager");
 
   EXPECT_FALSE(scenes.LoadSceneNow(7, error));
-  EXPECT_EQ(error.Message(), "build.json: at scenes: expected a scene at build index 7 (the build has 3)");
+  EXPECT_EQ(error.Message(),
+            "build.json: at scenes: expected a scene at build index 7 (the build has 3)");
 
   // A build list naming a file that is not there: the load is refused at the frame's end.
-  scenes.SetBuildList({"scenes/start.json", "scenes/level1.json", "scenes/level2.json", "scenes/gone.json"});
+  scenes.SetBuildList(
+      {"scenes/start.json", "scenes/level1.json", "scenes/level2.json", "scenes/gone.json"});
   scenes.LoadScene(3);
   Frame();
   EXPECT_TRUE(manager);

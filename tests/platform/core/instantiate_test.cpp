@@ -35,7 +35,7 @@ TEST_F(Instantiating, TheCopyCarriesFieldsTagsLayersPosesAndInnerReferences) {
   weapon.GetTransform().SetLocalScale({2, 2, 2});
   Probe* body = AddProbe(proto, "body");
   body->number = 7;
-  body->target = &weapon;   // inside the tree: follows the copy
+  body->target = &weapon;  // inside the tree: follows the copy
   Probe* blade = AddProbe(weapon, "blade");
   blade->target = &outside;  // outside: stays
   blade->peer = body;
@@ -90,7 +90,8 @@ TEST_F(Instantiating, ALiveObjectCanBeCopiedAndDisabledComponentsStayDisabled) {
   EXPECT_EQ(copied->label, "second");  // the matching component, not the first of its type
   EXPECT_FALSE(copied->Enabled());
   EXPECT_EQ(copied->GetObject().GetComponent<Probe>()->label, first->label);
-  EXPECT_EQ(TheJournal().Take(), (std::vector<std::string>{"first:Awake", "first:OnEnable", "second:Awake"}));
+  EXPECT_EQ(TheJournal().Take(),
+            (std::vector<std::string>{"first:Awake", "first:OnEnable", "second:Awake"}));
 }
 
 TEST_F(Instantiating, AnUnregisteredComponentIsLeftOutWithOneWarning) {
@@ -118,7 +119,8 @@ TEST_F(Instantiating, AGroupWakesTogetherKeepingNamesAndCrossReferences) {
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(copies[0]->name, "A");
   EXPECT_EQ(copies[0]->GetComponent<Probe>()->target.Get(), copies[1]);
-  EXPECT_EQ(TheJournal().Take(), (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+  EXPECT_EQ(TheJournal().Take(),
+            (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
 }
 
 TEST(TypeRegistry, DescribesFieldsBaseFirstAndCallsMethodsByName) {

@@ -68,8 +68,8 @@ TEST_F(Lifecycle, AComponentMadeDuringUpdateWakesAtOnceAndStartsInTheNextFrame) 
   EXPECT_EQ(Take(), (Lines{"a:Start", "a:FixedUpdate", "a:Update", "late:Awake", "late:OnEnable",
                            "a:LateUpdate"}));
   RunWorldFrame(world);
-  EXPECT_EQ(Take(), (Lines{"late:Start", "a:FixedUpdate", "late:FixedUpdate", "a:Update", "late:Update",
-                           "a:LateUpdate", "late:LateUpdate"}));
+  EXPECT_EQ(Take(), (Lines{"late:Start", "a:FixedUpdate", "late:FixedUpdate", "a:Update",
+                           "late:Update", "a:LateUpdate", "late:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, AComponentMadeDuringStartStartsInTheNextFrame) {
@@ -77,7 +77,8 @@ TEST_F(Lifecycle, AComponentMadeDuringStartStartsInTheNextFrame) {
   a->onStart = [this](Probe&) { AddProbe(world.CreateObject("S"), "s"); };
   Take();
   RunWorldFrame(world);
-  EXPECT_EQ(Take(), (Lines{"a:Start", "s:Awake", "s:OnEnable", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(Take(), (Lines{"a:Start", "s:Awake", "s:OnEnable", "a:FixedUpdate", "a:Update",
+                           "a:LateUpdate"}));
   RunWorldFrame(world);
   EXPECT_EQ(Only(Take(), "Start"), (Lines{"s:Start"}));
 }
@@ -109,7 +110,9 @@ TEST_F(Lifecycle, ActivatingAParentWakesItsChildrenAfterTheWholeTreeIsActive) {
   Object& c1 = world.CreateObject("C1", &parent.GetTransform());
   Object& c2 = world.CreateObject("C2", &parent.GetTransform());
   bool sawSibling = false;
-  AddProbe(c1, "c1")->onAwake = [&](Probe&) { sawSibling = world.FindObject("Parent/C2") != nullptr; };
+  AddProbe(c1, "c1")->onAwake = [&](Probe&) {
+    sawSibling = world.FindObject("Parent/C2") != nullptr;
+  };
   AddProbe(c2, "c2");
   EXPECT_FALSE(c1.ActiveInHierarchy());
   EXPECT_TRUE(c1.ActiveSelf());
@@ -164,7 +167,8 @@ TEST_F(Lifecycle, AnAwakeThatDeactivatesItsObjectStillStartsOnceTheObjectIsBack)
 
   o.SetActive(true);
   RunWorldFrame(world);
-  EXPECT_EQ(Take(), (Lines{"shy:OnEnable", "shy:Start", "shy:FixedUpdate", "shy:Update", "shy:LateUpdate"}));
+  EXPECT_EQ(Take(), (Lines{"shy:OnEnable", "shy:Start", "shy:FixedUpdate", "shy:Update",
+                           "shy:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -190,7 +194,8 @@ TEST_F(Lifecycle, DestroyingOneComponentLeavesTheRestOfItsObjectRunning) {
   world.Destroy(a);
   EXPECT_EQ(o.GetComponents<Probe>().size(), 1u);
   RunWorldFrame(world);
-  EXPECT_EQ(Take(), (Lines{"b:FixedUpdate", "b:Update", "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Lines{"b:FixedUpdate", "b:Update", "b:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
   ASSERT_EQ(o.Components().size(), 1u);
   EXPECT_EQ(static_cast<Probe*>(o.Components()[0].get())->label, "b");
 }
@@ -210,7 +215,9 @@ TEST_F(Lifecycle, DestructionHooksMayDestroyMoreInTheSameFrame) {
 
 TEST_F(Lifecycle, AnObjectDeactivatedDuringUpdateMissesTheRestOfThatFrame) {
   Object& victim = world.CreateObject("Victim");
-  AddProbe(world.CreateObject("Switch"), "switch")->onUpdate = [&victim](Probe&) { victim.SetActive(false); };
+  AddProbe(world.CreateObject("Switch"), "switch")->onUpdate = [&victim](Probe&) {
+    victim.SetActive(false);
+  };
   AddProbe(victim, "v");
   RunWorldFrame(world);
   Lines lines = Take();

@@ -98,7 +98,8 @@ TEST_F(Searches, NameAndTagSearchesSkipInactiveObjectsAndTemplates) {
 TEST_F(Searches, HierarchySearchesGoInChildOrderAndCanIncludeInactiveObjects) {
   Object& second = world.CreateObject("Second", &root.GetTransform());
   AddProbe(second, "second");
-  EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>()), (Strings{"root", "child", "leaf", "second"}));
+  EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>()),
+            (Strings{"root", "child", "leaf", "second"}));
   EXPECT_EQ(root.GetComponentInChildren<LoudProbe>()->label, "child");
   EXPECT_EQ(leaf.GetComponentInParent<LoudProbe>()->label, "child");
   EXPECT_EQ(leaf.GetComponentInParent<Probe>()->label, "leaf");
@@ -106,7 +107,8 @@ TEST_F(Searches, HierarchySearchesGoInChildOrderAndCanIncludeInactiveObjects) {
 
   child.SetActive(false);
   EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>()), (Strings{"root", "second"}));
-  EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>(true)), (Strings{"root", "child", "leaf", "second"}));
+  EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>(true)),
+            (Strings{"root", "child", "leaf", "second"}));
   EXPECT_EQ(root.GetComponentInChildren<LoudProbe>(), nullptr);
   EXPECT_EQ(root.GetComponentInChildren<LoudProbe>(true)->label, "child");
 
@@ -125,29 +127,36 @@ template <class T>
 std::vector<const void*> All(const std::vector<T*>& v) {
   return {v.begin(), v.end()};
 }
-std::vector<const void*> One(const void* p) { return p ? std::vector<const void*>{p} : std::vector<const void*>{}; }
+std::vector<const void*> One(const void* p) {
+  return p ? std::vector<const void*>{p} : std::vector<const void*>{};
+}
 
 class DestroyedAreNeverFound : public Searches {
  protected:
   std::vector<Search> AllSearches() {
     return {
-        {"FindFirstExact", true, [](Searches& s) { return One(s.world.FindFirstExact<LoudProbe>()); }},
+        {"FindFirstExact", true,
+         [](Searches& s) { return One(s.world.FindFirstExact<LoudProbe>()); }},
         {"FindFirst", true, [](Searches& s) { return One(s.world.FindFirst<LoudProbe>()); }},
         {"FindAll", true, [](Searches& s) { return All(s.world.FindAll<Probe>()); }},
         {"FindObject by name", true, [](Searches& s) { return One(s.world.FindObject("Child")); }},
         {"FindObject leaf", true, [](Searches& s) { return One(s.world.FindObject("Leaf")); }},
-        {"FindObject by path", true, [](Searches& s) { return One(s.world.FindObject("Root/Child/Leaf")); }},
-        {"FindObjectsWithTag", true, [](Searches& s) { return All(s.world.FindObjectsWithTag("Enemy")); }},
+        {"FindObject by path", true,
+         [](Searches& s) { return One(s.world.FindObject("Root/Child/Leaf")); }},
+        {"FindObjectsWithTag", true,
+         [](Searches& s) { return All(s.world.FindObjectsWithTag("Enemy")); }},
         {"GetComponentInChildren", true,
          [](Searches& s) { return One(s.root.GetComponentInChildren<LoudProbe>(true)); }},
         {"GetComponentsInChildren", true,
          [](Searches& s) { return All(s.root.GetComponentsInChildren<Probe>(true)); }},
         {"GetComponent", false, [](Searches& s) { return One(s.child.GetComponent<Probe>()); }},
         {"GetComponents", false, [](Searches& s) { return All(s.child.GetComponents<Probe>()); }},
-        {"GetComponentInParent", false, [](Searches& s) { return One(s.leaf.GetComponentInParent<LoudProbe>()); }},
+        {"GetComponentInParent", false,
+         [](Searches& s) { return One(s.leaf.GetComponentInParent<LoudProbe>()); }},
     };
   }
-  void ExpectNoneFound(const std::vector<const void*>& destroyed, bool worldOnly, const char* when) {
+  void ExpectNoneFound(const std::vector<const void*>& destroyed, bool worldOnly,
+                       const char* when) {
     for (const Search& search : AllSearches()) {
       if (worldOnly && !search.fromWorld) continue;
       for (const void* found : search.run(*this))
@@ -175,7 +184,8 @@ TEST_F(DestroyedAreNeverFound, AnObjectAndItsChildrenFromTheDestroyCallOn) {
 
   world.EndOfFrame();
   ExpectNoneFound(destroyed, true, "after the end of the frame");
-  for (bool alive : {bool(refChild), bool(refLeaf), bool(refProbe), bool(refLoud), bool(refComponent), bool(widened)})
+  for (bool alive : {bool(refChild), bool(refLeaf), bool(refProbe), bool(refLoud),
+                     bool(refComponent), bool(widened)})
     EXPECT_FALSE(alive);
   EXPECT_TRUE(refChild == nullptr);
   EXPECT_EQ(refProbe.Get(), nullptr);
@@ -252,8 +262,8 @@ TEST(Handles, AnUnloadedSceneLeavesSurvivorsAndNullHandles) {
   world.DontDestroyOnLoad(keeper);
   world.DontDestroyOnLoad(adopted);  // made a root first, so it leaves its scene parent
   Object& later = world.CreateObject("Later", &keeper.GetTransform());
-  Ref<Object> refScene = &scene, refKeeper = &keeper, refKeeperChild = &keeperChild, refAdopted = &adopted,
-              refLater = &later;
+  Ref<Object> refScene = &scene, refKeeper = &keeper, refKeeperChild = &keeperChild,
+              refAdopted = &adopted, refLater = &later;
 
   world.UnloadSceneObjects();
   EXPECT_FALSE(refScene);

@@ -15,22 +15,25 @@ constexpr float kEps = 1e-4f;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
   EXPECT_LT(glm::distance(actual, expected), kEps)
-      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x
-      << ", " << expected.y << ", " << expected.z << ")";
+      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected ("
+      << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 // Two rotations are the same when they turn every axis alike (q and -q are one rotation).
 void ExpectSameRotation(glm::quat a, glm::quat b, const char* what) {
   EXPECT_GT(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f - 1e-5f) << what;
 }
 
-glm::quat Axis(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+glm::quat Axis(float degrees, glm::vec3 axis) {
+  return glm::angleAxis(glm::radians(degrees), axis);
+}
 
 TEST(Euler, AppliesZThenXThenYAboutTheParentAxes) {
   const glm::vec3 e(30, 45, 60);
   glm::quat expected = Axis(45, {0, 1, 0}) * Axis(30, {1, 0, 0}) * Axis(60, {0, 0, 1});
   ExpectSameRotation(QuatFromEuler(e), expected, "Ry * Rx * Rz");
   glm::quat otherOrder = Axis(30, {1, 0, 0}) * Axis(45, {0, 1, 0}) * Axis(60, {0, 0, 1});
-  EXPECT_LT(std::abs(glm::dot(QuatFromEuler(e), otherOrder)), 0.999f) << "the order must matter here";
+  EXPECT_LT(std::abs(glm::dot(QuatFromEuler(e), otherOrder)), 0.999f)
+      << "the order must matter here";
 }
 
 TEST(Euler, SingleAxisTurnsMoveForwardWhereALeftHandedViewExpects) {
@@ -39,9 +42,9 @@ TEST(Euler, SingleAxisTurnsMoveForwardWhereALeftHandedViewExpects) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},   // yaw right
-      {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},   // pitch down
-      {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // roll
+      {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},  // yaw right
+      {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},  // pitch down
+      {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  // roll
       {{0, 180, 0}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
   };
   World world;
@@ -55,8 +58,8 @@ TEST(Euler, SingleAxisTurnsMoveForwardWhereALeftHandedViewExpects) {
 }
 
 TEST(Euler, ReadingBackGivesTheSameRotationInZeroTo360) {
-  const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30},   {-30, 45, 170}, {80, -120, 10},
-                             {89, 10, 5},   {90, 30, 0},    {-90, 0, 0},    {0, 359, 0}};
+  const glm::vec3 cases[] = {{0, 0, 0},   {10, 20, 30}, {-30, 45, 170}, {80, -120, 10},
+                             {89, 10, 5}, {90, 30, 0},  {-90, 0, 0},    {0, 359, 0}};
   for (glm::vec3 e : cases) {
     glm::vec3 back = EulerFromQuat(QuatFromEuler(e));
     for (int i = 0; i < 3; ++i) {

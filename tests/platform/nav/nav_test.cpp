@@ -1,14 +1,14 @@
 // Navigation over real Recast builds: a side-view level of box platforms along z, joined by
 // a ramp, walked by Detour crowd agents.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -157,10 +157,8 @@ TEST_F(NavTest, AgentOffTheMeshIsSnappedWhenNearAndRefusedWhenFar) {
     glm::vec3 at;
     bool snapped;
   } cases[] = {
-      {"above platform A", {0, 1.5f, 5}, true},
-      {"past the end of A", {0, 0, -0.8f}, true},
-      {"beside A in x", {2.8f, -0.3f, 5}, true},
-      {"far below the level", {0, -30, 5}, false},
+      {"above platform A", {0, 1.5f, 5}, true},  {"past the end of A", {0, 0, -0.8f}, true},
+      {"beside A in x", {2.8f, -0.3f, 5}, true}, {"far below the level", {0, -30, 5}, false},
       {"far along z", {0, 0, 60}, false},
   };
   for (const Case& c : cases) {
@@ -222,11 +220,18 @@ TEST_F(NavTest, BuildWithoutUsableGeometryFailsWithOneLine) {
     std::function<void(World&)> scene;
   } cases[] = {
       {"empty scene", [](World&) {}},
-      {"only other layers", [](World& w) { navtest::Box(w, "Far", {0, 0, 0}, {4, 1, 10}, 3); }},
+      {"only other layers",
+       [](World& w) {
+         navtest::Box(w, "Far", {0, 0, 0}, {4, 1, 10}, 3);
+       }},
       {"only inactive objects",
-       [](World& w) { navtest::Box(w, "Off", {0, 0, 0}, {4, 1, 10}).SetActive(false); }},
+       [](World& w) {
+         navtest::Box(w, "Off", {0, 0, 0}, {4, 1, 10}).SetActive(false);
+       }},
       {"too narrow to stand on",
-       [](World& w) { navtest::Box(w, "Beam", {0, 0, 0}, {0.4f, 1, 10}); }},
+       [](World& w) {
+         navtest::Box(w, "Beam", {0, 0, 0}, {0.4f, 1, 10});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

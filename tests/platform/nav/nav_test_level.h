@@ -2,10 +2,9 @@
 // Side-view level pieces for navigation tests and benchmarks: box platforms and ramps made
 // of a shared unit cube mesh, placed by their transforms as level boxes are.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
@@ -23,9 +22,9 @@ inline MeshPtr CubeMesh() {
     m->subMeshes.resize(1);
     // Per face: outward normal n and tangents u, v with cross(u, v) = n.
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : faces) {
       const glm::vec3 c = f[0] * 0.5f, u = f[1] * 0.5f, v = f[2] * 0.5f;
@@ -91,8 +90,7 @@ inline void SideViewLevel(World& world, int platforms, int decorLayer) {
       Ramp(world, "Ramp" + n, {0, top, z0 + kPlatformLength}, {0, PlatformTop(i + 1), z0 + kPitch},
            kLevelDepth);
     if (i % 4 == 1) Box(world, "Crate" + n, {0.8f, top + 0.5f, z0 + 3.5f}, {1, 1, 1});
-    if (i % 5 == 0)
-      Box(world, "Backdrop" + n, {-4, top + 3, z0 + 5}, {1, 8, 10}, decorLayer);
+    if (i % 5 == 0) Box(world, "Backdrop" + n, {-4, top + 3, z0 + 5}, {1, 8, 10}, decorLayer);
   }
 }
 

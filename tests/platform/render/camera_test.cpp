@@ -1,14 +1,15 @@
 // The camera's projection both ways: world point to pixel, pixel to world ray.
 
-#include <cmath>
+#include "platform/render/camera.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
-#include "platform/render/camera.h"
 #include "platform/render/screen.h"
 
 namespace engine {
@@ -48,8 +49,8 @@ TEST_F(CameraTest, PixelOfAWorldPointCastsARayThroughIt) {
       {"landscape, wide lens", {1280, 720}, {0, 1, -10}, {0, 0, 1}, 90},
       {"far along a long level", {270, 585}, {400, 40, 300}, {1, -0.1f, 0.3f}, 50},
   };
-  const glm::vec3 offsets[] = {{0, 0, 0},  {2, 3, -1},    {-4, -6, 2},
-                               {1, 7, 5},  {-2, 0.5f, 9}, {3, -2, -4}};
+  const glm::vec3 offsets[] = {{0, 0, 0}, {2, 3, -1},    {-4, -6, 2},
+                               {1, 7, 5}, {-2, 0.5f, 9}, {3, -2, -4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     screen::Reset(c.screen.x, c.screen.y);

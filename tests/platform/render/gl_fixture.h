@@ -2,13 +2,13 @@
 // A hidden window with the GL renderer, for tests that look at rendered pixels. Without a
 // display (run them under xvfb-run) those tests are skipped, not failed.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <gtest/gtest.h>
 
 #include "platform/core/world.h"
 #include "platform/render/overlay.h"
@@ -59,9 +59,7 @@ class GlFixture : public ::testing::Test {
     return px;
   }
   /// Saves the last frame next to the test binary, for a person to look at.
-  void Save(const std::string& name) {
-    EXPECT_TRUE(renderer->Screenshot(name + ".png")) << name;
-  }
+  void Save(const std::string& name) { EXPECT_TRUE(renderer->Screenshot(name + ".png")) << name; }
 
   // The window (and its GL context) outlives the renderer and the world's GPU meshes.
   std::unique_ptr<Window> window;

@@ -2,13 +2,13 @@
 // pixels sampled where the camera projects each object. Screenshots land beside the test
 // binary (render_scene.png, render_scale.png) for a person to look at.
 
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"

@@ -1,9 +1,9 @@
 // Once warm, a split must not touch the heap: this binary counts every operator new.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include <gtest/gtest.h>
 
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/figure_mesh.h"

@@ -2,11 +2,11 @@
 // The rigged figure from the shared glTF test data as a static mesh in its bind pose: what a
 // baked character looks like to the slicer.
 
+#include <tiny_gltf.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include <tiny_gltf.h>
 
 #include "platform/core/mesh.h"
 

@@ -1,13 +1,12 @@
-#include "platform/slicing/convex_hull.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <map>
 #include <random>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
-
+#include "platform/slicing/convex_hull.h"
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/test_meshes.h"
 
@@ -56,7 +55,8 @@ std::vector<glm::vec3> IrregularCloud(int count, uint32_t seed) {
     glm::vec3 p(u(rng), u(rng), u(rng));
     if (glm::length(p) > 1.0f) continue;
     // Squashed, sheared and pushed off the origin, with a spike.
-    points.push_back(glm::vec3(p.x * 3.0f + p.y, p.y * 0.5f, p.z + 0.3f * p.x) + glm::vec3(5, -2, 1));
+    points.push_back(glm::vec3(p.x * 3.0f + p.y, p.y * 0.5f, p.z + 0.3f * p.x) +
+                     glm::vec3(5, -2, 1));
   }
   points.push_back({12.0f, 0.0f, 0.0f});
   return points;

@@ -1,16 +1,16 @@
 #include "platform/slicing/slicer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
@@ -28,7 +28,8 @@ const Mesh& TestMesh(const std::string& name) {
     m["torus"] = testing::Torus(32, 16, 1.0f, 0.35f);
     m["l_prism"] = testing::LPrism();
     m["plate"] = testing::Box({-1.0f, -1.0f, -0.005f}, {1.0f, 1.0f, 0.005f});
-    m["figure"] = testing::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf");
+    m["figure"] =
+        testing::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf");
     m["sphere_unwelded"] = testing::Unwelded(testing::UvSphere(12, 16));
     m["open_bowl"] = testing::OpenBowl();
     return m;
@@ -46,7 +47,8 @@ struct LocalPlane {
 LocalPlane ToLocal(const glm::mat4& pose, const Plane& world) {
   glm::dmat4 inv = glm::inverse(glm::dmat4(pose));
   glm::dvec3 p = glm::dvec3(inv * glm::dvec4(glm::dvec3(world.point), 1.0));
-  glm::dvec3 n = glm::normalize(glm::transpose(glm::dmat3(glm::dmat4(pose))) * glm::dvec3(world.normal));
+  glm::dvec3 n =
+      glm::normalize(glm::transpose(glm::dmat3(glm::dmat4(pose))) * glm::dvec3(world.normal));
   return {n, glm::dot(n, p)};
 }
 
@@ -68,7 +70,8 @@ std::string ClosedFault(const Mesh& m) {
   std::vector<uint32_t> weld(m.positions.size());
   for (size_t i = 0; i < m.positions.size(); ++i) {
     glm::vec3 p = m.positions[i] + glm::vec3(0.0f);
-    auto [it, added] = exact.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<uint32_t>(exact.size()));
+    auto [it, added] =
+        exact.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<uint32_t>(exact.size()));
     weld[i] = it->second;
   }
   std::map<std::pair<uint32_t, uint32_t>, int> edges;
@@ -89,8 +92,8 @@ std::string ClosedFault(const Mesh& m) {
         if (weld[i] == e.second) b = m.positions[i];
       }
       return "edge (" + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
-             std::to_string(a.z) + ")->(" + std::to_string(b.x) + "," + std::to_string(b.y) +
-             "," + std::to_string(b.z) + ") used " + std::to_string(count) + "x, reverse " +
+             std::to_string(a.z) + ")->(" + std::to_string(b.x) + "," + std::to_string(b.y) + "," +
+             std::to_string(b.z) + ") used " + std::to_string(count) + "x, reverse " +
              std::to_string(reverse) + "x";
     }
   }
@@ -176,7 +179,8 @@ void CheckHalves(const Mesh& source, const SplitHalves& halves, const LocalPlane
       EXPECT_TRUE(fault.empty()) << fault;
       // A closed surface's area vectors cancel, so the body's say what the cap must cover.
       glm::dvec3 body(0.0);
-      for (size_t s = 0; s + 1 < half.subMeshes.size(); ++s) body += AreaVector(half, half.subMeshes[s]);
+      for (size_t s = 0; s + 1 < half.subMeshes.size(); ++s)
+        body += AreaVector(half, half.subMeshes[s]);
       EXPECT_NEAR(CapArea(half), sign * glm::dot(-body, plane.n), 1e-4 * size * size)
           << "cap does not cover the cross-section";
     }
@@ -208,8 +212,7 @@ void CheckNoDuplicateCutVertices(const SplitHalves& halves, const LocalPlane& pl
       const glm::vec3& n = half->normals[i];
       const glm::vec2& uv = half->uvs[i];
       int& count = seen[{p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y}];
-      EXPECT_EQ(++count, 1)
-          << "cut vertex duplicated at " << p.x << "," << p.y << "," << p.z;
+      EXPECT_EQ(++count, 1) << "cut vertex duplicated at " << p.x << "," << p.y << "," << p.z;
     }
   }
 }
@@ -273,7 +276,12 @@ double Ngon(int n, double r) { return 0.5 * n * std::sin(2.0 * M_PI / n) * r * r
 const Case kCases[] = {
     {"cube", "oblique through the middle", {0.1f, 0.05f, -0.1f}, {0.3f, 1.0f, 0.2f}, Expect::Cut},
     {"cube", "across an axis", {0.25f, 0.0f, 0.0f}, {1, 0, 0}, Expect::Cut, 4.0},
-    {"cube", "along a diagonal through four corners", {0, 0, 0}, {1, -1, 0}, Expect::Cut, 4.0 * kSqrt2},
+    {"cube",
+     "along a diagonal through four corners",
+     {0, 0, 0},
+     {1, -1, 0},
+     Expect::Cut,
+     4.0 * kSqrt2},
     {"cube", "grazing one corner", {1, 1, 1}, {1, 1, 1}, Expect::Below},
     {"cube", "along the top face", {0, 0, 1}, {0, 0, 1}, Expect::Below},
     {"cube", "along the top face facing down", {0, 0, 1}, {0, 0, -1}, Expect::Above},
@@ -284,9 +292,17 @@ const Case kCases[] = {
     {"sphere", "near the pole", {0, 0, 0.97f}, {0, 0, 1}, Expect::Cut},
     {"sphere", "grazing the top pole", {0, 0, 1}, {0, 0, 1}, Expect::Below},
     {"sphere", "grazing the bottom pole", {0, 0, -1}, {0, 0, 1}, Expect::Above},
-    {"torus", "flat through the ring (a hole)", {0, 0, 0}, {0, 0, 1}, Expect::Cut,
+    {"torus",
+     "flat through the ring (a hole)",
+     {0, 0, 0},
+     {0, 0, 1},
+     Expect::Cut,
      Ngon(32, 1.35) - Ngon(32, 0.65)},
-    {"torus", "upright through the centre (two loops)", {0, 0, 0}, {1, 0, 0}, Expect::Cut,
+    {"torus",
+     "upright through the centre (two loops)",
+     {0, 0, 0},
+     {1, 0, 0},
+     Expect::Cut,
      2.0 * Ngon(16, 0.35)},
     {"torus", "oblique", {0.2f, 0.1f, 0.05f}, {0.2f, 0.5f, 1.0f}, Expect::Cut},
     {"torus", "upright through the tube off centre", {0.8f, 0, 0}, {1, 0, 0.1f}, Expect::Cut},
@@ -305,7 +321,11 @@ const Case kCases[] = {
     {"figure", "oblique", {0.0f, 0.0f, 1.0f}, {0.3f, 0.2f, 1.0f}, Expect::Cut},
     {"figure", "above the head", {0, 0, 2}, {0, 0, 1}, Expect::Below},
     {"sphere_unwelded", "oblique", {0.1f, 0.0f, 0.05f}, {0.4f, -0.3f, 1.0f}, Expect::Cut},
-    {"sphere_unwelded", "through a ring of vertices", {0, 0, 0}, {0, 0, 1}, Expect::Cut,
+    {"sphere_unwelded",
+     "through a ring of vertices",
+     {0, 0, 0},
+     {0, 0, 1},
+     Expect::Cut,
      Ngon(16, 1.0)},
     {"open_bowl", "upright through the rim", {0.1f, 0, 0}, {1, 0, 0}, Expect::Cut},
     {"open_bowl", "oblique", {0, 0, 0.2f}, {0.2f, 0.6f, 1.0f}, Expect::Cut},
@@ -424,8 +444,8 @@ std::vector<KindCase> AllKindCases() {
   std::vector<KindCase> out;
   for (const Case& c : kCases) {
     if (!out.empty() && std::string(out.back().mesh) == c.mesh) continue;
-    for (PlaneKind kind : {PlaneKind::Through, PlaneKind::GrazingVertex, PlaneKind::AlongFace,
-                           PlaneKind::Missing}) {
+    for (PlaneKind kind :
+         {PlaneKind::Through, PlaneKind::GrazingVertex, PlaneKind::AlongFace, PlaneKind::Missing}) {
       for (bool flipped : {false, true}) out.push_back({c.mesh, kind, flipped});
     }
   }
@@ -552,7 +572,9 @@ TEST(Slicer, DegenerateTrianglesAndStrayVerticesDoNotBreakTheCut) {
   for (uint32_t i : halves.lower.subMeshes[0].indices) {
     EXPECT_LE(local.Distance(halves.lower.positions[i]), 1e-5);
   }
-  EXPECT_NEAR(CapArea(halves.lower), std::abs(glm::dot(AreaVector(halves.lower, halves.lower.subMeshes[0]), local.n)), 1e-4);
+  EXPECT_NEAR(CapArea(halves.lower),
+              std::abs(glm::dot(AreaVector(halves.lower, halves.lower.subMeshes[0]), local.n)),
+              1e-4);
 }
 
 TEST(Slicer, OnlyStrayVerticesAcrossThePlaneIsAMiss) {

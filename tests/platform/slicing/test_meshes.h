@@ -5,10 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/mesh.h"
 
@@ -95,9 +94,9 @@ inline Mesh Torus(int rings, int sides, float major, float minor) {
   auto at = [sides](int i, int j) { return static_cast<uint32_t>(i * (sides + 1) + j); };
   for (int i = 0; i < rings; ++i) {
     for (int j = 0; j < sides; ++j) {
-      m.subMeshes[0].indices.insert(m.subMeshes[0].indices.end(),
-                                    {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j),
-                                     at(i + 1, j + 1), at(i, j + 1)});
+      m.subMeshes[0].indices.insert(
+          m.subMeshes[0].indices.end(),
+          {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
     }
   }
   m.RecalculateBounds();
@@ -126,9 +125,11 @@ inline Mesh LPrism() {
     for (uint32_t k : {4u, 5u, 0u, 1u}) {
       uint32_t next = (k + 1) % 6;
       if (z > 0.0f) {
-        m.subMeshes[1].indices.insert(m.subMeshes[1].indices.end(), {base + 3, base + k, base + next});
+        m.subMeshes[1].indices.insert(m.subMeshes[1].indices.end(),
+                                      {base + 3, base + k, base + next});
       } else {
-        m.subMeshes[1].indices.insert(m.subMeshes[1].indices.end(), {base + 3, base + next, base + k});
+        m.subMeshes[1].indices.insert(m.subMeshes[1].indices.end(),
+                                      {base + 3, base + next, base + k});
       }
     }
   }

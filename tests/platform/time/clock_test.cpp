@@ -1,11 +1,12 @@
 // The two clocks: clamped real frame time, game time at the time scale, the frame counter and
 // the fixed steps of 0.02 s of game time.
 
+#include "platform/time/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/time/clock.h"
 #include "tests/platform/time/time_fixture.h"
 
 namespace engine {
@@ -52,11 +53,10 @@ TEST(Clock, FixedStepsFitTheGameTimeWithoutDriftAndAtMostEightAFrame) {
     int frames, steps;
   };
   const Case cases[] = {
-      {1.0f / 60.0f, 1.0f, 600, 500},   // 60 Hz: five steps every six frames, for ten seconds
-      {1.0f / 60.0f, 0.5f, 600, 250},   // slow motion: fewer steps per real second
-      {1.0f / 30.0f, 1.0f, 300, 500},
-      {1.0f / 60.0f, 0.0f, 60, 0},
-      {1.0f / 3.0f, 1.0f, 3, 24},       // a long frame needs 16 steps: capped at 8
+      {1.0f / 60.0f, 1.0f, 600, 500},  // 60 Hz: five steps every six frames, for ten seconds
+      {1.0f / 60.0f, 0.5f, 600, 250},  // slow motion: fewer steps per real second
+      {1.0f / 30.0f, 1.0f, 300, 500}, {1.0f / 60.0f, 0.0f, 60, 0},
+      {1.0f / 3.0f, 1.0f, 3, 24},  // a long frame needs 16 steps: capped at 8
   };
   for (const Case& c : cases) {
     Clock clock;

@@ -53,8 +53,9 @@ TEST_F(Routines, RunAtOnceUpToTheFirstWaitThenResumeAfterUpdateEachFrame) {
   EXPECT_TRUE(h);
   EXPECT_EQ(TheJournal().Take(), (Lines{"r:0"}));
   Frame();
-  EXPECT_EQ(TheJournal().Take(), (Lines{"o:Start", "o:FixedUpdate", "o:FixedUpdate", "o:FixedUpdate", "o:FixedUpdate",
-                                        "o:FixedUpdate", "o:FixedUpdate", "o:Update", "r:1", "o:LateUpdate"}));
+  EXPECT_EQ(TheJournal().Take(),
+            (Lines{"o:Start", "o:FixedUpdate", "o:FixedUpdate", "o:FixedUpdate", "o:FixedUpdate",
+                   "o:FixedUpdate", "o:FixedUpdate", "o:Update", "r:1", "o:LateUpdate"}));
   EXPECT_TRUE(routines.IsRunning(h));
   Frame();
   Lines second = TheJournal().Take();
@@ -89,8 +90,10 @@ struct WaitCase {
 };
 
 Routine WaitOnce(WaitCase c, int64_t* resumedAt) {
-  if (c.real) co_await WaitRealSeconds{c.seconds};
-  else co_await WaitSeconds{c.seconds};
+  if (c.real)
+    co_await WaitRealSeconds{c.seconds};
+  else
+    co_await WaitSeconds{c.seconds};
   *resumedAt = Clock::Current().FrameCount();
 }
 
@@ -145,11 +148,14 @@ TEST_F(Routines, StopWithTheirObjectButNotWithADisabledComponent) {
   const Case cases[] = {
       {"component disabled", [](Probe& p, World&) { p.SetEnabled(false); }, true},
       {"object deactivated", [](Probe& p, World&) { p.GetObject().SetActive(false); }, false},
-      {"object deactivated and back", [](Probe& p, World&) {
+      {"object deactivated and back",
+       [](Probe& p, World&) {
          p.GetObject().SetActive(false);
          p.GetObject().SetActive(true);
-       }, false},
-      {"parent deactivated", [](Probe& p, World&) { p.GetTransform().Parent()->GetObject().SetActive(false); }, false},
+       },
+       false},
+      {"parent deactivated",
+       [](Probe& p, World&) { p.GetTransform().Parent()->GetObject().SetActive(false); }, false},
       {"component destroyed", [](Probe& p, World& w) { w.Destroy(&p); }, false},
       {"object destroyed", [](Probe& p, World& w) { w.Destroy(&p.GetObject()); }, false},
   };

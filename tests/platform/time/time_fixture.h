@@ -2,9 +2,9 @@
 // A headless world with the app's real frame loop (no physics, animators or rendering) and
 // frames of 1/8 s, a length that sums exactly in binary so timings can be compared as equal.
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/app/frame_loop.h"
 #include "platform/content/scene_manager.h"
@@ -39,7 +39,9 @@ class TimeFixture : public ::testing::Test {
     }
     return -1;
   }
-  Probe& Owner(const std::string& name = "Owner") { return *AddProbe(world.CreateObject(name), name); }
+  Probe& Owner(const std::string& name = "Owner") {
+    return *AddProbe(world.CreateObject(name), name);
+  }
 
   World world;
   Clock clock;

@@ -16,8 +16,8 @@ constexpr float kEps = 1e-4f;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
   EXPECT_LT(glm::distance(actual, expected), kEps)
-      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x
-      << ", " << expected.y << ", " << expected.z << ")";
+      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected ("
+      << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 TEST(Ease, DefaultIsOutQuadAndEveryEaseRunsFromZeroToOne) {
@@ -26,8 +26,9 @@ TEST(Ease, DefaultIsOutQuadAndEveryEaseRunsFromZeroToOne) {
     Ease ease;
     float half;
   };
-  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::OutQuad, 0.75f},  {Ease::InQuad, 0.25f},
-                        {Ease::InOutQuad, 0.5f},  {Ease::OutCubic, 0.875f}, {Ease::OutBack, 1.0876975f}};
+  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::OutQuad, 0.75f},
+                        {Ease::InQuad, 0.25f},    {Ease::InOutQuad, 0.5f},
+                        {Ease::OutCubic, 0.875f}, {Ease::OutBack, 1.0876975f}};
   for (const Case& c : cases) {
     EXPECT_NEAR(ApplyEase(c.ease, 0.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(ApplyEase(c.ease, 1.0f), 1.0f, 1e-6f);
@@ -73,26 +74,46 @@ struct TransformCase {
 TEST_F(Tweens, EveryTransformTweenReachesItsEndAndCallsBackOnTheLastFrame) {
   const glm::vec3 ahead(0, 4, 4);
   const TransformCase cases[] = {
-      {"move", [](TweenService& s, Transform& t, TweenOptions o) { return s.Move(t, {1, 2, 3}, 1, TimeKind::Game, o); },
-       [](Transform& t, const std::string& w) { ExpectNear(t.Position(), {1, 2, 3}, w); }},
+      {"move",
+       [](TweenService& s, Transform& t, TweenOptions o) {
+         return s.Move(t, {1, 2, 3}, 1, TimeKind::Game, o);
+       },
+       [](Transform& t, const std::string& w) {
+         ExpectNear(t.Position(), {1, 2, 3}, w);
+       }},
       {"local move",
-       [](TweenService& s, Transform& t, TweenOptions o) { return s.LocalMove(t, {1, 2, 3}, 1, TimeKind::Game, o); },
+       [](TweenService& s, Transform& t, TweenOptions o) {
+         return s.LocalMove(t, {1, 2, 3}, 1, TimeKind::Game, o);
+       },
        [](Transform& t, const std::string& w) {
          ExpectNear(t.LocalPosition(), {1, 2, 3}, w);
          ExpectNear(t.Position(), {11, 2, 3}, w + " (world, under the parent)");
        }},
       {"rotate",
-       [](TweenService& s, Transform& t, TweenOptions o) { return s.Rotate(t, {0, 90, 0}, 1, TimeKind::Game, o); },
-       [](Transform& t, const std::string& w) { ExpectNear(t.Forward(), {1, 0, 0}, w); }},
-      {"scale", [](TweenService& s, Transform& t, TweenOptions o) { return s.Scale(t, {2, 3, 4}, 1, TimeKind::Game, o); },
-       [](Transform& t, const std::string& w) { ExpectNear(t.LocalScale(), {2, 3, 4}, w); }},
+       [](TweenService& s, Transform& t, TweenOptions o) {
+         return s.Rotate(t, {0, 90, 0}, 1, TimeKind::Game, o);
+       },
+       [](Transform& t, const std::string& w) {
+         ExpectNear(t.Forward(), {1, 0, 0}, w);
+       }},
+      {"scale",
+       [](TweenService& s, Transform& t, TweenOptions o) {
+         return s.Scale(t, {2, 3, 4}, 1, TimeKind::Game, o);
+       },
+       [](Transform& t, const std::string& w) {
+         ExpectNear(t.LocalScale(), {2, 3, 4}, w);
+       }},
       {"look at",
-       [ahead](TweenService& s, Transform& t, TweenOptions o) { return s.LookAt(t, ahead, 1, false, TimeKind::Game, o); },
+       [ahead](TweenService& s, Transform& t, TweenOptions o) {
+         return s.LookAt(t, ahead, 1, false, TimeKind::Game, o);
+       },
        [ahead](Transform& t, const std::string& w) {
          ExpectNear(t.Forward(), glm::normalize(ahead - t.Position()), w);
        }},
       {"look at, yaw only",
-       [ahead](TweenService& s, Transform& t, TweenOptions o) { return s.LookAt(t, ahead, 1, true, TimeKind::Game, o); },
+       [ahead](TweenService& s, Transform& t, TweenOptions o) {
+         return s.LookAt(t, ahead, 1, true, TimeKind::Game, o);
+       },
        [](Transform& t, const std::string& w) {
          ExpectNear(t.Forward(), {0.6f, 0, 0.8f}, w);  // the target's height is ignored
          ExpectNear(t.Up(), {0, 1, 0}, w + " (no pitch)");
@@ -159,7 +180,8 @@ TEST_F(Tweens, DelayedCallsCountTheirOwnClockWhileTheTimeScaleChanges) {
   for (const Case& c : cases) {
     clock.SetTimeScale(c.scale);
     int64_t start = clock.FrameCount(), firedAt = -1;
-    tweens.DelayedCall(c.delay, [&] { firedAt = clock.FrameCount(); }, c.kind);
+    tweens.DelayedCall(
+        c.delay, [&] { firedAt = clock.FrameCount(); }, c.kind);
     for (int i = 0; i < 100 && firedAt < 0; ++i) {
       if (i == c.switchAfterFrames) clock.SetTimeScale(c.laterScale);
       Frame();
@@ -175,7 +197,8 @@ TEST_F(Tweens, TimeCountsFromTheMomentOfCreationEvenInsideAFrame) {
   int64_t called = -1, resumed = -1;
   owner.onUpdate = [&](Probe& self) {
     if (clock.FrameCount() != 2) return;
-    tweens.DelayedCall(0.5f, [&] { called = clock.FrameCount(); }, TimeKind::Game);
+    tweens.DelayedCall(
+        0.5f, [&] { called = clock.FrameCount(); }, TimeKind::Game);
     StartRoutine(self, [](int64_t* out) -> Routine {
       co_await WaitSeconds{0.5f};
       *out = Clock::Current().FrameCount();
@@ -192,16 +215,24 @@ TEST_F(Tweens, ATweenWhoseTargetDiesEndsQuietly) {
     std::function<TweenHandle(TweenService&, Object&, bool&)> start;
   };
   const Case cases[] = {
-      {"move", [](TweenService& s, Object& o, bool& called) {
-         return s.Move(o.GetTransform(), {5, 5, 5}, 1, TimeKind::Game, {.onComplete = [&called] { called = true; }});
+      {"move",
+       [](TweenService& s, Object& o, bool& called) {
+         return s.Move(o.GetTransform(), {5, 5, 5}, 1, TimeKind::Game,
+                       {.onComplete = [&called] { called = true; }});
        }},
-      {"value with an owner", [](TweenService& s, Object& o, bool& called) {
+      {"value with an owner",
+       [](TweenService& s, Object& o, bool& called) {
          Transform* t = &o.GetTransform();  // freed with its object: the tween must not touch it
-         return s.Value([t] { return t->LocalPosition().x; }, [t](float v) { t->SetLocalPosition({v, 0, 0}); },
+         return s.Value([t] { return t->LocalPosition().x; },
+                        [t](float v) {
+                          t->SetLocalPosition({v, 0, 0});
+                        },
                         5, 1, TimeKind::Real, {.onComplete = [&called] { called = true; }}, &o);
        }},
-      {"delayed call with an owner", [](TweenService& s, Object& o, bool& called) {
-         return s.DelayedCall(0.5f, [&called] { called = true; }, TimeKind::Real, &o);
+      {"delayed call with an owner",
+       [](TweenService& s, Object& o, bool& called) {
+         return s.DelayedCall(
+             0.5f, [&called] { called = true; }, TimeKind::Real, &o);
        }},
   };
   for (const Case& c : cases) {
@@ -220,10 +251,14 @@ TEST_F(Tweens, ATweenWhoseTargetDiesEndsQuietly) {
 TEST_F(Tweens, ATweenMadeInACallbackBeginsOnTheNextFrame) {
   Transform& t = world.CreateObject("Chain").GetTransform();
   int64_t secondEnded = -1;
-  tweens.DelayedCall(0.25f, [&] {
-    tweens.Move(t, {4, 0, 0}, 0.5f, TimeKind::Game,
-                {.ease = Ease::Linear, .onComplete = [&] { secondEnded = clock.FrameCount(); }});
-  }, TimeKind::Real);
+  tweens.DelayedCall(
+      0.25f,
+      [&] {
+        tweens.Move(t, {4, 0, 0}, 0.5f, TimeKind::Game, {.ease = Ease::Linear, .onComplete = [&] {
+                                                           secondEnded = clock.FrameCount();
+                                                         }});
+      },
+      TimeKind::Real);
   Frames(2);  // the delayed call fires in frame 2
   EXPECT_EQ(t.Position().x, 0.0f);
   Frame();

@@ -1,10 +1,10 @@
 #include "platform/ui/button.h"
 
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/reflection.h"
 #include "ui_fixture.h"
@@ -51,7 +51,9 @@ class NameContext : public FieldContext {
     Fail("a reference");
     return nullptr;
   }
-  std::shared_ptr<void> ResolveAsset(const nlohmann::json&, std::type_index) override { return nullptr; }
+  std::shared_ptr<void> ResolveAsset(const nlohmann::json&, std::type_index) override {
+    return nullptr;
+  }
   int LayerByName(const std::string&) override { return -1; }
   void Fail(const std::string& what) override {
     if (error.empty()) error = what;
@@ -211,10 +213,11 @@ TEST_F(ButtonTest, ContentGivesAnArgumentExactlyToMethodsThatTakeOne) {
     const char* errorMentions;
   };
   const Case cases[] = {
-      {R"({"target": {"ref": "Menu"}, "method": "Toggle", "argument": {"ref": "ShopPanel"}})", true, ""},
+      {R"({"target": {"ref": "Menu"}, "method": "Toggle", "argument": {"ref": "ShopPanel"}})", true,
+       ""},
       {R"({"target": {"ref": "Menu"}, "method": "Toggle"})", false, "takes an object"},
-      {R"({"target": {"ref": "Listener"}, "method": "Hit", "argument": {"ref": "ShopPanel"}})", false,
-       "takes none"},
+      {R"({"target": {"ref": "Listener"}, "method": "Hit", "argument": {"ref": "ShopPanel"}})",
+       false, "takes none"},
       {R"({"target": {"ref": "Menu"}, "method": "Toggle", "argument": {"ref": "Nowhere"}})", false,
        "reference"},
   };

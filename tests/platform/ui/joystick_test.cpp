@@ -1,8 +1,8 @@
 #include "platform/ui/joystick.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ui_fixture.h"
 
@@ -12,7 +12,10 @@ namespace {
 using testing::UiFixture;
 
 // What the game's touch area does: place the stick on press, feed drags, release.
-class StickArea : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class StickArea : public Component,
+                  public IPointerDownHandler,
+                  public IDragHandler,
+                  public IPointerUpHandler {
  public:
   void OnPointerDown(PointerEventData& e) override { Joystick::Current()->Place(e.position); }
   void OnDrag(PointerEventData& e) override { Joystick::Current()->OnDrag(e); }

@@ -1,8 +1,7 @@
-#include "platform/ui/overlay_builder.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/overlay_builder.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"

@@ -2,11 +2,11 @@
 // its text pixels visible inside the panel. The screenshot (ui_panel.png) lands beside the
 // test binary. Without a display the test is skipped.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"

@@ -1,9 +1,9 @@
 #include "platform/ui/text.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/ui/content_path.h"
@@ -18,7 +18,8 @@ using testing::UiFixture;
 class TextLayout : public UiFixture {
  protected:
   TextLayout() {
-    SetContentPathResolver([](const std::string& id) { return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + id; });
+    SetContentPathResolver(
+        [](const std::string& id) { return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + id; });
     canvas = &MakeCanvas("Canvas");
   }
   ~TextLayout() override { SetContentPathResolver(nullptr); }
@@ -53,7 +54,8 @@ TEST_F(TextLayout, GlyphQuadsLandInsideTheRectAtEveryAlignment) {
   for (int a = 0; a <= 8; ++a) {
     t.alignment = static_cast<TextAnchor>(a);
     std::vector<OverlayQuad> quads = Quads();
-    ASSERT_EQ(quads.size(), 12u) << "one quad per visible glyph, none for the space; alignment " << a;
+    ASSERT_EQ(quads.size(), 12u) << "one quad per visible glyph, none for the space; alignment "
+                                 << a;
     Rect b = Bounds(quads);
     EXPECT_GE(b.min.x, rect.min.x) << a;
     EXPECT_LE(b.max.x, rect.max.x) << a;
@@ -94,7 +96,8 @@ TEST_F(TextLayout, GlyphQuadsLandInsideTheRectAtEveryAlignment) {
 }
 
 TEST_F(TextLayout, LongTextWrapsAtSpacesToFitTheWidth) {
-  Text& t = MakeText("Play 5 more levels to get your reward", {200, 300}, TextAnchor::MiddleCenter, 24);
+  Text& t =
+      MakeText("Play 5 more levels to get your reward", {200, 300}, TextAnchor::MiddleCenter, 24);
   Rect rect = t.Rect()->GetWorldRect();
   std::vector<OverlayQuad> quads = Quads();
   Rect b = Bounds(quads);

@@ -2,9 +2,9 @@
 // A headless interface world: screen 540 x 1170, one frame = input latch, pointer dispatch,
 // starts, updates, tweens, end of frame (the app's order, without physics and rendering).
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
