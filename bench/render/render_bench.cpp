@@ -18,7 +18,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/render/draw_list.h"
+#include "platform/render/internal/draw_list.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
@@ -108,7 +108,7 @@ void BM_CullAndSubmit(benchmark::State& state) {
   screen::Reset(540, 1170);
   World world;
   const Level level = BuildLevel(world, static_cast<int>(state.range(0)), 100.0f);
-  render_detail::FrameScene scene;
+  render::detail::FrameScene scene;
   const glm::mat4 view = level.camera->ViewMatrix();
   const glm::mat4 viewProjection = level.camera->ViewProjection();
   // The shadow box around the camera's view, as the GL renderer fits it.
@@ -116,7 +116,7 @@ void BM_CullAndSubmit(benchmark::State& state) {
       glm::ortho(-30.0f, 30.0f, -30.0f, 30.0f, -60.0f, 60.0f) *
       glm::lookAt(glm::vec3(0, 20, 100), glm::vec3(0, 0, 100), glm::vec3(0, 0, 1));
   for (auto _ : state) {
-    render_detail::CollectScene(world, viewProjection, view, &lightViewProjection, scene);
+    render::detail::CollectScene(world, viewProjection, view, &lightViewProjection, scene);
     benchmark::DoNotOptimize(scene.opaque.data());
   }
   state.counters["renderers"] = level.renderers;

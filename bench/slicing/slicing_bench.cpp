@@ -65,9 +65,7 @@ std::vector<Subject> Subjects() {
   s.push_back({"sphere_5k", t::UvSphere(50, 50), oblique});
   s.push_back({"sphere_20k", t::UvSphere(101, 100), oblique});
   s.push_back({"sphere_100k", t::UvSphere(251, 200), oblique});
-  s.push_back({"figure",
-               t::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf"),
-               {{0.0f, 0.0f, 0.7f}, {0.2f, 0.1f, 1.0f}}});
+  s.push_back({"figure", t::GeneratedFigure(), {{0.0f, 0.95f, 0.0f}, {0.2f, 1.0f, 0.1f}}});
   return s;
 }
 

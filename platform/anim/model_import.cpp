@@ -16,12 +16,8 @@
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
-#include "platform/render/skinned_mesh_renderer.h"
-
-#if __has_include("platform/render/mesh_renderer.h")
 #include "platform/render/mesh_renderer.h"
-#define KESTRUNE_HAS_MESH_RENDERER 1
-#endif
+#include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine::anim {
 namespace {
@@ -584,10 +580,8 @@ ImportResult ImportModel(const std::string& path, World& world) {
       if (top >= 0 && objects[top]) smr->rootBone = objects[top];
     } else {
       objects[n]->AddComponent<MeshFilter>()->mesh = mesh;
-#ifdef KESTRUNE_HAS_MESH_RENDERER
       auto* mr = objects[n]->AddComponent<MeshRenderer>();
       mr->materials = materials;
-#endif
     }
   }
   protos[key] = Ref<Object>(&root);

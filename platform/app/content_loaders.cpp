@@ -6,7 +6,9 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/model_import.h"
 #include "platform/content/content.h"
+#include "platform/core/material.h"
 #include "platform/core/mesh.h"
+#include "platform/core/reflection.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/content_path.h"
 
@@ -70,6 +72,9 @@ Object* ImportModelTemplate(const std::string& id, World& world, ContentError& e
 void RegisterContentLoaders() {
   // Sprites and fonts are content ids too.
   ui::SetContentPathResolver([](const std::string& id) { return content::PathOf(id); });
+  RegisterTypeName(typeid(Mesh), "Mesh");
+  RegisterTypeName(typeid(Material), "Material");
+  RegisterTypeName(typeid(anim::AnimatorController), "AnimatorController");
   content::RegisterAssetLoader(typeid(Mesh), LoadMesh);
   content::RegisterAssetLoader(typeid(anim::AnimatorController), LoadController);
   content::RegisterTemplateImporter(ImportModelTemplate);

@@ -1,7 +1,11 @@
 #include "platform/core/reflection.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -67,10 +71,24 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
   return out;
 }
 
+namespace {
+std::map<std::type_index, std::string>& TypeNames() {
+  static std::map<std::type_index, std::string> names;
+  return names;
+}
+}  // namespace
+
+void RegisterTypeName(std::type_index type, std::string name) {
+  TypeNames()[type] = std::move(name);
+}
+
 std::string TypeNameOf(std::type_index type) {
   if (const TypeInfo* t = TypeRegistry::Get().Find(type)) return t->name;
-  std::string n = type.name();
-  return n;
+  if (auto it = TypeNames().find(type); it != TypeNames().end()) return it->second;
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? demangled.get() : type.name();
 }
 
 bool CallMethod(Component& component, const std::string& method) {

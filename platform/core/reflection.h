@@ -90,8 +90,10 @@ class TypeRegistry {
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
-/// Registered name of a C++ type, or a readable fallback.
+/// Registered name of a C++ type, or a readable fallback (the demangled C++ name).
 std::string TypeNameOf(std::type_index type);
+/// Names a type that is not a component (an asset kind such as a mesh) for references and errors.
+void RegisterTypeName(std::type_index type, std::string name);
 
 // ---- Field codecs: how each field type is read from JSON, copied and remapped. ----
 

@@ -9,16 +9,16 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
-#include "platform/nav/nav_runtime.h"
+#include "platform/nav/internal/nav_runtime.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
 
 namespace engine {
 namespace {
 
-using nav_detail::GetRegistry;
-using nav_detail::NavRuntime;
-using nav_detail::Registry;
+using nav::detail::GetRegistry;
+using nav::detail::NavRuntime;
+using nav::detail::Registry;
 
 // Where an agent may stand: within 2 wu across and 3 wu up or down of the mesh.
 constexpr float kPlaceHalfExtents[3] = {2.0f, 3.0f, 2.0f};
@@ -93,7 +93,7 @@ bool NavAgent::Join(const glm::vec3& position) {
   if (index < 0) {
     if (!offMeshLogged_)
       LogWarn(ToString() + ": the navigation crowd is full (" +
-              std::to_string(nav_detail::kMaxAgents) + " agents); it cannot move");
+              std::to_string(nav::detail::kMaxAgents) + " agents); it cannot move");
     offMeshLogged_ = true;
     return false;
   }

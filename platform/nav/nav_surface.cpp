@@ -14,23 +14,23 @@
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/nav/internal/nav_runtime.h"
 #include "platform/nav/nav_agent.h"
-#include "platform/nav/nav_runtime.h"
 
 namespace engine {
-namespace nav_detail {
+namespace nav::detail {
 
 Registry& GetRegistry() {
   static Registry registry;
   return registry;
 }
 
-}  // namespace nav_detail
+}  // namespace nav::detail
 
 namespace {
 
-using nav_detail::GetRegistry;
-using nav_detail::NavRuntime;
+using nav::detail::GetRegistry;
+using nav::detail::NavRuntime;
 
 // Recast reports its own failures through the context; one warning per failed build is
 // enough, so only errors are forwarded and the caller adds the line that names the surface.
@@ -220,7 +220,7 @@ std::unique_ptr<NavRuntime> BuildRuntime(const NavSurface& s, const Geometry& g,
   }
   rt->crowd = dtAllocCrowd();
   if (!rt->crowd ||
-      !rt->crowd->init(nav_detail::kMaxAgents, nav_detail::kMaxAgentRadius, rt->mesh)) {
+      !rt->crowd->init(nav::detail::kMaxAgents, nav::detail::kMaxAgentRadius, rt->mesh)) {
     error = "crowd init failed";
     return nullptr;
   }
@@ -284,7 +284,7 @@ bool NavSurface::BuildNavMesh() {
   LogDebug(Where(*this) + buf);
 
   // The old crowd goes with the old mesh; agents rejoin the new one below.
-  nav_detail::Registry& reg = GetRegistry();
+  nav::detail::Registry& reg = GetRegistry();
   if (runtime_ && reg.runtime == runtime_.get()) {
     reg.runtime = nullptr;
     reg.active = nullptr;
@@ -332,7 +332,7 @@ void NavSurface::OnEnable() {
 void NavSurface::OnDisable() { Deactivate(); }
 
 void NavSurface::Activate() {
-  nav_detail::Registry& reg = GetRegistry();
+  nav::detail::Registry& reg = GetRegistry();
   if (reg.runtime && reg.runtime != runtime_.get())
     if (NavSurface* other = reg.active.Get()) other->Deactivate();
   reg.active = this;
@@ -347,7 +347,7 @@ void NavSurface::Activate() {
 }
 
 void NavSurface::Deactivate() {
-  nav_detail::Registry& reg = GetRegistry();
+  nav::detail::Registry& reg = GetRegistry();
   if (!runtime_ || reg.runtime != runtime_.get()) return;
   dtCrowd* crowd = runtime_->crowd;
   for (int i = 0; i < crowd->getAgentCount(); ++i)

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-namespace nav_detail {
+namespace nav::detail {
 struct NavRuntime;
 }
 
@@ -64,7 +64,7 @@ class NavSurface : public Component {
   void Activate();
   void Deactivate();
 
-  std::unique_ptr<nav_detail::NavRuntime> runtime_;
+  std::unique_ptr<nav::detail::NavRuntime> runtime_;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine {
 

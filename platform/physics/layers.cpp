@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine::physics {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine {
 

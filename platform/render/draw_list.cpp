@@ -1,4 +1,4 @@
-#include "platform/render/draw_list.h"
+#include "platform/render/internal/draw_list.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
-namespace engine::render_detail {
+namespace engine::render::detail {
 
 Frustum Frustum::FromMatrix(const glm::mat4& m) {
   Frustum f;
@@ -198,4 +198,4 @@ void CollectScene(const World& world, const glm::mat4& viewProjection, const glm
   }
 }
 
-}  // namespace engine::render_detail
+}  // namespace engine::render::detail

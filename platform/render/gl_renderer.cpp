@@ -18,18 +18,18 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/render/draw_list.h"
-#include "platform/render/gl_shaders.h"
+#include "platform/render/internal/draw_list.h"
+#include "platform/render/internal/gl_shaders.h"
+#include "platform/render/internal/renderer_backend.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/overlay.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/renderer_backend.h"
 #include "platform/render/screen.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/window.h"
 
-namespace engine::render_detail {
+namespace engine::render::detail {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
@@ -630,20 +630,7 @@ void GlBackend::ShadowPass(const glm::mat4& lightViewProj) {
 }
 
 void GlBackend::UploadJoints(const SkinnedMeshRenderer& skin, const MeshProgram& program) {
-#if KESTRUNE_RENDER_HAS_SKINNED_CPP
   skin.ComputeJointMatrices(joints_);
-#else
-  // The animation module is not built in: pose from the bones as its header defines it.
-  joints_.clear();
-  glm::mat4 toLocal = skin.GetTransform().WorldToLocal();
-  for (size_t i = 0; i < skin.bones.size(); ++i) {
-    Object* bone = skin.bones[i].Get();
-    glm::mat4 inverseBind =
-        i < skin.inverseBindMatrices.size() ? skin.inverseBindMatrices[i] : glm::mat4(1.0f);
-    joints_.push_back(bone ? toLocal * bone->GetTransform().LocalToWorld() * inverseBind
-                           : glm::mat4(1.0f));
-  }
-#endif
   if (joints_.size() > size_t(kMaxJoints) && !warnedJoints_) {
     warnedJoints_ = true;
     LogWarn("renderer: " + skin.ToString() + " has " + std::to_string(joints_.size()) +
@@ -1003,4 +990,4 @@ std::unique_ptr<Renderer::Backend> CreateGlBackend(Window& window) {
   return backend;
 }
 
-}  // namespace engine::render_detail
+}  // namespace engine::render::detail

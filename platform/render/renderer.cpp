@@ -3,7 +3,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/log.h"
-#include "platform/render/renderer_backend.h"
+#include "platform/render/internal/renderer_backend.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ std::unique_ptr<Renderer> Renderer::CreateNull() {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateGl(Window& window) {
-  auto backend = render_detail::CreateGlBackend(window);
+  auto backend = render::detail::CreateGlBackend(window);
   if (!backend) return nullptr;
   return std::unique_ptr<Renderer>(new Renderer(std::move(backend)));
 }

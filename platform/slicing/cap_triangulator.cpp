@@ -1,4 +1,4 @@
-#include "platform/slicing/cap_triangulator.h"
+#include "platform/slicing/internal/cap_triangulator.h"
 
 #include <algorithm>
 #include <limits>

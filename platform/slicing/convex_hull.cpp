@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <unordered_map>
+
+#include "platform/core/log.h"
 
 namespace engine::slicing {
 namespace {
@@ -247,7 +248,7 @@ bool ConvexHull(std::span<const glm::vec3> points, int maxVertices, Hull& out) {
   glm::vec3 mn = points[0], mx = points[0];
   for (const glm::vec3& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      std::fprintf(stderr, "slicing: convex hull refused: a point is not finite\n");
+      LogWarn("slicing: convex hull refused: a point is not finite");
       return false;
     }
     mn = glm::min(mn, p);

@@ -4,12 +4,12 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
-#include "platform/slicing/cap_triangulator.h"
+#include "platform/core/log.h"
+#include "platform/slicing/internal/cap_triangulator.h"
 
 namespace engine::slicing {
 namespace {
@@ -719,7 +719,7 @@ void Slicer::Impl::EmitCap() {
 namespace {
 
 void LogRefusal(const Mesh& mesh, const char* why) {
-  std::fprintf(stderr, "slicing: cannot split mesh '%s': %s\n", mesh.name.c_str(), why);
+  LogWarn("slicing: cannot split mesh '" + mesh.name + "': " + why);
 }
 
 bool Finite(const glm::mat4& m) {

@@ -6,8 +6,8 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/internal/traverse.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/traverse.h"
 
 namespace engine::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/ui/overlay_builder.h"
 
 #include "platform/ui/button.h"
-#include "platform/ui/traverse.h"
+#include "platform/ui/internal/traverse.h"
 
 namespace engine::ui {
 

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "tests/platform/anim/anim_test_util.h"
+#include "tests/support/external_models.h"
 
 namespace engine::anim {
 namespace {
@@ -21,9 +22,6 @@ using testing::EventProbe;
 
 std::string Content(const std::string& rel) {
   return std::string(KESTRUNE_SOURCE_DIR) + "/content/" + rel;
-}
-std::string TestData(const std::string& rel) {
-  return std::string(KESTRUNE_TESTDATA_DIR) + "/" + rel;
 }
 
 bool Finite(const Mesh& m) {
@@ -177,10 +175,13 @@ TEST_F(ImportTest, SwordsAreDistinctStaticMeshes) {
 }
 
 // Designers' models from a modelling tool: skin, animation, and a bake with no NaNs.
-TEST_F(ImportTest, SampleModelsImportPlayAndBake) {
-  for (const char* file : {"gltf/RiggedFigure.gltf", "gltf/RiggedSimple.gltf"}) {
-    SCOPED_TRACE(file);
-    ImportResult r = ImportModel(TestData(file), world);
+class OutsideModelTest : public ImportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OutsideModelTest, ImportsPlaysAndBakes) {
+  const char* file = GetParam();
+  KESTRUNE_EXTERNAL_MODEL_OR_SKIP(path, file);
+  {
+    ImportResult r = ImportModel(path, world);
     ASSERT_TRUE(r) << r.error;
     ASSERT_FALSE(r.model->clips.empty());
     ASSERT_FALSE(r.model->skins.empty());
@@ -210,6 +211,14 @@ TEST_F(ImportTest, SampleModelsImportPlayAndBake) {
     EXPECT_GT(moved, 1e-3f);  // the clip drives the skin
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, OutsideModelTest,
+                         ::testing::Values("gltf/RiggedFigure.gltf", "gltf/RiggedSimple.gltf"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           name = name.substr(name.find('/') + 1);
+                           return name.substr(0, name.find('.'));
+                         });
 
 // Events come from an animation's extras; entries another tool wrote differently, or past
 // the clip's end, are skipped, and the rest are kept in time order.

@@ -36,7 +36,7 @@ TEST(SlicerAllocations, NoneOnceWarm) {
       testing::UvSphere(50, 50),
       testing::Torus(48, 24, 1.0f, 0.35f),
       testing::LPrism(),
-      testing::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf"),
+      testing::GeneratedFigure(),
   };
   const Plane planes[] = {
       {{0.1f, 0.0f, 0.05f}, {0.4f, -0.3f, 1.0f}},

@@ -14,6 +14,7 @@
 
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
+#include "tests/support/external_models.h"
 
 namespace engine::slicing {
 namespace {
@@ -28,8 +29,7 @@ const Mesh& TestMesh(const std::string& name) {
     m["torus"] = testing::Torus(32, 16, 1.0f, 0.35f);
     m["l_prism"] = testing::LPrism();
     m["plate"] = testing::Box({-1.0f, -1.0f, -0.005f}, {1.0f, 1.0f, 0.005f});
-    m["figure"] =
-        testing::LoadFigure(std::string(KESTRUNE_TESTDATA_DIR) + "/gltf/RiggedFigure.gltf");
+    m["figure"] = testing::GeneratedFigure();
     m["sphere_unwelded"] = testing::Unwelded(testing::UvSphere(12, 16));
     m["open_bowl"] = testing::OpenBowl();
     return m;
@@ -316,10 +316,10 @@ const Case kCases[] = {
     {"plate", "across", {0.3f, 0, 0}, {1, 0, 0}, Expect::Cut, 0.02},
     {"plate", "through its thickness", {0, 0, 0}, {0, 0, 1}, Expect::Cut, 4.0},
     {"plate", "nearly flat", {0, 0, 0.001f}, {0.05f, 0.02f, 1.0f}, Expect::Cut},
-    {"figure", "across the waist", {0, 0, 0.7f}, {0, 0, 1}, Expect::Cut},
+    {"figure", "across the waist", {0, 0.95f, 0}, {0, 1, 0}, Expect::Cut},
     {"figure", "down the middle", {0, 0, 0}, {1, 0, 0}, Expect::Cut},
-    {"figure", "oblique", {0.0f, 0.0f, 1.0f}, {0.3f, 0.2f, 1.0f}, Expect::Cut},
-    {"figure", "above the head", {0, 0, 2}, {0, 0, 1}, Expect::Below},
+    {"figure", "oblique", {0.0f, 1.2f, 0.0f}, {0.3f, 1.0f, 0.2f}, Expect::Cut},
+    {"figure", "above the head", {0, 2.5f, 0}, {0, 1, 0}, Expect::Below},
     {"sphere_unwelded", "oblique", {0.1f, 0.0f, 0.05f}, {0.4f, -0.3f, 1.0f}, Expect::Cut},
     {"sphere_unwelded",
      "through a ring of vertices",
@@ -645,6 +645,21 @@ TEST(HalfMaterials, SourceSlotsThenTheCutFace) {
   EXPECT_EQ(HalfMaterials(slots, 2, cut), (std::vector<MaterialPtr>{wood, metal, cut}));
   EXPECT_EQ(HalfMaterials(slots, 3, cut), (std::vector<MaterialPtr>{wood, metal, metal, cut}));
   EXPECT_EQ(HalfMaterials({}, 1, cut), (std::vector<MaterialPtr>{cut, cut}));
+}
+
+// A rigged figure exported by a modelling tool, when the optional outside models are present.
+TEST(SlicerOutsideModels, RiggedFigureHalvesAreClosedAndAddUp) {
+  KESTRUNE_EXTERNAL_MODEL_OR_SKIP(path, "gltf/RiggedFigure.gltf");
+  const Mesh figure = testing::LoadFigure(path);
+  ASSERT_FALSE(figure.positions.empty());
+  const Plane planes[] = {
+      {{0, 0, 0.7f}, {0, 0, 1}}, {{0, 0, 0}, {1, 0, 0}}, {{0.0f, 0.0f, 1.0f}, {0.3f, 0.2f, 1.0f}}};
+  Slicer slicer;
+  SplitHalves halves;
+  for (const Plane& plane : planes) {
+    ASSERT_TRUE(slicer.Split(figure, glm::mat4(1.0f), plane, halves));
+    CheckHalves(figure, halves, ToLocal(glm::mat4(1.0f), plane), -1.0);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class NavSurface;
 class NavAgent;
 }  // namespace engine
 
-namespace engine::nav_detail {
+namespace engine::nav::detail {
 
 static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "NavAgent passes poly refs as uint");
 
@@ -62,4 +62,4 @@ struct Registry {
 
 Registry& GetRegistry();
 
-}  // namespace engine::nav_detail
+}  // namespace engine::nav::detail

@@ -19,9 +19,9 @@ class Renderer::Backend {
   RenderStats stats;
 };
 
-namespace render_detail {
+namespace render::detail {
 /// The GL ES 3.0 backend; null with one log line when it cannot start.
 std::unique_ptr<Renderer::Backend> CreateGlBackend(Window& window);
-}  // namespace render_detail
+}  // namespace render::detail
 
 }  // namespace engine

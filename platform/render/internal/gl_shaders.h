@@ -1,7 +1,7 @@
 #pragma once
 // Internal: GLSL ES 3.00 sources of the GL backend.
 
-namespace engine::render_detail::shaders {
+namespace engine::render::detail::shaders {
 
 // Lit meshes; SKINNED adds joints, SHADOW keeps only the position (shadow map pass).
 inline constexpr const char* kMeshVertex = R"(
@@ -233,4 +233,4 @@ void main() {
 }
 )";
 
-}  // namespace engine::render_detail::shaders
+}  // namespace engine::render::detail::shaders

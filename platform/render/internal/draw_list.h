@@ -19,7 +19,7 @@ class LineRenderer;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 
-namespace render_detail {
+namespace render::detail {
 
 struct Frustum {
   glm::vec4 planes[6];  // inside where dot(plane.xyz, p) + plane.w >= 0
@@ -68,5 +68,5 @@ Light* FindLight(const World& world);
 void CollectScene(const World& world, const glm::mat4& viewProjection, const glm::mat4& view,
                   const glm::mat4* lightViewProjection, FrameScene& out);
 
-}  // namespace render_detail
+}  // namespace render::detail
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/physics_internal.h"
+#include "platform/physics/internal/physics_internal.h"
 
 namespace engine::physics::detail {
 

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Fails when a tracked C++ file differs from clang-format's output (.clang-format at the root).
+# tools/checks/format.sh --fix rewrites them instead.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if [ "${1:-}" = "--fix" ]; then
+  git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 -P "$(nproc)" -n 16 clang-format -i
+  exit 0
+fi
+bad=$(git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' |
+  { xargs -0 -P "$(nproc)" -n 16 clang-format --dry-run --Werror 2>&1 || true; } |
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+if [ -n "$bad" ]; then
+  printf 'format: %s differs from clang-format (tools/checks/format.sh --fix)\n' $bad
+  exit 1
+fi
+echo "format: ok"
