@@ -30,9 +30,9 @@ bool Accept(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) {
 }
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(PhysicsWorld::Impl& impl, const btCollisionObject& probe, LayerMask mask,
-                   QueryTriggers triggers)
-      : impl(impl), probe(probe), mask(mask), triggers(triggers) {}
+  OverlapCollector(PhysicsWorld::Impl& world, const btCollisionObject& probeObject,
+                   LayerMask queryMask, QueryTriggers queryTriggers)
+      : impl(world), probe(probeObject), mask(queryMask), triggers(queryTriggers) {}
   // Every object is a candidate: the layer matrix does not apply to queries.
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -132,8 +132,8 @@ size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
-  RayCollector(PhysicsWorld::Impl& impl, LayerMask mask, QueryTriggers triggers)
-      : impl(impl), mask(mask), triggers(triggers) {}
+  RayCollector(PhysicsWorld::Impl& world, LayerMask queryMask, QueryTriggers queryTriggers)
+      : impl(world), mask(queryMask), triggers(queryTriggers) {}
   struct Hit {
     ColliderRec* c;
     btScalar fraction;

@@ -653,12 +653,12 @@ void Slicer::Impl::EmitCap() {
   capTriangles.clear();
   triangulator.Triangulate(cap2d, loopPoints, loopStarts, capTriangles);
 
-  // Cap vertices go to both halves in the same order: the k-th is lowerBase + k below and
-  // upperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.
+  // Cap vertices go to both halves in the same order: the k-th is capLowerBase + k below and
+  // capUpperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.
   glm::vec3 size = boundsMax - boundsMin;
   double uvScale = std::max({size.x, size.y, size.z, 1e-30f});
-  uint32_t lowerBase = capLowerBase = static_cast<uint32_t>(lower->positions.size());
-  uint32_t upperBase = capUpperBase = static_cast<uint32_t>(upper->positions.size());
+  capLowerBase = static_cast<uint32_t>(lower->positions.size());
+  capUpperBase = static_cast<uint32_t>(upper->positions.size());
   // Number the cap points in order of first use, then write every array in one go.
   capVertex.assign(capPositions.size(), kNone);
   capOrder.clear();
@@ -671,18 +671,18 @@ void Slicer::Impl::EmitCap() {
     }
   }
   const size_t count = capOrder.size();
-  lower->positions.resize(lowerBase + count);
-  upper->positions.resize(upperBase + count);
-  lower->uvs.resize(lowerBase + count);
-  upper->uvs.resize(upperBase + count);
+  lower->positions.resize(capLowerBase + count);
+  upper->positions.resize(capUpperBase + count);
+  lower->uvs.resize(capLowerBase + count);
+  upper->uvs.resize(capUpperBase + count);
   if (hasNormals) {
-    lower->normals.resize(lowerBase + count, normal);
-    upper->normals.resize(upperBase + count, -normal);
+    lower->normals.resize(capLowerBase + count, normal);
+    upper->normals.resize(capUpperBase + count, -normal);
   }
-  glm::vec3* lp = lower->positions.data() + lowerBase;
-  glm::vec3* up = upper->positions.data() + upperBase;
-  glm::vec2* lu = lower->uvs.data() + lowerBase;
-  glm::vec2* uu = upper->uvs.data() + upperBase;
+  glm::vec3* lp = lower->positions.data() + capLowerBase;
+  glm::vec3* up = upper->positions.data() + capUpperBase;
+  glm::vec2* lu = lower->uvs.data() + capLowerBase;
+  glm::vec2* uu = upper->uvs.data() + capUpperBase;
   Bounds capBounds = kEmptyBounds;
   for (size_t k = 0; k < count; ++k) {
     uint32_t p = capOrder[k];
@@ -707,12 +707,12 @@ void Slicer::Impl::EmitCap() {
   for (size_t t = 0; t < capIndexCount; t += 3) {
     uint32_t a = capVertex[capTriangles[t]], b = capVertex[capTriangles[t + 1]],
              c = capVertex[capTriangles[t + 2]];
-    li[t] = lowerBase + a;
-    li[t + 1] = lowerBase + b;
-    li[t + 2] = lowerBase + c;
-    ui[t] = upperBase + a;
-    ui[t + 1] = upperBase + c;
-    ui[t + 2] = upperBase + b;
+    li[t] = capLowerBase + a;
+    li[t + 1] = capLowerBase + b;
+    li[t + 2] = capLowerBase + c;
+    ui[t] = capUpperBase + a;
+    ui[t + 1] = capUpperBase + c;
+    ui[t + 2] = capUpperBase + b;
   }
 }
 

@@ -1,32 +1,12 @@
-// Once warm, a split must not touch the heap: this binary counts every operator new.
+// Once warm, a split must not touch the heap: this binary counts every operator new
+// (tests/support/allocation_counter.cpp).
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
+#include "tests/support/allocation_counter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// GCC cannot see that these news and deletes are a matched pair of replacements.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace engine::slicing {
 namespace {
@@ -55,10 +35,10 @@ TEST(SlicerAllocations, NoneOnceWarm) {
   };
   int warmCuts = runAll();
   EXPECT_GE(warmCuts, 8);
-  long before = gAllocations.load();
+  long before = kestrune::testing::AllocationCount();
   int cuts = runAll();
   cuts += runAll();
-  long after = gAllocations.load();
+  long after = kestrune::testing::AllocationCount();
   EXPECT_EQ(cuts, 2 * warmCuts);
   EXPECT_EQ(after - before, 0) << "heap allocations in warm splits";
 }
