@@ -481,16 +481,16 @@ AnimationClipPtr ModelAsset::FindClip(const std::string& clipName) const {
 }
 
 std::string ModelAsset::NodePath(int node) const {
-  std::string path;
+  std::string nodePath;
   int n = node;
   int guard = 0;
   while (n >= 0 && guard++ < static_cast<int>(nodes.size())) {
-    path = path.empty() ? nodes[n].name : nodes[n].name + "/" + path;
+    nodePath = nodePath.empty() ? nodes[n].name : nodes[n].name + "/" + nodePath;
     if (nodes[n].parent < 0) break;
     n = nodes[n].parent;
   }
   if (std::find(roots.begin(), roots.end(), n) == roots.end()) return "";
-  return path;
+  return nodePath;
 }
 
 ModelResult LoadModel(const std::string& path) {

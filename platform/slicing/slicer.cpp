@@ -163,12 +163,21 @@ void ClearMesh(Mesh& m) {
 
 /// Sizes `subs` to `count`, parking spare sub-meshes in `pool` instead of freeing them, so
 /// alternating between meshes with different slot counts keeps every index buffer.
+// The cap stays the last slot and keeps its own buffer, and each body slot keeps its buffer
+// too, so once every mesh has been seen their capacities fit and a warm split never allocates,
+// however the sub-mesh count changes from one mesh to the next.
 void FitSubMeshes(std::vector<SubMesh>& subs, size_t count, std::vector<SubMesh>& pool) {
-  while (subs.size() > count) {
+  SubMesh cap;
+  const bool hadCap = !subs.empty();
+  if (hadCap) {
+    cap = std::move(subs.back());
+    subs.pop_back();
+  }
+  while (subs.size() > count - 1) {
     pool.push_back(std::move(subs.back()));
     subs.pop_back();
   }
-  while (subs.size() < count) {
+  while (subs.size() < count - 1) {
     if (pool.empty()) {
       subs.emplace_back();
     } else {
@@ -176,6 +185,9 @@ void FitSubMeshes(std::vector<SubMesh>& subs, size_t count, std::vector<SubMesh>
       pool.pop_back();
     }
   }
+  subs.push_back(std::move(cap));
+  // Room for every slot to go back to the pool later without growing it then.
+  if (pool.capacity() < subs.size()) pool.reserve(subs.size());
 }
 
 }  // namespace
@@ -280,7 +292,8 @@ struct Slicer::Impl {
   std::vector<uint32_t> capVertex;
   std::vector<uint32_t> capOrder;  // cap point of each cap vertex
   detail::CapTriangulator triangulator;
-  std::vector<SubMesh> spareSubMeshes;
+  std::vector<SubMesh> spareLowerSubMeshes;
+  std::vector<SubMesh> spareUpperSubMeshes;
 };
 
 Slicer::Slicer() : impl_(std::make_unique<Impl>()) {}
@@ -753,8 +766,8 @@ bool Slicer::Impl::Run(const Mesh& source, const glm::mat4& localToWorld, const 
   };
   out.side = PlaneSide::None;
   size_t subCount = source.subMeshes.size();
-  FitSubMeshes(out.lower.subMeshes, subCount + 1, spareSubMeshes);
-  FitSubMeshes(out.upper.subMeshes, subCount + 1, spareSubMeshes);
+  FitSubMeshes(out.lower.subMeshes, subCount + 1, spareLowerSubMeshes);
+  FitSubMeshes(out.upper.subMeshes, subCount + 1, spareUpperSubMeshes);
 
   const size_t vertexCount = source.positions.size();
   if (vertexCount == 0 || source.TriangleCount() == 0) return refuse();

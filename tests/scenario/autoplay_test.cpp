@@ -40,7 +40,7 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, kLastLevel + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 TEST(AutoplayReport, TheSameRunGivesTheSameReportTwice) {
   TempDir dir;

@@ -100,7 +100,7 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstTouch, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 }  // namespace
 }  // namespace scenario

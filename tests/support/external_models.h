@@ -24,10 +24,10 @@ inline std::string MissingModelLine(const std::string& rel) {
 }  // namespace kestrune::testing
 
 /// Skips the current test when the outside model is missing; otherwise yields its path.
-#define KESTRUNE_EXTERNAL_MODEL_OR_SKIP(var, rel)                                    \
-  std::string var;                                                                   \
-  if (auto found_ = ::kestrune::testing::ExternalModel(rel)) {                       \
-    var = *found_;                                                                   \
-  } else {                                                                           \
-    GTEST_SKIP() << ::kestrune::testing::MissingModelLine(rel);                      \
+#define KESTRUNE_EXTERNAL_MODEL_OR_SKIP(var, rel)               \
+  std::string var;                                              \
+  if (auto found_ = ::kestrune::testing::ExternalModel(rel)) {  \
+    var = *found_;                                              \
+  } else {                                                      \
+    GTEST_SKIP() << ::kestrune::testing::MissingModelLine(rel); \
   }

@@ -72,7 +72,7 @@ class HeroFixture : public ::testing::Test {
     RegisterPlayerTypes();
     engine::SetLogLevel(engine::LogLevel::Debug);
     engine::SetLogToStderr(false);
-    engine::SetLogSink([this](engine::LogLevel, const std::string& line) { logs.push_back(line); });
+    engine::SetLogSink([this](engine::LogLevel, const std::string& text) { logs.push_back(text); });
     clock.SetTimeScaleListener([this](float v) { timeScaleWrites.push_back(v); });
     auto haptics = std::make_unique<engine::NullHaptics>();
     pulses = haptics.get();
@@ -264,14 +264,14 @@ class HeroFixture : public ::testing::Test {
     Frame();
   }
 
-  bool Logged(const std::string& line) const {
+  bool Logged(const std::string& text) const {
     for (const std::string& l : logs)
-      if (l == line) return true;
+      if (l == text) return true;
     return false;
   }
-  int CountLogged(const std::string& line) const {
+  int CountLogged(const std::string& text) const {
     int n = 0;
-    for (const std::string& l : logs) n += l == line;
+    for (const std::string& l : logs) n += l == text;
     return n;
   }
 

@@ -1,5 +1,7 @@
 // The designer's reference is printed from the registry; the checked-in copy must not drift.
 
+#include "platform/content/component_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 
 #include "game/game_types.h"
 #include "platform/app/engine_systems.h"
-#include "platform/content/component_reference.h"
 
 namespace {
 

@@ -214,8 +214,8 @@ TEST_P(OutsideModelTest, ImportsPlaysAndBakes) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OutsideModelTest,
                          ::testing::Values("gltf/RiggedFigure.gltf", "gltf/RiggedSimple.gltf"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           std::string name = p.param;
                            name = name.substr(name.find('/') + 1);
                            return name.substr(0, name.find('.'));
                          });

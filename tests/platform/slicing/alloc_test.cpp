@@ -7,7 +7,6 @@
 #include "tests/platform/slicing/test_meshes.h"
 #include "tests/support/allocation_counter.h"
 
-
 namespace engine::slicing {
 namespace {
 

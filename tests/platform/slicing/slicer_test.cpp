@@ -332,8 +332,8 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Meshes, SplitTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = std::string(info.param.mesh) + "_" + info.param.what;
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                           std::string name = std::string(p.param.mesh) + "_" + p.param.what;
                            for (char& ch : name) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

@@ -39,7 +39,8 @@ TEST_F(FrameOrder, UpdateThenRoutinesThenTweensThenLateUpdate) {
   Lines lines = TheJournal().Take();
   Lines order;
   for (const std::string& l : lines)
-    if (l == "o:Update" || l == "routine" || l == "tween" || l == "o:LateUpdate") order.push_back(l);
+    if (l == "o:Update" || l == "routine" || l == "tween" || l == "o:LateUpdate")
+      order.push_back(l);
   EXPECT_EQ(order, (Lines{"o:Update", "routine", "tween", "o:LateUpdate"}));
 }
 
