@@ -12,7 +12,7 @@
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
-#include "platform/app/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"

@@ -1,7 +1,7 @@
 #include "game/economy/save_manager.h"
 
 #include "game/economy/save_types.h"
-#include "platform/app/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/core/log.h"
 #include "platform/device/services.h"
 

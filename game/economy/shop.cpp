@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/player/player_input.h"
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/time/clock.h"

@@ -9,7 +9,7 @@
 #include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

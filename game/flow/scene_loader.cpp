@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "game/economy/save_manager.h"
-#include "platform/app/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 

@@ -4,7 +4,7 @@
 #include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game/rank/rank_master.h"
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 
 namespace game {
 

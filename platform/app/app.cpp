@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/input_script.h"
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"

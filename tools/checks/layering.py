@@ -8,6 +8,8 @@
   SDL, GL, Bullet, Recast, SQLite or the other libraries the engine hides.
 - A module's private headers (platform/<module>/internal/) are included only by that module,
   its tests and its benchmarks.
+- platform/app (the frame loop and the runners) is for main() only: game/ and the other
+  engine modules never include it.
 """
 import os
 import re
@@ -56,6 +58,10 @@ def breaches(root):
                         yield where + "game/ includes only platform/ and game/ headers, not %s" % target
                     if not quoted and not GAME_SYSTEM_OK.match(target):
                         yield where + "game/ must not include the library header <%s>" % target
+                if (quoted and target.startswith("platform/app/") and
+                        (path.startswith("game/") or
+                         (path.startswith("platform/") and not path.startswith("platform/app/")))):
+                    yield where + "only app/ and the tests use platform/app, not %s" % target
                 owner = private_owner(target) if quoted else None
                 if owner and not may_include_private(path, owner):
                     yield where + "%s is private to platform/%s" % (target, owner)

@@ -15,7 +15,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/frame_loop.h"
-#include "platform/app/launch_options.h"
+#include "platform/run/launch_options.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"

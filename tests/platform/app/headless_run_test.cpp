@@ -11,7 +11,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/input_script.h"
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "platform/app/launch_options.h"
+#include "platform/run/launch_options.h"
 
 namespace engine {
 LaunchOptions& Launch() {

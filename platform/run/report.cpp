@@ -1,4 +1,4 @@
-#include "platform/app/report.h"
+#include "platform/run/report.h"
 
 #include "platform/time/clock.h"
 
