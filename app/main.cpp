@@ -12,7 +12,6 @@
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
-#include "platform/run/launch_options.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
@@ -24,6 +23,7 @@
 #include "platform/device/services.h"
 #include "platform/render/screen.h"
 #include "platform/render/window.h"
+#include "platform/run/launch_options.h"
 #include "platform/save/save_store.h"
 
 namespace {

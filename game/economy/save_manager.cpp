@@ -1,9 +1,9 @@
 #include "game/economy/save_manager.h"
 
 #include "game/economy/save_types.h"
-#include "platform/run/launch_options.h"
 #include "platform/core/log.h"
 #include "platform/device/services.h"
+#include "platform/run/launch_options.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "game/player/player_input.h"
-#include "platform/run/report.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/ui/number_format.h"
 

@@ -9,11 +9,11 @@
 #include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
-#include "platform/run/report.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/services.h"
+#include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/ui/number_format.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "game/economy/save_manager.h"
-#include "platform/run/launch_options.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/run/launch_options.h"
 
 namespace game {
 

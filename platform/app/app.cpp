@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/input_script.h"
-#include "platform/run/report.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"

@@ -7,9 +7,11 @@ if [ "${1:-}" = "--fix" ]; then
   git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 -P "$(nproc)" -n 16 clang-format -i
   exit 0
 fi
+# One short line per differing file, so parallel workers never interleave within a line.
 bad=$(git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' |
-  { xargs -0 -P "$(nproc)" -n 16 clang-format --dry-run --Werror 2>&1 || true; } |
-  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+  xargs -0 -P "$(nproc)" -n 16 sh -c \
+    'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' _ |
+  sort)
 if [ -n "$bad" ]; then
   printf 'format: %s differs from clang-format (tools/checks/format.sh --fix)\n' $bad
   exit 1

@@ -15,7 +15,6 @@
 
 #include "game/game_types.h"
 #include "platform/app/frame_loop.h"
-#include "platform/run/launch_options.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -25,6 +24,7 @@
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/run/launch_options.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
