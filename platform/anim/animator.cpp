@@ -6,7 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/reflection.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
 namespace engine::anim {

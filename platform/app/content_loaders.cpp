@@ -8,7 +8,7 @@
 #include "platform/content/content.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"
-#include "platform/core/reflection.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/content_path.h"
 

@@ -1,5 +1,7 @@
 #include "platform/content/project_settings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 ProjectSettings::ProjectSettings() {

@@ -1,6 +1,7 @@
 #include "platform/content/scene_manager.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"

@@ -1,7 +1,7 @@
 #include "platform/core/component.h"
 
 #include "platform/core/object.h"
-#include "platform/core/reflection.h"
+#include "platform/core/type_registry.h"
 #include "platform/core/world.h"
 
 namespace engine {

@@ -1,15 +1,13 @@
 #pragma once
-// Type descriptions: the designer fields and named methods of components and data assets.
-// Content loading, Instantiate (which copies designer fields only), button bindings, delayed
-// calls and animation events all go through these descriptions, and `kestrune check
-// --components` prints them, so the reference and the code never disagree.
+// Registering types: the field codecs (how each field type is read from JSON, copied and
+// remapped) and TypeBuilder. Included by the *_types.cpp files that register types; code that
+// only looks types up uses platform/core/type_registry.h.
 //
 // Each module registers its types from one function (for example RegisterPhysicsTypes()),
 // called once at start-up; there is no static-initialisation magic.
 
 #include <functional>
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,81 +17,9 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
+#include "platform/core/type_registry.h"
 
 namespace engine {
-
-class Object;
-class Component;
-
-/// What a field reader may ask of the loader. Implemented by platform/content.
-class FieldContext {
- public:
-  virtual ~FieldContext() = default;
-  /// An object of the same file ({"ref": "Path/To/Object"}) or a template root
-  /// ({"template": "templates/x.json"}); null with an error recorded otherwise.
-  virtual Object* ResolveObject(const nlohmann::json& value) = 0;
-  /// An asset ({"asset": "materials/x.json"} or a plain id string) of the given C++ type.
-  virtual std::shared_ptr<void> ResolveAsset(const nlohmann::json& value, std::type_index type) = 0;
-  virtual int LayerByName(const std::string& name) = 0;  // -1 when unknown
-  /// Records what was expected at the current place; the first error wins.
-  virtual void Fail(const std::string& expected) = 0;
-};
-
-struct FieldInfo {
-  std::string name;
-  std::string doc;
-  std::function<std::string()> typeName;
-  std::function<bool(void* self, const nlohmann::json&, FieldContext&)> read;
-  std::function<void(const void* src, void* dst)> copy;
-  /// Rewrites references (Instantiate points copies at copies); empty for plain values.
-  std::function<void(void* self, const std::function<Trackable*(Trackable*)>& map)> remap;
-};
-
-struct MethodInfo {
-  std::string name;
-  /// The call without an argument. For a method that takes an object it refuses with one log
-  /// line instead (a delayed call or an animation event has no object to give).
-  std::function<void(void* self)> call;
-  /// Set only for methods that take an object; a button binding passes its "argument".
-  std::function<void(void* self, Object& argument)> callWithObject;
-  bool TakesObject() const { return static_cast<bool>(callWithObject); }
-};
-
-struct TypeInfo {
-  std::string name;
-  std::string doc;
-  std::type_index type = typeid(void);
-  const TypeInfo* base = nullptr;
-  bool isComponent = false;
-  std::function<std::unique_ptr<Component>()> createComponent;  // components
-  std::function<std::shared_ptr<void>()> createAsset;           // data assets
-  std::vector<FieldInfo> fields;
-  std::vector<MethodInfo> methods;
-
-  /// Fields of this type and its bases, base first.
-  std::vector<const FieldInfo*> AllFields() const;
-  const FieldInfo* FindField(const std::string& field) const;
-  const MethodInfo* FindMethod(const std::string& method) const;
-  bool IsA(const TypeInfo& other) const;
-};
-
-class TypeRegistry {
- public:
-  static TypeRegistry& Get();
-  const TypeInfo* Find(const std::string& name) const;
-  const TypeInfo* Find(std::type_index type) const;
-  TypeInfo& Add(TypeInfo info);
-  std::vector<const TypeInfo*> All() const;  // sorted by name
-
- private:
-  std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
-  std::map<std::type_index, TypeInfo*> byType_;
-};
-
-/// Registered name of a C++ type, or a readable fallback (the demangled C++ name).
-std::string TypeNameOf(std::type_index type);
-/// Names a type that is not a component (an asset kind such as a mesh) for references and errors.
-void RegisterTypeName(std::type_index type, std::string name);
 
 // ---- Field codecs: how each field type is read from JSON, copied and remapped. ----
 
@@ -200,6 +126,15 @@ struct FieldCodec<std::vector<F>> {
       for (F& f : v) FieldCodec<F>::Remap(f, map);
   }
 };
+/// A 4x4 matrix in content: 16 numbers, column by column (as glTF writes them). Lets the
+/// inverse bind matrices travel with Instantiate like any designer field.
+template <>
+struct FieldCodec<glm::mat4> {
+  static std::string Name() { return "matrix (16 numbers, column-major)"; }
+  static bool Read(const nlohmann::json& j, glm::mat4& v, FieldContext& c) {
+    return codec::ReadFloats(j, &v[0][0], 16, c, "an array of 16 numbers");
+  }
+};
 /// References to objects ({"ref": path} or {"template": file}) and components (the same,
 /// then the first component of the type on that object).
 template <class T>
@@ -304,12 +239,6 @@ class TypeBuilder {
  private:
   TypeInfo info_;
 };
-
-/// Calls a registered method by name on a component; false when its type has none.
-bool CallMethod(Component& component, const std::string& method);
-/// The same with an object for methods that take one (`argument` is ignored by the others; a
-/// method that takes an object and gets null refuses with one log line).
-bool CallMethod(Component& component, const std::string& method, Object* argument);
 
 }  // namespace engine
 

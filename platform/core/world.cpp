@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
-#include "platform/core/reflection.h"
+#include "platform/core/type_registry.h"
 
 namespace engine {
 namespace {

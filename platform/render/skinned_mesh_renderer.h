@@ -10,7 +10,6 @@
 #include "platform/core/handle.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"
-#include "platform/core/reflection.h"
 
 namespace engine {
 
@@ -38,16 +37,6 @@ class SkinnedMeshRenderer : public Component {
  private:
   mutable std::vector<glm::mat4> joints_;  // scratch for BakeMesh
   mutable std::vector<glm::mat3> normalJoints_;
-};
-
-/// A 4x4 matrix in content: 16 numbers, column by column (as glTF writes them). Lets the
-/// inverse bind matrices travel with Instantiate like any designer field.
-template <>
-struct FieldCodec<glm::mat4> {
-  static std::string Name() { return "matrix (16 numbers, column-major)"; }
-  static bool Read(const nlohmann::json& j, glm::mat4& v, FieldContext& c) {
-    return codec::ReadFloats(j, &v[0][0], 16, c, "an array of 16 numbers");
-  }
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/reflection.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_registry.h"
 
 namespace engine {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/ui/button_codec.h"
 #include "platform/ui/canvas.h"
 
 namespace engine::ui {

@@ -10,7 +10,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/reflection.h"
 #include "platform/ui/event_system.h"
 
 namespace engine::ui {
@@ -50,17 +49,3 @@ class Button : public Component, public IPointerClickHandler {
 };
 
 }  // namespace engine::ui
-
-namespace engine {
-template <>
-struct FieldCodec<ui::ButtonCall> {
-  static std::string Name() {
-    return "button call {target: ref, method: string, component?, argument?: object ref}";
-  }
-  static bool Read(const nlohmann::json& j, ui::ButtonCall& v, FieldContext& c);
-  static void Remap(ui::ButtonCall& v, const std::function<Trackable*(Trackable*)>& map) {
-    FieldCodec<Ref<Component>>::Remap(v.target, map);
-    FieldCodec<Ref<Object>>::Remap(v.argument, map);
-  }
-};
-}  // namespace engine

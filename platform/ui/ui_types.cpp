@@ -1,7 +1,7 @@
 #include "platform/ui/ui_types.h"
 
 #include "platform/core/reflection.h"
-#include "platform/ui/button.h"
+#include "platform/ui/button_codec.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/joystick.h"

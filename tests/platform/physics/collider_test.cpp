@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/core/mesh_filter.h"
-#include "platform/core/reflection.h"
+#include "platform/core/type_registry.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

@@ -1,5 +1,3 @@
-#include "platform/ui/button.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/reflection.h"
+#include "platform/ui/button_codec.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {
