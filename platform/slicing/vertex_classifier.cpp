@@ -1,0 +1,166 @@
+#include "platform/slicing/internal/vertex_classifier.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <type_traits>
+
+#include "platform/slicing/internal/split_common.h"
+
+namespace engine::slicing::detail {
+namespace {
+
+bool Finite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (!std::isfinite(m[c][r])) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LocalPlane::From(const glm::mat4& localToWorld, const Plane& worldPlane) {
+  // n.x = d in world is (A^T n).x_local = d - n.t for x_world = A x_local + t. Done in double:
+  // the pose's translation may be tens of thousands of units while the mesh is a few wide.
+  glm::dmat4 m(localToWorld);
+  glm::dmat3 a(m);
+  glm::dvec3 t(m[3]);
+  double det = glm::determinant(a);
+  if (!std::isfinite(det) || std::abs(det) < 1e-30) return false;
+  glm::dvec3 n = glm::transpose(a) * glm::dvec3(worldPlane.normal);
+  double len = glm::length(n);
+  if (!(len > 0.0) || !std::isfinite(len)) return false;
+  glm::dvec3 p = glm::inverse(a) * (glm::dvec3(worldPlane.point) - t);
+  normalD = n / len;
+  offsetD = glm::dot(normalD, p);
+  normal = glm::vec3(normalD);
+  offset = static_cast<float>(offsetD);
+  return std::isfinite(offsetD);
+}
+
+VertexClassifier::Outcome VertexClassifier::Run(const Mesh& source, const glm::mat4& localToWorld,
+                                                const Plane& worldPlane, SplitHalves& out) {
+  const size_t vertexCount = source.positions.size();
+  if (vertexCount == 0 || source.TriangleCount() == 0) return Outcome::Refused;
+  if (vertexCount > kIndexMask) {
+    LogRefusal(source, "too many vertices");
+    return Outcome::Refused;
+  }
+  if (!Finite(localToWorld) || !Finite(worldPlane.point) || !Finite(worldPlane.normal)) {
+    LogRefusal(source, "pose or plane is not finite");
+    return Outcome::Refused;
+  }
+  if (!plane.From(localToWorld, worldPlane)) {
+    LogRefusal(source, "zero plane normal or a pose that flattens the mesh");
+    return Outcome::Refused;
+  }
+  hasNormals = source.normals.size() == vertexCount;
+  hasUvs = source.uvs.size() == vertexCount;
+
+  // Distances, and the bounds that scale the on-plane tolerance.
+  dist.resize(vertexCount);
+  code.resize(vertexCount);
+  lowerMap.resize(vertexCount);
+  upperMap.resize(vertexCount);
+  firstCut.resize(vertexCount);
+  const glm::vec3* positions = source.positions.data();
+  float* dists = dist.data();
+  const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, off = plane.offset;
+  for (size_t i = 0; i < vertexCount; ++i) {
+    const glm::vec3& p = positions[i];
+    dists[i] = nx * p.x + ny * p.y + nz * p.z - off;
+  }
+  const Bounds all = PositionBounds(positions, vertexCount);
+  const glm::vec3 mn = all.min, mx = all.max;
+  // A NaN slips past the comparisons above; the count below looks for it in the distances.
+  if (!Finite(mn) || !Finite(mx)) {
+    LogRefusal(source, "a vertex position is not finite");
+    return Outcome::Refused;
+  }
+  meshBounds = all;
+  glm::vec3 extent = glm::max(glm::abs(mn), glm::abs(mx));
+  const float eps = kOnPlaneTolerance * std::max({extent.x, extent.y, extent.z});
+
+  // Count each side first, so the halves are sized once and a miss copies nothing.
+  below = 0;
+  above = 0;
+  uint32_t notFinite = 0;
+  for (size_t i = 0; i < vertexCount; ++i) {
+    below += dists[i] < -eps;
+    above += dists[i] > eps;
+    notFinite += !(std::fabs(dists[i]) <= FLT_MAX);
+  }
+  if (notFinite != 0) {
+    LogRefusal(source, "a vertex position is not finite");
+    return Outcome::Refused;
+  }
+  if (below == 0 || above == 0) {
+    return below == 0 && above > 0 ? Outcome::AllAbove : Outcome::AllBelow;
+  }
+
+  // Copy each strictly-sided vertex to its half. Vertices on the plane are copied on first
+  // use, so a half never holds a vertex none of its triangles uses.
+  const glm::vec3* normalsIn = hasNormals ? source.normals.data() : nullptr;
+  const glm::vec2* uvsIn = hasUvs ? source.uvs.data() : nullptr;
+  out.lower.positions.resize(below);
+  out.upper.positions.resize(above);
+  out.lower.normals.resize(hasNormals ? below : 0);
+  out.upper.normals.resize(hasNormals ? above : 0);
+  out.lower.uvs.resize(below);
+  out.upper.uvs.resize(above);
+  {
+    glm::vec3* lp = out.lower.positions.data();
+    glm::vec3* up = out.upper.positions.data();
+    glm::vec3* ln = out.lower.normals.data();
+    glm::vec3* un = out.upper.normals.data();
+    glm::vec2* lu = out.lower.uvs.data();
+    glm::vec2* uu = out.upper.uvs.data();
+    uint32_t* codes = code.data();
+    uint32_t* cutHeads = firstCut.data();
+    uint32_t* lmap = lowerMap.data();
+    uint32_t* umap = upperMap.data();
+    // One loop per attribute set, so the per-vertex body carries no tests of its own.
+    auto copy = [&](auto withNormals, auto withUvs) {
+      uint32_t nl = 0, nu = 0;
+      for (size_t i = 0; i < vertexCount; ++i) {
+        const float d = dists[i];
+        if (d < -eps) {
+          codes[i] = nl;
+          cutHeads[i] = kNone;
+          lp[nl] = positions[i];
+          if constexpr (withNormals) ln[nl] = normalsIn[i];
+          lu[nl] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
+          ++nl;
+        } else if (d > eps) {
+          codes[i] = kAboveTag | nu;
+          up[nu] = positions[i];
+          if constexpr (withNormals) un[nu] = normalsIn[i];
+          uu[nu] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
+          ++nu;
+        } else {
+          codes[i] = kOnPlaneTag;
+          lmap[i] = kNone;
+          umap[i] = kNone;
+        }
+      }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (normalsIn && uvsIn)
+      copy(Yes{}, Yes{});
+    else if (normalsIn)
+      copy(Yes{}, No{});
+    else if (uvsIn)
+      copy(No{}, Yes{});
+    else
+      copy(No{}, No{});
+    // Over the packed halves rather than vertex by vertex above: this way it vectorises.
+    lowerBounds = PositionBounds(lp, below);
+    upperBounds = PositionBounds(up, above);
+  }
+  return Outcome::Crossing;
+}
+
+}  // namespace engine::slicing::detail
