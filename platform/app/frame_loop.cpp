@@ -19,7 +19,7 @@ FrameLoop::FrameLoop(World& world, Clock& clock, RoutineScheduler& routines, Twe
       scenes_(scenes),
       systems_(std::move(systems)) {}
 
-void FrameLoop::RunFrame(float realSeconds) {
+int FrameLoop::RunFrame(float realSeconds) {
   // 1. Input.
   input_.BeginFrame();
   if (systems_.pointerEvents) systems_.pointerEvents();
@@ -49,6 +49,7 @@ void FrameLoop::RunFrame(float realSeconds) {
   // 9. End of frame.
   world_.EndOfFrame();
   scenes_.ApplyPendingLoad();
+  return steps;
 }
 
 void FrameLoop::DispatchPause(bool paused) { world_.DispatchApplicationPause(paused); }

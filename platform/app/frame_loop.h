@@ -41,7 +41,8 @@ class FrameLoop {
 
   /// Runs steps 2 to 9 for a frame that took `realSeconds` (step 1 feeding is the caller's:
   /// it feeds the Input, then calls this, which latches it).
-  void RunFrame(float realSeconds);
+  /// Returns the number of fixed steps the frame ran.
+  int RunFrame(float realSeconds);
   /// Pause or resume dispatch (OnApplicationPause) and quit (OnApplicationQuit).
   void DispatchPause(bool paused);
   void DispatchQuit();

@@ -67,7 +67,6 @@ TrianglePass::Outcome TrianglePass::Run(const Mesh& source, VertexClassifier& si
   if (upperTriangles == 0) return Outcome::AllBelow;
   WriteAddedVertices(out.lower, out.upper);
   return Outcome::Crossing;
-
 }
 
 uint32_t TrianglePass::LowerIndex(uint32_t v) {
@@ -188,7 +187,8 @@ void TrianglePass::AddOnPlaneEdge(uint32_t from, uint32_t to) { segments.push_ba
 TrianglePass::Outputs TrianglePass::SplitTriangle(const uint32_t* triangle, uint32_t* lowerOut,
                                                   uint32_t* upperOut) {
   const uint32_t v[3] = {triangle[0], triangle[1], triangle[2]};
-  const int side[3] = {SideOf(sides_->code[v[0]]), SideOf(sides_->code[v[1]]), SideOf(sides_->code[v[2]])};
+  const int side[3] = {SideOf(sides_->code[v[0]]), SideOf(sides_->code[v[1]]),
+                       SideOf(sides_->code[v[2]])};
   int s0 = side[0], s1 = side[1], s2 = side[2];
   bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
   bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;

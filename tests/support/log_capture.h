@@ -1,5 +1,6 @@
 #pragma once
-// Collects the engine log while it lives, and keeps stderr quiet; restores both after.
+// Collects every line the engine logs at `from` or above while it lives, with stderr quiet;
+// restores the level, the sink and stderr after.
 
 #include <string>
 #include <vector>
@@ -10,41 +11,35 @@ namespace kestrune::testing {
 
 class LogCapture {
  public:
-  struct Line {
-    engine::LogLevel level;
-    std::string text;
-  };
-
-  explicit LogCapture(bool quiet = true) {
-    engine::SetLogSink([this](engine::LogLevel level, const std::string& text) {
-      lines_.push_back({level, text});
+  explicit LogCapture(engine::LogLevel from = engine::LogLevel::Debug)
+      : oldLevel_(engine::GetLogLevel()) {
+    engine::SetLogLevel(from);
+    engine::SetLogToStderr(false);
+    engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
+      lines.push_back(line);
+      levels.push_back(level);
     });
-    if (quiet) engine::SetLogToStderr(false);
   }
   ~LogCapture() {
-    engine::SetLogSink(nullptr);
+    engine::SetLogSink({});
     engine::SetLogToStderr(true);
+    engine::SetLogLevel(oldLevel_);
   }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<Line>& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
-  /// Lines at `level` or above.
-  int Count(engine::LogLevel level) const {
-    int n = 0;
-    for (const Line& l : lines_) n += l.level >= level;
-    return n;
-  }
-  /// Lines that contain `text`, at any level.
+  /// Lines that contain `text`.
   int Containing(const std::string& text) const {
     int n = 0;
-    for (const Line& l : lines_) n += l.text.find(text) != std::string::npos;
+    for (const std::string& l : lines) n += l.find(text) != std::string::npos;
     return n;
   }
 
+  std::vector<std::string> lines;
+  std::vector<engine::LogLevel> levels;
+
  private:
-  std::vector<Line> lines_;
+  engine::LogLevel oldLevel_;
 };
 
 }  // namespace kestrune::testing

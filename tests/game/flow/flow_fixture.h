@@ -30,6 +30,7 @@
 #include "platform/time/tween.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_types.h"
+#include "tests/support/frame_harness.h"
 
 namespace game::testing {
 
@@ -39,17 +40,8 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// One run of the app: everything a process holds between start and quit.
-struct Session {
-  engine::World world;
-  engine::Clock clock;
-  engine::RoutineScheduler routines;
-  engine::TweenService tweens;
-  engine::Input input;
+struct Session : kestrune::testing::FrameHarness {
   engine::ui::EventSystem events;
-  engine::SceneManager scenes{world};
-  engine::FrameLoop loop{world, clock, routines, tweens, input, scenes, {}};
-
-  ~Session() { world.Clear(); }  // while the clocks and services still live
 };
 
 class FlowFixture : public ::testing::Test {

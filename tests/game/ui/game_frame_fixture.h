@@ -1,7 +1,6 @@
 #pragma once
-// A headless world that runs frames in the app's order (platform/app/frame_loop.h) without
-// physics, animation or rendering: clocks, starts, fixed steps (FixedUpdate only), updates,
-// routines, tweens and delayed calls, late updates, end of frame. Screen 540 x 1170.
+// A headless world that runs frames through the app's frame loop without physics, animation or
+// rendering (tests/support/frame_harness.h). Screen 540 x 1170.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,11 @@
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
+#include "tests/support/frame_harness.h"
 
 namespace game::testing {
 
-class GameFrameFixture : public ::testing::Test {
+class GameFrameFixture : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
   GameFrameFixture() {
     static const bool registered = [] {
@@ -26,32 +26,13 @@ class GameFrameFixture : public ::testing::Test {
     engine::screen::Reset(540, 1170);
   }
 
-  /// One frame; returns how many fixed steps it ran.
-  int Frame(float realSeconds = 1.0f / 60.0f) {
-    int steps = clock.BeginFrame(realSeconds);
-    world.RunStarts();
-    for (int i = 0; i < steps; ++i) {
-      clock.BeginFixedStep();
-      world.RunFixedUpdate();
-      clock.EndFixedStep();
-    }
-    world.RunUpdate();
-    routines.Resume(clock);
-    tweens.Advance(clock);
-    world.RunLateUpdate();
-    world.EndOfFrame();
-    return steps;
-  }
+  /// One frame through the app's frame loop; returns how many fixed steps it ran.
+  int Frame(float realSeconds = 1.0f / 60.0f) { return RunFrame(realSeconds); }
 
   /// Runs frames of `realSeconds` until the real clock has reached `until` seconds.
   void RunUntilReal(double until, float realSeconds = 1.0f / 60.0f) {
     while (clock.RealTime() + realSeconds * 0.5 < until) Frame(realSeconds);
   }
-
-  engine::World world;
-  engine::Clock clock;
-  engine::RoutineScheduler routines;
-  engine::TweenService tweens;
 };
 
 }  // namespace game::testing

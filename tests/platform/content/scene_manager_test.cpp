@@ -17,6 +17,7 @@
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
 #include "tests/platform/content/content_types.h"
+#include "tests/support/frame_harness.h"
 
 namespace engine::testing {
 namespace {
@@ -28,7 +29,7 @@ T* Instance(Ref<T>& slot) {
   return slot.Get();
 }
 
-class Scenes : public ::testing::Test {
+class Scenes : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
   Scenes() {
     RegisterContentTestTypes();
@@ -47,20 +48,13 @@ class Scenes : public ::testing::Test {
     SetLogToStderr(true);
     content::ClearCaches();
   }
-  void Frame() { loop.RunFrame(1.0f / 60.0f); }
+  void Frame() { RunFrame(1.0f / 60.0f); }
   Probe* Labelled(const std::string& label) {
     for (Probe* p : world.FindAll<Probe>())
       if (p->label == label) return p;
     return nullptr;
   }
 
-  World world;
-  Clock clock;
-  RoutineScheduler routines;
-  TweenService tweens;
-  Input input;
-  SceneManager scenes{world};
-  FrameLoop loop{world, clock, routines, tweens, input, scenes, FrameSystems{}};
   std::vector<std::string> loads;
 };
 

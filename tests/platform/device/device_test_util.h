@@ -1,50 +1,12 @@
 #pragma once
-// Shared by the device tests: a temporary folder and a capture of the engine log.
+// The device tests use the shared temporary folder and log capture.
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "platform/core/log.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::testing_util {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrune-device-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Every line the engine logs at `from` or above while it lives.
-class LogCapture {
- public:
-  explicit LogCapture(LogLevel from = LogLevel::Debug) : oldLevel_(GetLogLevel()) {
-    SetLogLevel(from);
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() {
-    SetLogSink({});
-    SetLogToStderr(true);
-    SetLogLevel(oldLevel_);
-  }
-  std::vector<std::string> lines;
-
- private:
-  LogLevel oldLevel_;
-};
+using kestrune::testing::LogCapture;
+using kestrune::testing::TempFolder;
 
 }  // namespace engine::testing_util

@@ -17,6 +17,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
 #include "tests/platform/nav/nav_test_level.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
@@ -29,17 +30,6 @@ const glm::vec3 kOnB{0.0f, 2.0f, 22.0f};
 
 class NavTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel level, const std::string& line) {
-      if (level >= LogLevel::Warn) warnings.push_back(line);
-    });
-  }
-  void TearDown() override {
-    SetLogSink(nullptr);
-    SetLogToStderr(true);
-  }
-
   void TwoPlatformsAndRamp(int layer = 0) {
     navtest::Box(world, "A", {0, -0.5f, 5}, {4, 1, 10}, layer);
     navtest::Box(world, "B", {0, 1.5f, 21}, {4, 1, 10}, layer);
@@ -71,7 +61,8 @@ class NavTest : public ::testing::Test {
   }
 
   World world;
-  std::vector<std::string> warnings;
+  kestrune::testing::LogCapture log_{LogLevel::Warn};
+  std::vector<std::string>& warnings = log_.lines;  // warnings and errors
 };
 
 TEST_F(NavTest, MeshCoversBothPlatformsAndTheRamp) {

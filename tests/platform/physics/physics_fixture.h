@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::phystest {
 
@@ -47,18 +48,8 @@ class HookRecorder : public Component {
 
 class PhysicsFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    physics::ResetLayerCollisions();
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel level, const std::string& line) {
-      if (level >= LogLevel::Warn) warnings.push_back(line);
-    });
-  }
-  void TearDown() override {
-    SetLogSink(nullptr);
-    SetLogToStderr(true);
-    physics::ResetLayerCollisions();
-  }
+  void SetUp() override { physics::ResetLayerCollisions(); }
+  void TearDown() override { physics::ResetLayerCollisions(); }
 
   Object& Make(const std::string& name, const glm::vec3& at, Transform* parent = nullptr) {
     Object& o = world.CreateObject(name, parent);
@@ -92,8 +83,9 @@ class PhysicsFixture : public ::testing::Test {
   }
   void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
 
-  std::vector<std::string> warnings;
-  physics::PhysicsWorld phys;  // outlives the objects' world
+  kestrune::testing::LogCapture log_{LogLevel::Warn};
+  std::vector<std::string>& warnings = log_.lines;  // warnings and errors
+  physics::PhysicsWorld phys;                       // outlives the objects' world
   World world;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A headless world with the app's real frame loop (no physics, animators or rendering) and
-// frames of 1/8 s, a length that sums exactly in binary so timings can be compared as equal.
+// A headless world with the app's real frame loop (tests/support/frame_harness.h; no physics,
+// animators or rendering) and frames of 1/8 s, a length that sums exactly in binary so timings can
+// be compared as equal.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,11 @@
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/frame_harness.h"
 
 namespace engine::testing {
 
-class TimeFixture : public ::testing::Test {
+class TimeFixture : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
   static constexpr float kDt = 0.125f;
 
@@ -26,7 +28,7 @@ class TimeFixture : public ::testing::Test {
     TheJournal().Clear();
   }
 
-  void Frame() { loop.RunFrame(kDt); }
+  void Frame() { RunFrame(kDt); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -42,14 +44,6 @@ class TimeFixture : public ::testing::Test {
   Probe& Owner(const std::string& name = "Owner") {
     return *AddProbe(world.CreateObject(name), name);
   }
-
-  World world;
-  Clock clock;
-  RoutineScheduler routines;
-  TweenService tweens;
-  Input input;
-  SceneManager scenes{world};
-  FrameLoop loop{world, clock, routines, tweens, input, scenes, FrameSystems{}};
 };
 
 }  // namespace engine::testing

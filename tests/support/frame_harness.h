@@ -1,0 +1,35 @@
+#pragma once
+// The app's services and its real frame loop, headless: what a test needs to run frames in the
+// order platform/app/frame_loop.h writes down. Pass FrameSystems to add physics, animators or
+// navigation; without them those steps do nothing.
+
+#include "platform/app/frame_loop.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/time/clock.h"
+#include "platform/time/routine.h"
+#include "platform/time/tween.h"
+
+namespace kestrune::testing {
+
+struct FrameHarness {
+  explicit FrameHarness(engine::FrameSystems systems = {})
+      : loop(world, clock, routines, tweens, input, scenes, std::move(systems)) {}
+  ~FrameHarness() { world.Clear(); }  // while the clocks and services still live
+  FrameHarness(const FrameHarness&) = delete;
+  FrameHarness& operator=(const FrameHarness&) = delete;
+
+  /// One frame that took `realSeconds` of the real clock; returns its fixed steps.
+  int RunFrame(float realSeconds) { return loop.RunFrame(realSeconds); }
+
+  engine::World world;
+  engine::Clock clock;
+  engine::RoutineScheduler routines;
+  engine::TweenService tweens;
+  engine::Input input;
+  engine::SceneManager scenes{world};
+  engine::FrameLoop loop;
+};
+
+}  // namespace kestrune::testing
