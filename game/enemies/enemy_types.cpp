@@ -1,3 +1,4 @@
+#include "game/enemies/boss_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/enemies/ragdoll_controller.h"
 #include "game/game_types.h"
@@ -42,6 +43,7 @@ void RegisterEnemyTypes() {
       .Field("force", &RagdollController::force,
              "Backward push of every bone body when activated with a push. [kg wu/s]")
       .Register();
+  RegisterBossType();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/enemies/enemy_behavior.h"
+#include "game/flow/boss_level.h"
 #include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
@@ -50,7 +51,8 @@ void HideAimLine() {
 
 void ResultMaster::Start() {
   enemies = ActiveEnemies();
-  // `chests` (every active chest) and the boss health bar join with the chests and the boss.
+  // `chests` (every active chest) joins with the chests.
+  if (bossLevel) FillBossHealthBar(bossHealthBar.Get());
 
   if (engine::ui::Image* icon = countIcon.Get())
     icon->SetSprite(enemiesCount <= 0 ? chestSprite : enemySprite);
@@ -82,7 +84,12 @@ void ResultMaster::Update() {
     label->SetText(endOfGame ? "0" : std::to_string(left));
   }
 
-  // Boss levels are won by the boss alone (its health bar and death join with the boss).
+  // Boss levels are won by the boss alone.
+  if (bossLevel && !endOfGame &&
+      BossLevelWon(bossHealthBar.Get(), engine::Clock::Current().DeltaTime())) {
+    Win();
+    endOfGame = true;
+  }
 
   GameSettings* settings = GameSettings::Instance();
   bool started = settings && settings->gameStarted;

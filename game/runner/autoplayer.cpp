@@ -7,6 +7,7 @@
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/runner/autoplay_boss.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
@@ -34,6 +35,14 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
   PlayerInput* player = PlayerInput::Instance();
   if (!player) return false;
   const glm::vec3 hero = PositionOf(player->GetObject());
+  switch (PlanBossSwipe(*player, aim)) {
+    case BossPlan::Aim:
+      return true;
+    case BossPlan::Wait:
+      return false;
+    case BossPlan::NoBoss:
+      break;
+  }
 
   // Living enemies first (before the start they are switched off but already listed), then
   // chests, the boss and props, so levels with no enemies still get played.

@@ -2,11 +2,19 @@
 
 #include "game/economy/save_manager.h"
 #include "game/economy/weapon.h"
+#include "game/enemies/boss_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/rank/rank_master.h"
 #include "platform/run/report.h"
 
 namespace game {
+
+namespace {
+nlohmann::json BossHealth(const ResultMaster& result) {
+  BossBehavior* boss = result.bossLevel ? BossBehavior::Instance() : nullptr;
+  return boss ? nlohmann::json(boss->health) : nlohmann::json(nullptr);
+}
+}  // namespace
 
 void InstallReportProviders() {
   engine::report::SetLevelProvider([]() -> nlohmann::json {
@@ -19,7 +27,7 @@ void InstallReportProviders() {
             // Chests and the boss arrive with the bonus and boss levels.
             {"chestsLeft", 0},
             {"rank", rank ? rank->currentRank : 0},
-            {"bossHealth", nullptr}};
+            {"bossHealth", BossHealth(*result)}};
   });
   engine::report::SetProgressProvider([]() -> nlohmann::json {
     SaveManager* save = SaveManager::Instance();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/enemies/boss_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
@@ -13,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/time/clock.h"
 #include "platform/time/tween.h"
 
 namespace game {
@@ -58,6 +60,9 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
       engine::physics::OverlapBox(box.Position(), box.LocalScale(), box.Rotation(), layerMask);
+  splitThisDash_.BeginCall(engine::Clock::Current().FrameCount());
+  std::erase_if(hits,
+                [this](engine::Collider* c) { return splitThisDash_.Contains(c->GetObject()); });
   if (hits.empty()) return false;
 
   // One collider per call; the rest wait for the next dash frames.
@@ -79,9 +84,14 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
     return CreateHull(hit);
   }
   if (tag == "Boss") {
-    // Waits for BossBehavior: with its health used up, BakeAndSplit(parts, true) on the active
-    // skinned parts; then its deathParticles, TakeDamage(10), the "Enemy name: " line and true.
-    return false;
+    BossBehavior* boss = hit.GetComponent<BossBehavior>();
+    if (!boss) return false;
+    // Only the lethal cut, made once its health is gone, splits the boss.
+    if (boss->health <= 0) BakeAndSplit(ActiveSkinnedParts(hit), true);
+    if (boss->deathParticles) boss->deathParticles->Play();
+    boss->TakeDamage(BossBehavior::kDamagePerCut);
+    engine::LogDebug("Enemy name: " + boss->ToString());
+    return true;
   }
   if (tag == "Enemy") {
     enemy = ActiveSkinnedParts(hit);
@@ -102,9 +112,9 @@ void SliceController::BakeAndSplit(
     const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh) {
   // Every pose is frozen before the first split, so no half is cut from a moved skeleton.
   for (const auto& part : parts)
-    if (part) Bake(*part);
+    if (part && !splitThisDash_.Contains(part->GetObject())) Bake(*part);
   for (const auto& part : parts) {
-    if (!part) continue;
+    if (!part || splitThisDash_.Contains(part->GetObject())) continue;
     engine::Object& go = part->GetObject();
     CreateHull(go);
     if (!dropBakedMesh) continue;
@@ -152,8 +162,10 @@ bool SliceController::CreateHull(engine::Object& go) {
   engine::MaterialPtr material = RendererMaterial(go, hasRenderer);
   if (!hasRenderer) material = slicedMaterial;
 
+  if (splitThisDash_.Contains(go)) return false;
   std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);
   if (!split) return false;
+  splitThisDash_.Add(go);
   engine::Object& lower = engine::slicing::CreateLowerHull(*split, go, material);
   engine::Object& upper = engine::slicing::CreateUpperHull(*split, go, material);
 
@@ -182,7 +194,8 @@ void SliceController::AddHullComponents(engine::Object& go) {
 
   if (bossLevel) {
     body->SetKinematic(true);
-    // Handed to BossBehavior.Instance.bossParts here once the boss exists; it reveals them.
+    // The boss reveals them when it dies.
+    if (BossBehavior* boss = BossBehavior::Instance()) boss->bossParts.emplace_back(&go);
     return;
   }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/slicing/dash_splits.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
@@ -49,6 +50,8 @@ class SliceController : public engine::Component {
                     bool dropBakedMesh);
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
+
+  DashSplits splitThisDash_;  // a given object is split at most once per dash
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

@@ -1,6 +1,8 @@
 // Every level is won by the built-in player headless, as `kestrune --headless --level N
 // --autoplay --until-end` runs it, and the same run gives the same report twice.
 
+#include <fstream>
+
 #include "game_run.h"
 #include "platform/save/save_store.h"
 
@@ -8,7 +10,13 @@ namespace scenario {
 namespace {
 
 constexpr double kSeconds = 60.0;
-constexpr int kLastLevel = 3;
+
+/// The last build index: every scene of the build after the start scene is a level.
+int LastLevel() {
+  std::ifstream build(KESTRUNE_SOURCE_DIR "/content/build.json");
+  return static_cast<int>(json::parse(build)["scenes"].size()) - 1;
+}
+const int kLastLevel = LastLevel();
 
 class Autoplay : public ::testing::TestWithParam<int> {};
 
@@ -22,6 +30,8 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
   EXPECT_EQ(report["level"]["result"], "won") << report["level"].dump();
   EXPECT_EQ(report["level"]["endOfGame"], true);
   EXPECT_EQ(report["level"]["enemiesLeft"], 0);
+  // A boss level is won by the boss's death alone.
+  if (!report["level"]["bossHealth"].is_null()) EXPECT_LE(report["level"]["bossHealth"], 0);
   EXPECT_EQ(report["progress"]["currentLvl"], next);
   EXPECT_LT(report["realTime"].get<double>(), kSeconds) << "stopped by the clock, not by the end";
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/core/transform.h"
+#include "tools/chargen/boss_parts.h"
 #include "tools/chargen/gltf_writer.h"
 
 namespace chargen {
@@ -136,10 +137,8 @@ Humanoid BuildHumanoid(const std::string& name, const Look& look, const std::str
     case Look::Helmet:
       part("Boots", "Head", {0, 0.27f, 0}, {0.135f, 0.06f, 0.135f}, 0.7f);
       break;
-    case Look::Horns:
+    case Look::Horns:  // the horns themselves are separate models (boss_parts.cpp)
       part("Boots", "Head", {0, 0.26f, 0}, {0.14f, 0.05f, 0.14f});
-      part("Accent", "Head", {0.15f, 0.34f, 0}, {0.03f, 0.1f, 0.03f}, 0.2f);
-      part("Accent", "Head", {-0.15f, 0.34f, 0}, {0.03f, 0.1f, 0.03f}, 0.2f);
       break;
   }
   for (const std::string S : {"Right", "Left"}) {
@@ -149,10 +148,6 @@ Humanoid BuildHumanoid(const std::string& name, const Look& look, const std::str
     part("Pants", S + "UpperLeg", {0, -0.21f, 0}, {0.08f, 0.22f, 0.08f});
     part("Pants", S + "LowerLeg", {0, -0.19f, 0}, {0.07f, 0.2f, 0.07f});
     part("Boots", S + "LowerLeg", {0, -0.42f, 0.04f}, {0.075f, 0.05f, 0.12f});
-  }
-  if (look.hat == Look::Horns) {  // the boss's shoulder plates
-    part("Accent", "RightUpperArm", {0.02f, 0.02f, 0}, {0.1f, 0.06f, 0.1f});
-    part("Accent", "LeftUpperArm", {-0.02f, 0.02f, 0}, {0.1f, 0.06f, 0.1f});
   }
   return h;
 }
@@ -341,26 +336,45 @@ Model Boss() {
   Humanoid h = BuildHumanoid("Boss", look, "");
   Idle(h, 2.5f, 4.0f);
   Stride(h, "Walk", 1.2f, 25.0f, 20.0f, 6.0f);
+  // A long, plain wind-up: the arms rise overhead and tremble for a second before the slam,
+  // which lands as the strike is cast (1.5 s after the trigger, blend included).
   ClipBuilder(h, "Attack")
       .Keys("Spine", {{0, {0, 0, 0}},
-                      {0.6f, {-15, 0, 0}},
-                      {0.8f, {25, 0, 0}},
-                      {1.0f, {25, 0, 0}},
-                      {1.4f, {0, 0, 0}}})
+                      {0.35f, {8, 0, 0}},
+                      {1.0f, {-18, 0, 0}},
+                      {1.25f, {-20, 0, 0}},
+                      {1.45f, {28, 0, 0}},
+                      {1.8f, {28, 0, 0}},
+                      {2.3f, {0, 0, 0}}})
+      .Keys("Head", {{0, {0, 0, 0}}, {1.0f, {12, 0, 0}}, {1.45f, {-10, 0, 0}}, {2.3f, {0, 0, 0}}})
       .Keys("RightUpperArm", {{0, {0, 0, 6}},
-                              {0.6f, {-170, 0, 10}},
-                              {0.8f, {-35, 0, 5}},
-                              {1.0f, {-35, 0, 5}},
-                              {1.4f, {0, 0, 6}}})
+                              {0.35f, {-40, 0, 20}},
+                              {1.0f, {-165, 0, 12}},
+                              {1.1f, {-172, 0, 10}},
+                              {1.2f, {-164, 0, 12}},
+                              {1.25f, {-170, 0, 10}},
+                              {1.45f, {-30, 0, 5}},
+                              {1.8f, {-30, 0, 5}},
+                              {2.3f, {0, 0, 6}}})
       .Keys("LeftUpperArm", {{0, {0, 0, -6}},
-                             {0.6f, {-170, 0, -10}},
-                             {0.8f, {-35, 0, -5}},
-                             {1.0f, {-35, 0, -5}},
-                             {1.4f, {0, 0, -6}}})
+                             {0.35f, {-40, 0, -20}},
+                             {1.0f, {-165, 0, -12}},
+                             {1.1f, {-172, 0, -10}},
+                             {1.2f, {-164, 0, -12}},
+                             {1.25f, {-170, 0, -10}},
+                             {1.45f, {-30, 0, -5}},
+                             {1.8f, {-30, 0, -5}},
+                             {2.3f, {0, 0, -6}}})
       .Keys("RightLowerArm",
-            {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
+            {{0, {-10, 0, 0}}, {1.0f, {-35, 0, 0}}, {1.45f, {0, 0, 0}}, {2.3f, {-10, 0, 0}}})
       .Keys("LeftLowerArm",
-            {{0, {-10, 0, 0}}, {0.6f, {-30, 0, 0}}, {0.8f, {0, 0, 0}}, {1.4f, {-10, 0, 0}}})
+            {{0, {-10, 0, 0}}, {1.0f, {-35, 0, 0}}, {1.45f, {0, 0, 0}}, {2.3f, {-10, 0, 0}}})
+      .Keys("RightUpperLeg",
+            {{0, {0, 0, 0}}, {1.0f, {-12, 0, 0}}, {1.45f, {-28, 0, 0}}, {2.3f, {0, 0, 0}}})
+      .Keys("LeftUpperLeg",
+            {{0, {0, 0, 0}}, {1.0f, {8, 0, 0}}, {1.45f, {18, 0, 0}}, {2.3f, {0, 0, 0}}})
+      .Keys("LeftLowerLeg",
+            {{0, {0, 0, 0}}, {1.0f, {15, 0, 0}}, {1.45f, {30, 0, 0}}, {2.3f, {0, 0, 0}}})
       .Done();
   return h.model;
 }
@@ -419,6 +433,7 @@ int main(int argc, char** argv) {
   WriteOrDie(Hero(), dir / "hero.gltf", failures);
   WriteOrDie(Enemy(), dir / "enemy.gltf", failures);
   WriteOrDie(Boss(), dir / "boss.gltf", failures);
+  if (!WriteBossParts(dir)) ++failures;
   const SwordLook swords[] = {
       {"SwordBasic",
        {0.78f, 0.8f, 0.85f, 1},

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
+from boss_levels import LEVELS as BOSS_LEVELS  # noqa: E402
 
 INVENTORY = "data/inventory.json"
 SWORDS = [
@@ -301,7 +302,8 @@ def level_scene(number, layout):
         z, y = layout["enemies"][0]
         objects.append(sign("TargetSign", z, y + 2.9))
     objects.append(canvas(layout))
-    return {"name": layout["name"], "objects": objects}
+    scene = {"name": layout["name"], "objects": objects}
+    return layout["dress"](scene, layout) if "dress" in layout else scene
 
 
 # z runs across the screen, y up; platforms are (z0, z1, top).
@@ -321,7 +323,7 @@ LEVELS = [
      "props": [("crate", 0.2, 0.5), ("barrel", -5.2, 3.5), ("crate", 2.8, 5.5), ("crystal", -2.3, 8.4)],
      "enemies": [(-2.5, 0), (3, 0), (-3, 3), (5, 5), (0, 8)],
      "deathZones": [(-40, 40, -10)]},
-]
+] + BOSS_LEVELS
 
 
 def start_scene():

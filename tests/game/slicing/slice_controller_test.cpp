@@ -188,11 +188,31 @@ TEST_F(SliceControllerTest, OnABossLevelTheSourceStaysAndTheHalvesAreHiddenAndKi
     EXPECT_FALSE(half->ActiveSelf());
     EXPECT_TRUE(half->GetComponent<engine::Rigidbody>()->isKinematic);
   }
-  // The same source splits again on the next frame: two more hidden halves, and points again.
-  const float before = rank->TargetRankPoints();
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
-  EXPECT_EQ(Halves().size(), 4u);
-  EXPECT_FLOAT_EQ(rank->TargetRankPoints() - before, 20.0f);
+}
+
+// On a boss level the source stays in place, so without a memory of the dash it would be split
+// on every frame of it, adding two hidden halves and paying points and coins each time.
+TEST_F(SliceControllerTest, ABossLevelSplitsAGivenObjectOncePerDash) {
+  result->bossLevel = true;
+  engine::Ref<engine::Object> pillar = &MakeProp("Pillar", {0, 1, 0}, "Sliceable", kPropLayer);
+  engine::Ref<engine::Object> crate = &MakeProp("Crate", {0, 1, 0.3f}, "Sliceable", kPropLayer);
+  Frame();
+  const int coins = inventory->coins;
+  player->canCut = true;  // one dash of six frames
+  for (int i = 0; i < 6; ++i) Frame();
+  player->canCut = false;
+  Frame();
+  EXPECT_EQ(Halves().size(), 4u) << "each object split once, one per frame";
+  EXPECT_NEAR(rank->TargetRankPoints(), 40.0f, 1.0f) << "points for two splits, less the drain";
+  EXPECT_EQ(inventory->coins, coins + 10) << "coins for the two frames that cut";
+  EXPECT_TRUE(pillar && crate);
+
+  // The next dash may split them again.
+  player->canCut = true;
+  Frame();
+  player->canCut = false;
+  EXPECT_EQ(Halves().size(), 6u);
+  EXPECT_EQ(inventory->coins, coins + 15);
 }
 
 // The wait before the shrink is real time; the shrink itself is 2 s of game time.

@@ -1,0 +1,164 @@
+#include "game/enemies/boss_behavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/enemies/ragdoll_controller.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "game/ui/way_point.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/time/clock.h"
+#include "platform/time/tween.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+void BossBehavior::Awake() {
+  // Deliberately not the singleton's registration: the boss is found by search.
+  engine::World& world = GetWorld();
+  if (engine::Object* canvasObject = world.FindObject("EnemyCanvas"))
+    enemyCanvas = canvasObject->GetComponent<engine::ui::Canvas>();
+
+  engine::Object& self = GetObject();
+  _animator = self.GetComponent<engine::anim::Animator>();
+  _navMeshAgent = self.GetComponent<engine::NavAgent>();
+  _ragdollController = self.GetComponent<RagdollController>();
+
+  // Without the marker canvas or a marker template the boss fights on unmarked.
+  engine::Object* markerTemplate = enemyWaypointPrefab.Get();
+  engine::ui::Canvas* canvas = enemyCanvas.Get();
+  if (!markerTemplate || !canvas) return;
+  const engine::Transform& at = GetTransform();
+  engine::Object& marker =
+      world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
+  bossWaypoint = marker.GetComponent<engine::ui::Image>();
+  if (WayPoint* wayPoint = _wayPointManager()) {
+    wayPoint->img = bossWaypoint;
+    engine::Transform* label = marker.GetTransform().Child(0);
+    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+  }
+}
+
+WayPoint* BossBehavior::_wayPointManager() const { return GetObject().GetComponent<WayPoint>(); }
+
+void BossBehavior::Update() {
+  engine::NavAgent* agent = _navMeshAgent.Get();
+  if (!controlable) {
+    if (agent) agent->SetStopped(false);
+    enterCombat = false;
+    // The rest of this frame still runs once.
+    SetEnabled(false);
+  }
+
+  engine::Transform& self = GetTransform();
+  const glm::vec3 position = self.Position();
+  players = engine::physics::OverlapSphere(position, radius, playerLayer);
+  if (players.empty()) return;
+
+  const glm::vec3 target = players.front()->GetTransform().Position();
+  const float distance = glm::distance(target, position);
+  if (distance < CloseRange()) {
+    if (!enterCombat) {
+      if (agent) agent->SetStopped(true);
+      if (_animator) _animator->SetBool("Walk", false);
+      engine::StartRoutine(*this, EnterRangedCombat());
+    }
+    return;
+  }
+
+  PlayerInput* hero = PlayerInput::Instance();
+  if (!hero) return;
+  if (std::abs(position.y - hero->GetTransform().Position().y) < kChaseHeight) {
+    if (agent) {
+      agent->SetStopped(false);
+      const glm::vec3 next = agent->NextPosition();
+      agent->SetDestination(target);
+      // The agent decides the progress along the level; the boss stays in the hero's plane.
+      self.SetPosition({target.x, next.y, next.z});
+    }
+    if (_animator) _animator->SetBool("Walk", true);
+  } else {
+    if (agent) agent->SetStopped(true);
+    if (_animator) _animator->SetBool("Walk", false);
+  }
+}
+
+engine::Routine BossBehavior::EnterRangedCombat() {
+  enterCombat = true;
+  if (PlayerInput* hero = PlayerInput::Instance())
+    engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
+                                           kTurnSeconds, /*yawOnly=*/true, engine::TimeKind::Game);
+  attackAt_ = engine::Clock::Current().GameTime() + kWaitBeforeAttack;
+  co_await engine::WaitSeconds{kWaitBeforeAttack};
+  // A spent boss keeps closing in but never strikes; only the next cut ends it.
+  if (health > 0) Attack();
+  enterCombat = false;
+}
+
+void BossBehavior::Attack() {
+  if (_animator) _animator->SetTrigger("Attack");
+  const glm::vec3 normalPosition = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+  pending_.push_back({normalPosition, engine::Clock::Current().RealTime() + kStrikeDelay});
+  // Real time: the hero's slow-motion aim does not hold the blow back. Never cancelled, not
+  // even by the boss's death.
+  engine::TweenService::Current().DelayedCall(
+      kStrikeDelay, [this, normalPosition] { Strike(normalPosition); }, engine::TimeKind::Real,
+      this);
+}
+
+void BossBehavior::Strike(glm::vec3 normalPosition) {
+  if (!pending_.empty()) pending_.erase(pending_.begin());
+  hit = engine::physics::Raycast(normalPosition, GetTransform().Forward(), Reach(), playerLayer);
+  if (!hit) return;
+  if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
+}
+
+void BossBehavior::TakeDamage(int value) {
+  if (health >= 1) {
+    health -= value;
+    return;
+  }
+  // Every cut of a spent boss starts another death routine.
+  engine::StartRoutine(*this, KillDatBoy());
+}
+
+engine::Routine BossBehavior::KillDatBoy() {
+  if (deathParticles) deathParticles->Play();
+  if (_ragdollController) _ragdollController->ActivateRagdoll(false);
+  if (engine::Transform* first = GetTransform().Child(0)) first->GetObject().SetActive(false);
+  engine::Clock::Current().SetTimeScale(kDeathTimeScale);
+
+  const glm::vec3 centre = GetTransform().Position();
+  for (const engine::Ref<engine::Object>& part : bossParts) {
+    engine::Object* o = part.Get();
+    if (!o) continue;
+    o->SetActive(true);
+    if (auto* body = o->GetComponent<engine::Rigidbody>()) {
+      body->SetKinematic(false);
+      body->AddExplosionForce(kExplosionForce, centre, kExplosionRadius, 0.0f,
+                              engine::ForceMode::Force);
+    }
+  }
+  if (WayPoint* wayPoint = _wayPointManager())
+    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  if (_animator) _animator->SetEnabled(false);
+
+  co_await engine::WaitSeconds{kDeathSlowMotion};
+  controlable = false;
+  engine::Clock::Current().SetTimeScale(1.0f);
+  GetObject().tag = "Untagged";
+  engine::LogDebug("Killed: " + GetObject().name);
+}
+
+void BossBehavior::KillBoy() {
+  controlable = false;
+  GetObject().tag = "Untagged";
+  if (WayPoint* wayPoint = _wayPointManager())
+    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  if (_animator) _animator->SetEnabled(false);
+}
+
+}  // namespace game

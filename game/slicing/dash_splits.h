@@ -1,0 +1,35 @@
+#pragma once
+// The objects split during the current dash. A dash asks the slicer to cut on every frame it
+// lasts, and the next dash comes only after a cool-down, so a frame without a call ends the
+// dash. On boss levels a split leaves its source in place; without this memory the source would
+// be split again on every frame of the dash, each time adding two hidden halves and paying
+// coins and rank points.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+class DashSplits {
+ public:
+  /// Called at the start of every slice call with the frame counter.
+  void BeginCall(int64_t frame) {
+    if (frame > lastFrame_ + 1 || frame < lastFrame_) split_.clear();
+    lastFrame_ = frame;
+  }
+  bool Contains(const engine::Object& o) const {
+    return std::any_of(split_.begin(), split_.end(),
+                       [&o](const engine::Ref<engine::Object>& s) { return s.Get() == &o; });
+  }
+  void Add(engine::Object& o) { split_.emplace_back(&o); }
+
+ private:
+  std::vector<engine::Ref<engine::Object>> split_;
+  int64_t lastFrame_ = -2;
+};
+
+}  // namespace game

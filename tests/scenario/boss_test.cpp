@@ -1,0 +1,273 @@
+// The boss on the real boss levels: hit points lost per cut, the lethal cut, the staged death
+// and its slow motion, the strikes, and the win and its reward.
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/enemies/boss_behavior.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "game/rank/rank_master.h"
+#include "game_run.h"
+#include "platform/anim/animator.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/time/clock.h"
+#include "platform/ui/slider.h"
+
+namespace scenario {
+namespace {
+
+/// Build indices of the levels that hold a boss, read from the content itself.
+std::vector<int> BossLevels() {
+  const fs::path content = KESTRUNE_SOURCE_DIR "/content";
+  std::ifstream buildFile(content / "build.json");
+  const json build = json::parse(buildFile);
+  std::vector<int> out;
+  for (size_t i = 1; i < build["scenes"].size(); ++i) {
+    std::ifstream scene(content / build["scenes"][i].get<std::string>());
+    const std::string text((std::istreambuf_iterator<char>(scene)), {});
+    if (text.find("templates/boss.json") != std::string::npos) out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+class BossLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<int> levels = BossLevels();
+    ASSERT_GE(levels.size(), 2u) << "at least two boss levels";
+    run_ = std::make_unique<GameRun>(RunConfig{
+        .save = dir_.File("save.db"), .level = levels[0], .logLevel = engine::LogLevel::Debug});
+    ASSERT_TRUE(run_->WaitForLevel(levels[0]));
+    boss_ = run_->App().GetWorld().FindFirstExact<game::BossBehavior>();
+    ASSERT_NE(boss_, nullptr);
+    result_ = run_->Result();
+    ASSERT_TRUE(result_ && result_->bossLevel);
+    // Held still by the test, not by physics, so distances are exact.
+    run_->HeroBody()->SetKinematic(true);
+    FaceBoss();
+  }
+  void TearDown() override { run_.reset(); }
+
+  engine::Clock& Clock() { return run_->App().GetClock(); }
+  glm::vec3 BossAt() const { return boss_->GetTransform().Position(); }
+  /// The hero `dz` from the boss along the level (negative: on the boss's left) and `dy` up.
+  void PlaceHero(float dz, float dy = 0.0f) {
+    run_->Hero()->GetTransform().SetPosition(BossAt() + glm::vec3(0.0f, dy, dz));
+  }
+  void FaceBoss() {
+    const float yaw = BossAt().z >= run_->Hero()->GetTransform().Position().z ? 0.0f : 180.0f;
+    run_->Hero()->GetTransform().SetRotation(engine::QuatFromEuler({0.0f, yaw, 0.0f}));
+  }
+  /// One cut: the hero stands just before the boss and its slicer runs for one frame.
+  void Cut() {
+    PlaceHero(-1.0f);
+    FaceBoss();
+    game::PlayerInput* player = run_->Player();
+    player->canCut = true;
+    run_->Frame();
+    player->canCut = false;
+  }
+  bool Dying() const { return std::abs(run_->App().GetClock().TimeScale() - 0.2f) < 1e-6f; }
+  size_t Killed() const {
+    size_t n = 0;
+    for (const json& e : run_->Events("log"))
+      if (e["text"] == "Killed: " + boss_->GetObject().name) ++n;
+    return n;
+  }
+  engine::anim::Animator& Animator() {
+    return *boss_->GetObject().GetComponent<engine::anim::Animator>();
+  }
+
+  TempDir dir_;
+  std::unique_ptr<GameRun> run_;
+  game::BossBehavior* boss_ = nullptr;
+  game::ResultMaster* result_ = nullptr;
+};
+
+TEST_F(BossLevel, EachCutTakesTenHitPointsAndOnlyTheCutAfterTheyAreGoneKills) {
+  struct Case {
+    int health;
+    int lethalCut;
+  };
+  for (const Case c : {Case{30, 4}, Case{25, 4}, Case{0, 1}}) {
+    SCOPED_TRACE("health " + std::to_string(c.health));
+    boss_->health = c.health;
+    for (int cut = 1; cut < c.lethalCut; ++cut) {
+      Cut();
+      EXPECT_EQ(boss_->health, c.health - 10 * cut);
+      EXPECT_FALSE(Dying()) << "cut " << cut;
+    }
+    const size_t parts = boss_->bossParts.size();
+    Cut();
+    EXPECT_TRUE(Dying());
+    EXPECT_TRUE(boss_->controlable) << "dead only at the end of the slow motion";
+    EXPECT_EQ(boss_->bossParts.size(), parts + 2) << "the lethal cut splits the body in two";
+    // The next case starts from a living boss again.
+    run_.reset();
+    SetUp();
+  }
+}
+
+TEST_F(BossLevel, ABossWithNoHitPointsNeverStrikesButStillClosesIn) {
+  boss_->health = 0;
+  PlaceHero(-7.0f);  // inside the detection radius, outside close range
+  run_->Frame();
+  const float start = std::abs(BossAt().z - run_->Hero()->GetTransform().Position().z);
+  EXPECT_TRUE(Animator().GetBool("Walk"));
+  ASSERT_TRUE(run_->RunUntil([&] { return boss_->InCloseCombat(); }, 600)) << "never closed in";
+  EXPECT_LT(std::abs(BossAt().z - run_->Hero()->GetTransform().Position().z), start);
+  run_->Frames(300);  // longer than a wait and a strike
+  EXPECT_TRUE(boss_->PendingStrikes().empty());
+  EXPECT_FALSE(result_->endOfGame);
+  Cut();
+  EXPECT_TRUE(Dying());
+}
+
+TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
+  boss_->health = 0;
+  const std::vector<engine::Ref<engine::Object>> designerParts(boss_->bossParts.begin(),
+                                                               boss_->bossParts.end());
+  ASSERT_GE(designerParts.size(), 4u) << "armour to blow apart";
+  engine::Object& model = boss_->GetTransform().Child(0)->GetObject();
+  Cut();
+  const double cutAt = Clock().RealTime();
+  ASSERT_TRUE(Dying());
+  EXPECT_FALSE(model.ActiveSelf());
+  EXPECT_FALSE(result_->endOfGame) << "not at the lethal cut";
+  run_->Frames(15);  // a physics step comes every sixth frame at 0.2
+  for (const auto& part : boss_->bossParts) {
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(part->ActiveSelf());
+    auto* body = part->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+  }
+  for (const auto& part : designerParts)
+    EXPECT_GT(glm::length(part->GetComponent<engine::Rigidbody>()->Velocity()), 1.0f)
+        << part->name << " was not blown away";
+
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 300));
+  // 0.5 s of game time at 0.2 is 2.5 s of real time.
+  EXPECT_NEAR(Clock().RealTime() - cutAt, 2.5, 2.5 * kFrame);
+  EXPECT_STREQ(result_->ResultText(), "won");
+  EXPECT_FLOAT_EQ(Clock().TimeScale(), 1.0f);
+  EXPECT_FALSE(boss_->controlable);
+  EXPECT_EQ(boss_->GetObject().tag, "Untagged");
+  EXPECT_EQ(Killed(), 1u);
+}
+
+TEST_F(BossLevel, AStrikeDueBeforeTheLethalCutStillLandsAndLosesTheLevel) {
+  boss_->health = 10;
+  PlaceHero(-1.5f);  // close range, in reach
+  FaceBoss();
+  ASSERT_TRUE(run_->RunUntil([&] { return !boss_->PendingStrikes().empty(); }, 300));
+  const double due = boss_->PendingStrikes().front().dueRealTime;
+  EXPECT_NEAR(due - Clock().RealTime(), 1.5, 1e-6);
+  Cut();
+  Cut();  // lethal: slow motion, but the strike keeps real time
+  ASSERT_TRUE(Dying());
+  PlaceHero(-1.5f);
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 200));
+  EXPECT_NEAR(Clock().RealTime(), due, 1.5 * kFrame);
+  EXPECT_STREQ(result_->ResultText(), "lost");
+  run_->Frames(200);  // past the end of the slow motion
+  EXPECT_STREQ(result_->ResultText(), "lost");
+  EXPECT_TRUE(run_->Events("win").empty());
+}
+
+TEST_F(BossLevel, ASecondCutInTheSlowMotionStartsAnotherDeathAndTimeEndsAtFullSpeed) {
+  boss_->health = 0;
+  Cut();
+  run_->Frames(60);
+  ASSERT_TRUE(Dying());
+  // The ragdoll has taken the boss's capsule away, so the second cut comes the slicer's way.
+  boss_->TakeDamage(game::BossBehavior::kDamagePerCut);
+  ASSERT_TRUE(run_->RunUntil([&] { return Killed() == 2; }, 400));
+  run_->Frames(40);  // the win's own ease to full speed
+  EXPECT_FLOAT_EQ(Clock().TimeScale(), 1.0f);
+  EXPECT_EQ(run_->Events("win").size(), 1u);
+}
+
+TEST_F(BossLevel, TheBossChasesAndStrikesBeforeTheFirstTouch) {
+  ASSERT_FALSE(run_->Settings()->gameStarted);
+  PlaceHero(-8.0f);
+  FaceBoss();
+  const float start = std::abs(BossAt().z - run_->Hero()->GetTransform().Position().z);
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 900)) << "never struck";
+  EXPECT_LT(std::abs(BossAt().z - run_->Hero()->GetTransform().Position().z), start);
+  EXPECT_STREQ(result_->ResultText(), "lost");
+  EXPECT_FALSE(run_->Settings()->gameStarted);
+}
+
+TEST_F(BossLevel, CloseRangeAndTheHeightToleranceEndAtTheirEdges) {
+  const float quarter = boss_->CloseRange();
+  ASSERT_FLOAT_EQ(quarter, 12.0f * 0.25f) << "the level's boss radius changed";
+  struct Case {
+    const char* what;
+    float dz, dy;
+    bool walk, stopped, combat;
+  };
+  const Case cases[] = {
+      {"a height difference of exactly 1.25 holds", -6.0f, 1.25f, false, true, false},
+      {"just under 1.25 chases", -6.0f, 1.24f, true, false, false},
+      {"exactly a quarter of the radius is out of close range", -quarter, 0.0f, true, false, false},
+      {"just inside it starts close combat", -quarter + 0.01f, 0.0f, false, true, true},
+  };
+  engine::NavAgent* agent = boss_->_navMeshAgent.Get();
+  ASSERT_NE(agent, nullptr);
+  const glm::vec3 stand(0.0f, 0.0f, 5.0f);  // exact figures, so the edges are exact too
+  for (const Case& c : cases) {
+    boss_->GetTransform().SetPosition(stand);
+    PlaceHero(c.dz, c.dy);
+    run_->Frame();
+    EXPECT_EQ(Animator().GetBool("Walk"), c.walk) << c.what;
+    EXPECT_EQ(agent->IsStopped(), c.stopped) << c.what;
+    EXPECT_EQ(boss_->InCloseCombat(), c.combat) << c.what;
+  }
+}
+
+TEST_F(BossLevel, TheHealthBarFollowsTheHitPoints) {
+  game::ResultMaster& result = *result_;
+  engine::ui::Slider* bar = run_->App().GetWorld().FindFirst<engine::ui::Slider>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->maxValue, static_cast<float>(boss_->health));
+  EXPECT_FLOAT_EQ(bar->Value(), bar->maxValue);
+  const int start = boss_->health;
+  Cut();
+  Cut();
+  EXPECT_EQ(boss_->health, start - 20);
+  run_->Frames(30);  // the bar moves up to 100 per second
+  EXPECT_FLOAT_EQ(bar->Value(), static_cast<float>(start - 20));
+  EXPECT_FALSE(result.endOfGame);
+}
+
+TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
+  // The meter climbs to "A" first (its slow-motion burst must be over before the boss's own),
+  // then past 400 to "S".
+  game::RankMaster* rank = run_->Rank();
+  rank->RankPowerUp("Boss");
+  rank->RankPowerUp("Bullet");
+  run_->Frames(90);
+  rank->RankPowerUp("Boss");
+  rank->RankPowerUp("Boss");
+  run_->Frame();
+  ASSERT_EQ(rank->currentRank, 5);
+  ASSERT_EQ(result_->enemiesCount, 0);
+  boss_->health = 0;
+  Cut();
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 300));
+  std::vector<json> wins = run_->Events("win");
+  ASSERT_EQ(wins.size(), 1u);
+  EXPECT_EQ(wins[0]["rank"], 5);
+  EXPECT_EQ(wins[0]["reward"], 3500);
+}
+
+}  // namespace
+}  // namespace scenario
