@@ -31,7 +31,9 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
   EXPECT_EQ(report["level"]["endOfGame"], true);
   EXPECT_EQ(report["level"]["enemiesLeft"], 0);
   // A boss level is won by the boss's death alone.
-  if (!report["level"]["bossHealth"].is_null()) EXPECT_LE(report["level"]["bossHealth"], 0);
+  if (!report["level"]["bossHealth"].is_null()) {
+    EXPECT_LE(report["level"]["bossHealth"], 0);
+  }
   EXPECT_EQ(report["progress"]["currentLvl"], next);
   EXPECT_LT(report["realTime"].get<double>(), kSeconds) << "stopped by the clock, not by the end";
 
