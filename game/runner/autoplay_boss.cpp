@@ -14,9 +14,12 @@
 namespace game {
 namespace {
 
-// From the press to the end of the dash, and from there to the end of the next one. [real s]
-constexpr double kToLanding = 0.55;
-constexpr double kUntilNextLanding = 1.45;
+// From the press to the end of the dash, and from there to the end of the next one, at 60
+// frames per second; the aim itself takes a few frames, so slower frames stretch both. [real s]
+constexpr double kToLanding = 0.45;
+constexpr double kUntilNextLanding = 1.3;
+constexpr double kFramesToLanding = 6.0;
+constexpr double kFramesUntilNextLanding = 10.0;
 constexpr float kThroughBoss = 2.0f;  // land this far past the boss's centre [wu]
 constexpr float kReachMargin = 0.9f;  // hero radius and a little more [wu]
 constexpr float kHeroHeight = 1.8f;
@@ -71,7 +74,11 @@ BossPlan PlanBossSwipe(const PlayerInput& player, glm::vec2& aim) {
   const glm::vec3 hero = player.GetTransform().Position();
   const glm::vec3 at = boss->GetTransform().Position();
   const float reach = std::max(player.lineLength, 1e-3f);
-  const double now = engine::Clock::Current().RealTime();
+  const engine::Clock& clock = engine::Clock::Current();
+  const double now = clock.RealTime();
+  const double frame = clock.UnscaledDeltaTime();
+  const double toLanding = kToLanding + kFramesToLanding * frame;
+  const double untilNext = kUntilNextLanding + kFramesUntilNextLanding * frame;
   const std::vector<Threat> threats = Threats(*boss);
   const float toward = at.z >= hero.z ? 1.0f : -1.0f;
 
@@ -89,8 +96,7 @@ BossPlan PlanBossSwipe(const PlayerInput& player, glm::vec2& aim) {
     const glm::vec3 landing(hero.x, *ground, z);
     const glm::vec2 offset(landing.z - hero.z, landing.y - hero.y);
     if (glm::length(offset) > reach || glm::length(offset) < 0.5f) continue;
-    if (!SafeAt(landing, threats, now + kToLanding, now + kToLanding + kUntilNextLanding,
-                boss->Reach()))
+    if (!SafeAt(landing, threats, now + toLanding, now + toLanding + untilNext, boss->Reach()))
       continue;
     aim = offset / reach;
     return BossPlan::Aim;

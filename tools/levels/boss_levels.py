@@ -8,8 +8,9 @@ BOSS_TEMPLATE = "templates/boss.json"
 
 
 def health_bar():
-    """A wide bar under the rank meter; the fill's right anchor follows the boss's health."""
-    return element("BossHealth", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -262), size=(460, 64)),
+    """A wide bar along the bottom of the screen, clear of the rank meter and of the start
+    panel's title and button; the fill's right anchor follows the boss's health."""
+    return element("BossHealth", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(460, 64)),
                    children=[
                        label("Title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(460, 28)), "BOSS", 24,
                              [1, 0.82, 0.55, 1]),
