@@ -2,13 +2,14 @@
 // --autoplay --until-end` runs it, and the same run gives the same report twice.
 
 #include "game_run.h"
+#include "level_lookup.h"
 #include "platform/save/save_store.h"
 
 namespace scenario {
 namespace {
 
 constexpr double kSeconds = 60.0;
-constexpr int kLastLevel = 3;
+const int kLastLevel = SceneCount() - 1;
 
 class Autoplay : public ::testing::TestWithParam<int> {};
 
@@ -22,6 +23,8 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
   EXPECT_EQ(report["level"]["result"], "won") << report["level"].dump();
   EXPECT_EQ(report["level"]["endOfGame"], true);
   EXPECT_EQ(report["level"]["enemiesLeft"], 0);
+  // Every chest cut: a bonus level was won by its chests, before the countdown ran out.
+  EXPECT_EQ(report["level"]["chestsLeft"], 0);
   EXPECT_EQ(report["progress"]["currentLvl"], next);
   EXPECT_LT(report["realTime"].get<double>(), kSeconds) << "stopped by the clock, not by the end";
 

@@ -40,8 +40,8 @@ Model Chest() {
   Primitive& wood = m.primitives[0];
   Primitive& iron = m.primitives[1];
   Primitive& gold = m.primitives[2];
-  wood = {"ChestWood", {0.55f, 0.32f, 0.15f, 1}, {}, {}, {}, {}};
-  iron = {"ChestIron", {0.25f, 0.25f, 0.28f, 1}, {}, {}, {}, {}};
+  wood = {"ChestWood", {0.74f, 0.47f, 0.22f, 1}, {}, {}, {}, {}};
+  iron = {"ChestIron", {0.32f, 0.32f, 0.36f, 1}, {}, {}, {}, {}};
   gold = {"ChestGold", {1.0f, 0.8f, 0.2f, 1}, {}, {}, {}, {}};
 
   // Body: 0.8 deep (x), 1.2 wide (z), 0.9 high, so a dash along the ground cuts through its

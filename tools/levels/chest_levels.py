@@ -13,7 +13,7 @@ from ui import element, image, label, rect
 CHAIN_LOST_TITLE = "CHAIN BROKEN"
 
 LAYOUTS = [
-    {"name": "Bonus - Gold Rush", "hero": (-8, 0), "bonus": True, "timeLimit": 25,
+    {"name": "Bonus - Gold Rush", "hero": (-8, 0), "bonus": True, "timeLimit": 18,
      "platforms": [(-11, 14, 0), (-1.5, 2.5, 2.5), (6, 10, 3)],
      "props": [("barrel", -6, 0.5)],
      "enemies": [],
@@ -24,7 +24,7 @@ LAYOUTS = [
      "props": [("crate", 6, 0.5)],
      "enemies": [(-2, 0), (3.2, 2.5), (8.5, 0)],
      "deathZones": [(-40, 40, -10)]},
-    {"name": "Bonus - Treasure Cliffs", "hero": (-9, 0), "bonus": True, "timeLimit": 20,
+    {"name": "Bonus - Treasure Cliffs", "hero": (-9, 0), "bonus": True, "timeLimit": 15,
      "platforms": [(-12, -5, 0), (-2, 4, 1.5), (7, 11, 3.5), (14, 19, 1)],
      "enemies": [],
      "chests": [(-6.5, 0), (-0.3, 1.5), (2.4, 1.5), (9, 3.5), (16.5, 1)],
@@ -33,7 +33,7 @@ LAYOUTS = [
      "platforms": [(-10, -3, 0), (-1, 3, 2), (5, 9, 4), (11, 16, 1.5)],
      "props": [("crystal", 12.5, 1.9)],
      "enemies": [(-4.5, 0), (1, 2), (7.5, 4), (14, 1.5)],
-     "chests": [(4.2, 3.1)],
+     "chests": [(4.2, 3.0)],
      "chestSupport": [(3.7, 4.7, 3.0)],
      "deathZones": [(-40, 40, -10)]},
 ]
