@@ -145,9 +145,9 @@ engine::Routine AlternateController::ChainOfCuts() {
   co_await engine::WaitSeconds{kWindUp};
   if (anim) anim->SetSpeed(1.0f);
   SetSpinZone(false);
-  for (i = 0; i < static_cast<int>(checkpoints.size()); ++i) {
+  for (hop_ = 0; hop_ < static_cast<int>(checkpoints.size()); ++hop_) {
     engine::Object* hero = character.Get();
-    engine::Object* checkpoint = checkpoints[i].Get();
+    engine::Object* checkpoint = checkpoints[hop_].Get();
     if (!hero) break;
     hopping_ = true;
     if (rb) rb->SetKinematic(true);
@@ -159,10 +159,10 @@ engine::Routine AlternateController::ChainOfCuts() {
       engine::TweenOptions options;
       options.onComplete = [this] {
         engine::Clock::Current().SetTimeScale(kBeatTimeScale);
-        if (i < static_cast<int>(checkpoints.size()))
-          if (engine::Object* reached = checkpoints[i].Get()) reached->SetActive(false);
-        if (i > 0 && i - 1 < static_cast<int>(lines.size()))
-          if (engine::LineRenderer* segment = lines[i - 1].Get())
+        if (hop_ < static_cast<int>(checkpoints.size()))
+          if (engine::Object* reached = checkpoints[hop_].Get()) reached->SetActive(false);
+        if (hop_ > 0 && hop_ - 1 < static_cast<int>(lines.size()))
+          if (engine::LineRenderer* segment = lines[hop_ - 1].Get())
             segment->GetObject().SetActive(false);
         if (rb) rb->SetKinematic(false);
       };

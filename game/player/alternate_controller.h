@@ -83,7 +83,7 @@ class AlternateController : public Singleton<AlternateController> {
   void SetSpinZone(bool on);
 
   engine::Ref<SliceController> slicer_;
-  int i = 0;  // the hop in progress, shared with the leap's completion callback
+  int hop_ = 0;  // the hop in progress, shared with the leap's completion callback
   bool hopping_ = false;
   bool chainStarted_ = false;
   bool chainDone_ = false;
