@@ -1,3 +1,4 @@
+#include "game/economy/chest_behavior.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
@@ -74,6 +75,17 @@ void RegisterEconomyTypes() {
       .Method("Buy", &Slot::BuyPressed)
       .Method("BuyPressed", &Slot::BuyPressed)
       .Method("Equip", &Slot::Equip)
+      .Register();
+  engine::TypeBuilder<ChestBehavior>(
+      "ChestBehavior",
+      "A treasure chest, on the parent of a child tagged \"Chest\" that carries the collider and "
+      "the mesh (the child is what a cut splits). A cut bursts the coins; on an ordinary level it "
+      "pays 200 at once, on a bonus level the win pays 200 for every chest and each standing chest "
+      "shows an off-screen marker (put a WayPoint on the same object).")
+      .Field("coinParticles", &ChestBehavior::coinParticles, "The burst of coins, played by a cut.")
+      .Field("chestWaypointPrefab", &ChestBehavior::chestWaypointPrefab,
+             "Marker template: an image whose first child has the distance label.")
+      .Method("GoldExplosion", &ChestBehavior::GoldExplosion)
       .Register();
 }
 

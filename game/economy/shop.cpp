@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -69,7 +70,10 @@ void Shop::ChangeSword() {
 
 void Shop::EnsureSocket() {
   if (_swordPlace) return;
-  if (PlayerInput* player = PlayerInput::Instance()) _swordPlace = player->swordPlace;
+  if (PlayerInput* player = PlayerInput::Instance())
+    _swordPlace = player->swordPlace;
+  else if (AlternateController* chain = AlternateController::Instance())
+    _swordPlace = chain->swordPlace;  // chain-of-cuts levels have no PlayerInput
 }
 
 void Slot::Start() {

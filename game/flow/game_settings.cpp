@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/economy/chest_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/player/joystick_screen.h"
@@ -38,11 +39,12 @@ void GameSettings::Awake() {
   engine::World& world = GetWorld();
   enemies.clear();
   for (EnemyBehavior* enemy : world.FindAll<EnemyBehavior>()) enemies.emplace_back(enemy);
-  // `_chestBehavior` and the chest count join with the treasure chests.
+  _chestBehavior.clear();
+  for (ChestBehavior* chest : world.FindAll<ChestBehavior>()) _chestBehavior.emplace_back(chest);
 
   if (ResultMaster* result = ResultMaster::Instance()) {
     result->enemiesCount = static_cast<int>(enemies.size());
-    result->chestCount = 0;
+    result->chestCount = static_cast<int>(_chestBehavior.size());
   }
   for (const engine::Ref<EnemyBehavior>& enemy : enemies)
     if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(false);
@@ -93,7 +95,8 @@ void GameSettings::HideCanvasGroup() {
   screen->Animation();
   for (const engine::Ref<EnemyBehavior>& enemy : enemies)
     if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(true);
-  // Chests are switched on after the enemies once they exist.
+  for (const engine::Ref<ChestBehavior>& chest : _chestBehavior)
+    if (ChestBehavior* c = chest.Get()) c->GetObject().SetActive(true);
 }
 
 bool GameSettings::IsPointerOverCameraControl() {

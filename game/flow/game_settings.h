@@ -12,14 +12,15 @@ namespace game {
 
 class PanelAnimator;
 class EnemyBehavior;
+class ChestBehavior;
 class JoystickScreen;
 
 class GameSettings : public Singleton<GameSettings> {
  public:
   bool gameStarted = false;
-  engine::Ref<PanelAnimator> startScreen;           // the start panel
-  std::vector<engine::Ref<EnemyBehavior>> enemies;  // every active enemy at creation
-  // `_chestBehavior` joins with the treasure chests.
+  engine::Ref<PanelAnimator> startScreen;                  // the start panel
+  std::vector<engine::Ref<EnemyBehavior>> enemies;         // every active enemy at creation
+  std::vector<engine::Ref<ChestBehavior>> _chestBehavior;  // every active chest at creation
   engine::Ref<JoystickScreen> _joystickScreen;
 
   void Awake() override;  // its own creation step: found by search only

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/economy/chest_behavior.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/enemies/enemy_behavior.h"
@@ -51,8 +52,9 @@ void HideAimLine() {
 
 void ResultMaster::Start() {
   enemies = ActiveEnemies();
-  // `chests` (every active chest) joins with the chests.
   if (bossLevel) FillBossHealthBar(bossHealthBar.Get());
+  chests.clear();
+  for (ChestBehavior* chest : GetWorld().FindAll<ChestBehavior>()) chests.emplace_back(chest);
 
   if (engine::ui::Image* icon = countIcon.Get())
     icon->SetSprite(enemiesCount <= 0 ? chestSprite : enemySprite);
@@ -78,8 +80,7 @@ void ResultMaster::Update() {
     label->SetText("Remain: " + std::to_string(timeLimit - wholeSeconds) + " seconds");
 
   if (engine::ui::Text* label = countToWinLabel.Get()) {
-    // No chest lists yet: a bonus level shows its chest total.
-    int left = bonusLevel ? chestCount
+    int left = bonusLevel ? (chests.empty() ? chestCount : static_cast<int>(chests.size()))
                           : (enemies.empty() ? enemiesCount : static_cast<int>(enemies.size()));
     label->SetText(endOfGame ? "0" : std::to_string(left));
   }
@@ -98,11 +99,15 @@ void ResultMaster::Update() {
     wholeSeconds = static_cast<int>(timer);
     if (timeLimit - wholeSeconds <= kTimerWarningSeconds)
       if (engine::ui::Text* label = timerLabel.Get()) label->color = kTimerWarningColour;
-    // The countdown's win needs chests left standing; it joins with the chests.
+    // Time never loses a bonus level: the end of the countdown wins it with chests left. Only
+    // the whole second itself counts; a frame that jumps past it ends nothing.
+    if (wholeSeconds == timeLimit && !chests.empty()) {
+      Win();
+      endOfGame = true;
+    }
   }
 
-  // A bonus level's chest list is empty until chests exist, so it wins like an empty level.
-  bool cleared = bonusLevel || enemies.empty();
+  bool cleared = bonusLevel ? chests.empty() : enemies.empty();
   if (cleared && !bossLevel && !endOfGame && started) {
     Win();
     endOfGame = true;
@@ -199,6 +204,12 @@ void ResultMaster::RemoveEnemy(const EnemyBehavior* enemy) {
   auto it = std::find_if(enemies.begin(), enemies.end(),
                          [enemy](const engine::Ref<EnemyBehavior>& e) { return e.Get() == enemy; });
   if (it != enemies.end()) enemies.erase(it);
+}
+
+void ResultMaster::RemoveChest(const ChestBehavior* chest) {
+  auto it = std::find_if(chests.begin(), chests.end(),
+                         [chest](const engine::Ref<ChestBehavior>& c) { return c.Get() == chest; });
+  if (it != chests.end()) chests.erase(it);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// Decides when a level is over and what it pays: keeps the list of living enemies, shows how
-// many remain, declares the win (reward counted up on the win panel, credited at once, next
-// level stored) and takes the loss from the hazards.
+// Decides when a level is over and what it pays: keeps the lists of living enemies and unbroken
+// chests, shows how many remain, runs the bonus countdown, declares the win (reward counted up on
+// the win panel, credited at once, next level stored) and takes the loss from the hazards.
 
 #include <vector>
 
@@ -16,6 +16,7 @@
 namespace game {
 
 class EnemyBehavior;
+class ChestBehavior;
 
 class ResultMaster : public Singleton<ResultMaster> {
  public:
@@ -36,7 +37,7 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::ui::Slider> bossHealthBar;
 
   std::vector<engine::Ref<EnemyBehavior>> enemies;  // living enemies
-  // `chests` joins with the treasure chests.
+  std::vector<engine::Ref<ChestBehavior>> chests;   // unbroken chests
   int enemiesCount = 0;  // enemies in the level at creation; never decreases
   int chestCount = 0;    // chests in the level at creation; never decreases
   bool bonusLevel = false;
@@ -56,6 +57,8 @@ class ResultMaster : public Singleton<ResultMaster> {
 
   /// Removes an enemy from the living list (by reference; an absent one changes nothing).
   void RemoveEnemy(const EnemyBehavior* enemy);
+  /// Removes a chest from the unbroken list (by reference; an absent one changes nothing).
+  void RemoveChest(const ChestBehavior* chest);
   /// "won", "lost" or "playing", for the run report.
   const char* ResultText() const { return result_; }
 

@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "game/player/alternate_controller.h"
 #include "game/player/camera_zoom.h"
 #include "game/player/joystick_screen.h"
 #include "game/player/player_input.h"
@@ -38,6 +39,52 @@ void RegisterPlayerTypes() {
              "Full-screen overlay faded in while aiming (alpha only).")
       .Method("PauseCut", &PlayerInput::PauseCut)
       .Method("DelayedCut", &PlayerInput::DelayedCut)
+      .Register();
+
+  engine::TypeBuilder<AlternateController>(
+      "AlternateController",
+      "Chain-of-cuts levels, instead of PlayerInput, on the aim anchor (start it at the hero). "
+      "Each swipe moves the anchor to the release point and drops a checkpoint; the last lunge "
+      "starts the chain: a 4 s wind-up, then a leap to 1 unit above each checkpoint in order with "
+      "a slow-motion beat and an \"Attack\". From the first leap on, while the cut is live, the "
+      "hero's SliceController cuts what its cut plane touches; a level not won 1 s after the "
+      "chain is lost. The hero needs an Animator (\"isGrounded\", \"Cut\", \"Attack\"; the Cut "
+      "clip's events reach PlayerAnimationEvents), a Rigidbody and a SliceController.")
+      .Field("line", &AlternateController::line,
+             "Aim line, 2 points, shown while the finger is down.")
+      .Field("linePrefab", &AlternateController::linePrefab,
+             "Template of the segment drawn between consecutive checkpoints.")
+      .Field("cm_Virtual", &AlternateController::cm_Virtual,
+             "The chain camera; switched on with the last lunge.")
+      .Field("lineDepth", &AlternateController::lineDepth,
+             "Camera distance of the aim line's far end. [> 0] [wu]")
+      .Field("character", &AlternateController::character, "The hero that leaps along the chain.")
+      .Field("checkpoints", &AlternateController::checkpoints,
+             "Checkpoints placed in advance (travelled first); each lunge adds one.")
+      .Field("checkGround", &AlternateController::checkGround, "Centre of the ground probe.")
+      .Field("groundLayer", &AlternateController::groundLayer, "Layers that count as ground.")
+      .Field("sliceLayer", &AlternateController::sliceLayer,
+             "Layers searched for hit effects and cut by the chain.")
+      .Field("checkRadius", &AlternateController::checkRadius,
+             "Radius of the ground probe. [> 0] [wu]")
+      .Field("hitPrefab", &AlternateController::hitPrefab,
+             "Template: burst made on a \"Sliceable\" collider the live cut touches.")
+      .Field("spinZone", &AlternateController::spinZone,
+             "Wind-up effect in the scene, shown from the last lunge to the first leap.")
+      .Field("shapePrefab", &AlternateController::shapePrefab, "Template of the checkpoint marker.")
+      .Field("swordLungeCount", &AlternateController::swordLungeCount,
+             "Lunges the level gives; 0 ignores all input. [>= 0]")
+      .Field("swordPlace", &AlternateController::swordPlace,
+             "Hand socket where the shop mounts the sword in hand.")
+      .Register();
+  engine::TypeBuilder<PlayerAnimationEvents>(
+      "PlayerAnimationEvents",
+      "On the chain hero (with its Animator): the Cut clip's PauseCut freezes the pose, its "
+      "DelayedCut makes the chain's cut live.")
+      .Field("AlternateController", &PlayerAnimationEvents::AlternateController,
+             "The chain-of-cuts controller.")
+      .Method("PauseCut", &PlayerAnimationEvents::PauseCut)
+      .Method("DelayedCut", &PlayerAnimationEvents::DelayedCut)
       .Register();
 
   engine::TypeBuilder<CameraZoom>(

@@ -8,6 +8,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/runner/autoplay_boss.h"
+#include "game/runner/autoplay_chain.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
@@ -28,6 +29,7 @@ void Autoplayer::Install() {
   if (world.FindFirstExact<Autoplayer>()) return;
   engine::Object& o = world.CreateObject("Autoplayer");
   o.AddComponent<Autoplayer>();
+  o.AddComponent<ChainAutoplayer>();  // chain-of-cuts levels
   world.DontDestroyOnLoad(o);
 }
 

@@ -24,8 +24,8 @@ void InstallReportProviders() {
     return {{"endOfGame", result->endOfGame},
             {"result", result->ResultText()},
             {"enemiesLeft", result->enemies.size()},
-            // Chests and the boss arrive with the bonus and boss levels.
-            {"chestsLeft", 0},
+            {"chestsLeft", result->chests.size()},
+            // The boss arrives with the boss levels.
             {"rank", rank ? rank->currentRank : 0},
             {"bossHealth", BossHealth(*result)}};
   });

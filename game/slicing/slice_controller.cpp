@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/economy/chest_behavior.h"
 #include "game/enemies/boss_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"
@@ -79,8 +80,10 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
     return ok;
   }
   if (tag == "Chest") {
-    // The parent's ChestBehavior bursts into coins here (GoldExplosion) once chests exist, before
-    // the split and whatever its outcome.
+    // The burst comes before the split and whatever its outcome.
+    if (engine::Transform* parent = hit.GetTransform().Parent())
+      if (ChestBehavior* chest = parent->GetObject().GetComponent<ChestBehavior>())
+        chest->GoldExplosion();
     return CreateHull(hit);
   }
   if (tag == "Boss") {

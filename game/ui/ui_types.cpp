@@ -1,5 +1,7 @@
 #include "game/game_types.h"
+#include "game/player/alternate_controller.h"
 #include "game/ui/billboards.h"
+#include "game/ui/hud.h"
 #include "game/ui/panel_animator.h"
 #include "game/ui/tutorial_finger.h"
 #include "game/ui/way_point.h"
@@ -8,6 +10,10 @@
 namespace game {
 
 void RegisterUiTypes() {
+  engine::TypeBuilder<HUD>("HUD", "Chain-of-cuts levels: shows the lunges left in its label.")
+      .Field("label", &HUD::label, "The label that shows the count.")
+      .Field("AlternateController", &HUD::AlternateController, "The chain-of-cuts controller.")
+      .Register();
   engine::TypeBuilder<PanelAnimator>(
       "PanelAnimator",
       "Brings a panel on or off screen: fade in while sliding to place (0 Appearing), slide in "

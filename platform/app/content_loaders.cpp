@@ -9,6 +9,7 @@
 #include "platform/core/material.h"
 #include "platform/core/mesh.h"
 #include "platform/core/type_registry.h"
+#include "platform/render/overlay.h"
 #include "platform/render/primitives.h"
 #include "platform/ui/content_path.h"
 
@@ -72,6 +73,8 @@ Object* ImportModelTemplate(const std::string& id, World& world, ContentError& e
 void RegisterContentLoaders() {
   // Sprites and fonts are content ids too.
   ui::SetContentPathResolver([](const std::string& id) { return content::PathOf(id); });
+  // Particle sprites name their PNG by content id as well.
+  textures::SetPathResolver([](const std::string& id) { return content::PathOf(id); });
   RegisterTypeName(typeid(Mesh), "Mesh");
   RegisterTypeName(typeid(Material), "Material");
   RegisterTypeName(typeid(anim::AnimatorController), "AnimatorController");

@@ -14,6 +14,7 @@ struct Store {
   std::vector<TextureImage> images;
   std::map<std::string, TextureId> byPath;
   std::string root;
+  std::function<std::string(const std::string&)> resolve;
   Store() {
     TextureImage white;
     white.width = white.height = 1;
@@ -32,12 +33,16 @@ Store& GetStore() {
 }  // namespace
 
 void SetSearchRoot(std::string root) { GetStore().root = std::move(root); }
+void SetPathResolver(std::function<std::string(const std::string&)> resolve) {
+  GetStore().resolve = std::move(resolve);
+}
 
 TextureId LoadPng(const std::string& path) {
   Store& store = GetStore();
   if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
   std::string file = path;
   std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && store.resolve) file = store.resolve(path);
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();

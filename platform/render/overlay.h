@@ -4,6 +4,7 @@
 // here; the GL renderer uploads them on first use, the headless run never does.
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ void Update(TextureId id, std::vector<uint8_t> rgba);
 const TextureImage* Get(TextureId id);
 /// Folder that relative PNG paths are also looked up in (the content folder).
 void SetSearchRoot(std::string root);
+/// Maps a path that is no file to one (a content id to its file); tried before the search root.
+void SetPathResolver(std::function<std::string(const std::string&)> resolve);
 }  // namespace textures
 
 }  // namespace engine

@@ -4,19 +4,14 @@
 #include <fstream>
 
 #include "game_run.h"
+#include "level_lookup.h"
 #include "platform/save/save_store.h"
 
 namespace scenario {
 namespace {
 
 constexpr double kSeconds = 60.0;
-
-/// The last build index: every scene of the build after the start scene is a level.
-int LastLevel() {
-  std::ifstream build(KESTRUNE_SOURCE_DIR "/content/build.json");
-  return static_cast<int>(json::parse(build)["scenes"].size()) - 1;
-}
-const int kLastLevel = LastLevel();
+const int kLastLevel = SceneCount() - 1;
 
 class Autoplay : public ::testing::TestWithParam<int> {};
 
@@ -34,6 +29,8 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
   if (!report["level"]["bossHealth"].is_null()) {
     EXPECT_LE(report["level"]["bossHealth"], 0);
   }
+  // Every chest cut: a bonus level was won by its chests, before the countdown ran out.
+  EXPECT_EQ(report["level"]["chestsLeft"], 0);
   EXPECT_EQ(report["progress"]["currentLvl"], next);
   EXPECT_LT(report["realTime"].get<double>(), kSeconds) << "stopped by the clock, not by the end";
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/transform.h"
 #include "tools/chargen/boss_parts.h"
+#include "tools/chargen/chest_model.h"
 #include "tools/chargen/gltf_writer.h"
 
 namespace chargen {
@@ -276,6 +277,12 @@ Model Hero() {
       .Keys("LeftLowerLeg",
             {{0, {0, 0, 0}}, {0.25f, {30, 0, 0}}, {0.35f, {40, 0, 0}}, {0.6f, {0, 0, 0}}})
       .Done();
+  // Slash: the chain's attack at each checkpoint, a strike from the wind-up with no events.
+  ClipBuilder(h, "Slash")
+      .Keys("Spine", {{0, {-5, -30, 0}}, {0.1f, {10, 35, 0}}, {0.35f, {0, 0, 0}}})
+      .Keys("RightUpperArm", {{0, {-160, 0, 25}}, {0.1f, {-40, 0, -15}}, {0.35f, {0, 0, 6}}})
+      .Keys("RightLowerArm", {{0, {-60, 0, 0}}, {0.1f, {-5, 0, 0}}, {0.35f, {-10, 0, 0}}})
+      .Done();
   ClipBuilder(h, "Falling")
       .Keys("RightUpperArm", {{0, {0, 0, 120}}, {0.4f, {0, 0, 100}}, {0.8f, {0, 0, 120}}})
       .Keys("LeftUpperArm", {{0, {0, 0, -120}}, {0.4f, {0, 0, -100}}, {0.8f, {0, 0, -120}}})
@@ -434,6 +441,7 @@ int main(int argc, char** argv) {
   WriteOrDie(Enemy(), dir / "enemy.gltf", failures);
   WriteOrDie(Boss(), dir / "boss.gltf", failures);
   if (!WriteBossParts(dir)) ++failures;
+  WriteOrDie(Chest(), dir / "chest.gltf", failures);
   const SwordLook swords[] = {
       {"SwordBasic",
        {0.78f, 0.8f, 0.85f, 1},

@@ -365,6 +365,7 @@ def main():
         rel = "scenes/level%d.json" % (i + 1)
         write(root, rel, level_scene(i + 1, layout))
         scenes.append(rel)
+    __import__("chest_levels").append_levels(root, scenes, write)
     for rel, data in data_assets().items():
         write(root, rel, data)
     write(root, "build.json", {"scenes": scenes})

@@ -1,0 +1,56 @@
+#include "game/economy/chest_behavior.h"
+
+#include "game/economy/shop.h"
+#include "game/flow/result_master.h"
+#include "game/ui/way_point.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/text.h"
+
+namespace game {
+namespace {
+
+bool BonusLevel() {
+  const ResultMaster* result = ResultMaster::Instance();
+  return result && result->bonusLevel;
+}
+
+}  // namespace
+
+void ChestBehavior::Start() {
+  // Only a bonus level's chests are goals worth pointing at.
+  if (!BonusLevel()) return;
+  engine::World& world = GetWorld();
+  if (engine::Object* canvasObject = world.FindObject("EnemyCanvas"))
+    chestCanvas = canvasObject->GetComponent<engine::ui::Canvas>();
+  engine::Object* markerTemplate = chestWaypointPrefab.Get();
+  engine::ui::Canvas* canvas = chestCanvas.Get();
+  if (!markerTemplate || !canvas) {
+    engine::LogWarn("Chest '" + GetObject().name + "': no marker template or no \"EnemyCanvas\"");
+    return;
+  }
+  const engine::Transform& at = GetTransform();
+  engine::Object& marker =
+      world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
+  chestWaypoint = marker.GetComponent<engine::ui::Image>();
+
+  _wayPointManager = GetObject().GetComponent<WayPoint>();
+  if (WayPoint* wayPoint = _wayPointManager.Get()) {
+    wayPoint->img = chestWaypoint;
+    engine::Transform* label = marker.GetTransform().Child(0);
+    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+  }
+}
+
+void ChestBehavior::GoldExplosion() {
+  if (engine::ParticleSystem* coins = coinParticles.Get()) coins->Play();
+  const bool bonus = BonusLevel();
+  if (!bonus)
+    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoins);
+  if (ResultMaster* result = ResultMaster::Instance()) result->RemoveChest(this);
+  if (bonus)
+    if (WayPoint* wayPoint = _wayPointManager.Get())
+      if (engine::ui::Image* marker = wayPoint->img.Get()) marker->SetEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+// A treasure chest. Its body is a child tagged "Chest" that carries the collider; this
+// component and its WayPoint sit on the parent, which stays in the scene after the body is cut.
+// A cut bursts the coins and takes the chest off the result manager's list of unbroken chests;
+// an ordinary level pays 200 at once, a bonus level pays every chest with the win and shows
+// each standing chest with an off-screen marker until it is cut.
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace game {
+
+class WayPoint;
+
+class ChestBehavior : public engine::Component {
+ public:
+  /// Coins paid at once by a cut on an ordinary level (and by the win for each chest of a
+  /// bonus level).
+  static constexpr int kCoins = 200;
+
+  engine::Ref<engine::ParticleSystem> coinParticles;  // the burst of coins
+  /// Marker template: an image whose first child carries the distance label.
+  engine::Ref<engine::Object> chestWaypointPrefab;
+
+  void Start() override;
+  /// Called by the slicer for each cut of a "Chest" collider under this chest.
+  void GoldExplosion();
+
+  /// The marker made on a bonus level (null elsewhere).
+  engine::ui::Image* Marker() const { return chestWaypoint.Get(); }
+
+ private:
+  engine::Ref<engine::ui::Image> chestWaypoint;
+  engine::Ref<engine::ui::Canvas> chestCanvas;
+  engine::Ref<WayPoint> _wayPointManager;
+};
+
+}  // namespace game
