@@ -1,6 +1,11 @@
 // What a frame of the real game costs headless (null renderer, fixed 1/60 s frames):
-//  - a whole level played by the built-in player, from the first touch to 1 s after the win;
-//  - a dash through a crowd: a row of props hung on the aim line of level 1, cut one per frame.
+//  - a whole level played by the built-in player, from the first touch to 1 s after the win,
+//    with the interface laid out as a window would (interface:1) or skipped as headless runs
+//    do (interface:0). The first repetition starts cold (no font atlas, no content cached), as
+//    a player's first run does: its worst frame is cold_worst_ms;
+//  - a dash through a crowd: a row of props hung on the aim line of level 1, cut one per frame;
+//  - level 3 with 1, 10 and 20 times its enemies and props, the game started and left to run:
+//    a frame must cost at most that many times as much (no search over the whole world).
 // Each reports the median and the worst frame in milliseconds; level loading is not timed.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/game_types.h"
@@ -34,6 +40,7 @@
 #include "platform/run/launch_options.h"
 #include "platform/run/report.h"
 #include "platform/time/clock.h"
+#include "platform/ui/font.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 
@@ -47,7 +54,7 @@ constexpr int kHeight = 1170;
 /// One session of the game, as main() builds it, sitting in level `level`.
 class Session {
  public:
-  Session(int level, bool autoplay) {
+  Session(int level, bool autoplay, bool interface = true) {
     save_ = fs::temp_directory_path() / ("kestrune-bench-" + std::to_string(getpid()) + ".db");
     fs::remove(save_);
     engine::report::Clear();
@@ -65,6 +72,7 @@ class Session {
     engine::ContentError error;
     if (!engine::content::LoadProjectSettings(error)) return;
     systems_ = std::make_unique<engine::EngineSystems>(*app_, nullptr);
+    systems_->SetInterfaceWithoutWindow(interface);
     game::InstallReportProviders();
     std::string message;
     if (!app_->LoadStartScene(message)) return;
@@ -118,12 +126,18 @@ void ReportFrames(benchmark::State& state, std::vector<double> ms) {
 // A whole level won by the built-in player.
 void BM_AutoplayLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
+  const bool interface = state.range(1) != 0;
   std::vector<double> ms;
-  bool won = true;
+  double coldWorst = 0.0;
+  bool won = true, cold = true;
   for (auto _ : state) {
     state.PauseTiming();
+    if (cold) {
+      engine::content::ClearCaches();
+      engine::ui::ClearFontCache();
+    }
     {
-      Session session(level, /*autoplay=*/true);
+      Session session(level, /*autoplay=*/true, interface);
       if (!session.Ready()) {
         state.SkipWithError("the level did not load");
         return;
@@ -133,9 +147,11 @@ void BM_AutoplayLevel(benchmark::State& state) {
       engine::Clock& clock = session.App().GetClock();
       for (int frame = 0; frame < 60 * 60; ++frame) {
         ms.push_back(session.TimedFrame());
+        if (cold) coldWorst = std::max(coldWorst, ms.back());
         if (!endedAt && engine::report::LevelEnded()) endedAt = clock.GameTime();
         if (endedAt && clock.GameTime() >= *endedAt + 1.0) break;
       }
+      cold = false;
       game::ResultMaster* result = game::ResultMaster::Instance();
       won = won && result && std::string(result->ResultText()) == "won";
       state.PauseTiming();
@@ -143,9 +159,14 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (!won) state.SkipWithError("the built-in player did not win");
+  state.counters["cold_worst_ms"] = coldWorst;
   ReportFrames(state, std::move(ms));
 }
-BENCHMARK(BM_AutoplayLevel)->DenseRange(1, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayLevel)
+    ->ArgsProduct({{1, 2, 3}, {1, 0}})
+    ->ArgNames({"level", "interface"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The first slash of level 1 through a row of props hung on its aim line.
 void BM_DashThroughCrowd(benchmark::State& state) {
@@ -210,6 +231,46 @@ void BM_DashThroughCrowd(benchmark::State& state) {
   ReportFrames(state, std::move(dash));
 }
 BENCHMARK(BM_DashThroughCrowd)->Arg(12)->Arg(40)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Level 3 with its enemies and props copied `times` times over, side by side in depth, after
+// the first touch started the game; two seconds of play are timed.
+void BM_CrowdedLevel(benchmark::State& state) {
+  const int times = static_cast<int>(state.range(0));
+  std::vector<double> ms;
+  size_t components = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Session session(3, /*autoplay=*/false);
+    game::PlayerInput* player = game::PlayerInput::Instance();
+    if (!session.Ready() || !player) {
+      state.SkipWithError("level 3 did not load");
+      return;
+    }
+    // The first touch: press on the start panel and let go without aiming.
+    engine::Input& input = session.App().GetInput();
+    const glm::vec2 press(kWidth * 0.5f, kHeight * 0.4f);
+    input.PointerDown(press);
+    session.Frame();
+    input.PointerUp(press);
+    for (int i = 0; i < 30; ++i) session.Frame();
+    engine::World& world = session.App().GetWorld();
+    std::vector<engine::Object*> originals = world.FindObjectsWithTag("Sliceable");
+    for (game::EnemyBehavior* e : world.FindAll<game::EnemyBehavior>())
+      originals.push_back(&e->GetObject());
+    for (int copy = 1; copy < times; ++copy)
+      for (engine::Object* o : originals) {
+        engine::Transform& t = o->GetTransform();
+        world.Instantiate(*o, t.Position() + glm::vec3(2.5f * copy, 0.0f, 0.0f), t.Rotation());
+      }
+    for (int i = 0; i < 10; ++i) session.Frame();
+    components = world.ComponentCount();
+    state.ResumeTiming();
+    for (int i = 0; i < 120; ++i) ms.push_back(session.TimedFrame());
+  }
+  state.counters["components"] = static_cast<double>(components);
+  ReportFrames(state, std::move(ms));
+}
+BENCHMARK(BM_CrowdedLevel)->Arg(1)->Arg(10)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
-// Physics costs: one fixed step with many convex debris bodies on a level floor, the hulls of
-// the halves one dash makes, and one oriented overlap box among 500 bodies (the slicer asks
+// Physics costs: one fixed step with many convex debris bodies on a level floor (while they
+// fall, and over a whole minute of game time as the pile settles and falls asleep), the hulls
+// of the halves one dash makes, and one oriented overlap box among 500 bodies (the slicer asks
 // this every frame of a dash).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -35,7 +37,7 @@ struct DebrisScene {
   std::vector<MeshPtr> meshes;
   std::vector<Rigidbody*> bodies;
 
-  explicit DebrisScene(int count) {
+  explicit DebrisScene(int count, float sleepThreshold = Rigidbody::kDefaultSleepThreshold) {
     Object& floor = world.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
@@ -54,6 +56,7 @@ struct DebrisScene {
       mc->convex = true;
       bodies.push_back(o.AddComponent<Rigidbody>());
       bodies.back()->interpolation = RigidbodyInterpolation::Interpolate;
+      bodies.back()->sleepThreshold = sleepThreshold;
     }
     phys.SyncTransforms();
   }
@@ -81,6 +84,43 @@ BENCHMARK(BM_StepConvexDebris)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(150);
+
+// A minute of game time (3000 steps) of a pile of halves: how long until it sleeps and what a
+// step costs once settled (the mean of the last 10 s). Cases: the default sleep threshold (every
+// slow body stays awake), the threshold the game gives halves, and that plus halves that skip
+// contacts with each other (layer 9 told not to collide with itself).
+void BM_SettleDebrisForAMinute(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int mode = static_cast<int>(state.range(1));
+  physics::ResetLayerCollisions();
+  if (mode == 2) physics::SetLayerCollision(9, 9, false);
+  DebrisScene scene(count, mode == 0 ? Rigidbody::kDefaultSleepThreshold : 0.8f);
+  constexpr int kSteps = 3000, kSettledSteps = 500;
+  int step = 0;
+  double settledMs = 0.0, halfAsleepAt = -1.0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    scene.phys.Step(0.02f);
+    scene.phys.Interpolate(0.5f);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (++step > kSteps - kSettledSteps) settledMs += ms;
+    if (halfAsleepAt < 0.0 && step % 50 == 0) {
+      state.PauseTiming();
+      if (scene.Asleep() * 2 >= count) halfAsleepAt = step * 0.02;
+      state.ResumeTiming();
+    }
+  }
+  physics::ResetLayerCollisions();
+  state.counters["settled_ms"] = settledMs / kSettledSteps;
+  state.counters["asleep"] = scene.Asleep();
+  state.counters["half_asleep_s"] = halfAsleepAt;
+}
+BENCHMARK(BM_SettleDebrisForAMinute)
+    ->ArgsProduct({{500}, {0, 1, 2}})
+    ->ArgNames({"halves", "mode"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 
 void BM_OverlapBoxAmong500Bodies(benchmark::State& state) {
   DebrisScene scene(500);

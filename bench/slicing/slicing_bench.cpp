@@ -1,11 +1,15 @@
 // Split timings for spheres of 1k to 100k triangles and a baked character, against two
 // yardsticks on the same meshes and planes: CGAL's clip of a closed Surface_mesh (one half,
-// closed) and a plain copy of the vertex and index buffers (the memory floor). Heap
-// allocations inside the timed splits are counted by replacing the global operator new.
+// closed) and a plain copy of the vertex and index buffers (the memory floor). Beside each
+// split, the whole cut as the game makes it: the split, the two half objects with their mesh
+// and renderer, a body and a convex collider on each, and the physics sync that builds their
+// shapes. Heap allocations inside the timed work are counted by replacing the global
+// operator new.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -14,6 +18,15 @@
 #include <vector>
 
 #include "platform/slicing/slicer.h"
+#ifdef KESTRUNE_HAVE_PHYSICS
+#include "platform/core/mesh_filter.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/cut_hulls.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/slicing/slice_objects.h"
+#endif
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
 
@@ -97,6 +110,73 @@ void BM_Split(benchmark::State& state, const Subject* subject) {
       static_cast<double>(halves.lower.subMeshes.back().indices.size() / 3);
   SetPerTriangle(state, subject->mesh);
 }
+
+#ifdef KESTRUNE_HAVE_PHYSICS
+// The whole cut of an object carrying the mesh, as the game's slice controller makes it. The
+// share of the time spent building the halves' collider shapes is reported as well.
+void BM_Cut(benchmark::State& state, const Subject* subject) {
+  using Clock = std::chrono::steady_clock;
+  engine::physics::PhysicsWorld phys;
+  engine::World world;
+  engine::Object& source = world.CreateObject("Source");
+  source.AddComponent<engine::MeshFilter>()->mesh = std::make_shared<Mesh>(subject->mesh);
+  auto* renderer = source.AddComponent<engine::MeshRenderer>();
+  for (size_t i = 0; i < subject->mesh.subMeshes.size(); ++i)
+    renderer->materials.push_back(std::make_shared<engine::Material>());
+  const engine::MaterialPtr cutFace = std::make_shared<engine::Material>();
+  phys.SyncTransforms();
+
+  auto cut = [&](std::vector<engine::Object*>& halves) {
+    auto split = engine::slicing::SplitObject(source, subject->plane.point, subject->plane.normal);
+    if (!split) return false;
+    halves.push_back(&engine::slicing::CreateLowerHull(*split, source, cutFace));
+    halves.push_back(&engine::slicing::CreateUpperHull(*split, source, cutFace));
+    engine::physics::InheritCutHulls(split->sourceMesh, split->localNormal, split->localOffset,
+                                     split->lower, split->upper);
+    for (engine::Object* half : halves) {
+      auto* body = half->AddComponent<engine::Rigidbody>();
+      body->interpolation = engine::RigidbodyInterpolation::Interpolate;
+      auto* collider = half->AddComponent<engine::MeshCollider>();
+      collider->convex = true;
+      collider->sharedMesh = half->GetComponent<engine::MeshFilter>()->mesh;
+    }
+    return true;
+  };
+  auto clear = [&](std::vector<engine::Object*>& halves) {
+    for (engine::Object* half : halves) world.Destroy(half);
+    halves.clear();
+    world.EndOfFrame();
+    phys.SyncTransforms();
+  };
+  std::vector<engine::Object*> halves;
+  halves.reserve(2);
+  // Warm: the slicer's buffers and the physics world's records.
+  if (!cut(halves)) {
+    state.SkipWithError("plane misses the mesh");
+    return;
+  }
+  phys.SyncTransforms();
+  clear(halves);
+
+  double shapeSeconds = 0.0;
+  gAllocations = 0;
+  for (auto _ : state) {
+    gCounting = true;
+    cut(halves);
+    auto shapes = Clock::now();
+    phys.SyncTransforms();  // the halves' hulls and bodies
+    shapeSeconds += std::chrono::duration<double>(Clock::now() - shapes).count();
+    gCounting = false;
+    state.PauseTiming();
+    clear(halves);
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs_per_cut"] = static_cast<double>(gAllocations.load()) / n;
+  state.counters["colliders_us"] = shapeSeconds / n * 1e6;
+  SetPerTriangle(state, subject->mesh);
+}
+#endif
 
 // The floor: what merely copying the source's buffers (positions, normals, uvs, indices) into
 // warm destinations costs.
@@ -185,6 +265,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (kind == "Split") row.split = ns;
       if (kind == "Copy") row.copy = ns;
       if (kind == "CgalClip") row.cgal = ns;
+      if (kind == "Cut") row.cut = ns;
+      if (kind == "Cut") row.cutAllocs = run.counters.at("allocs_per_cut").value;
+      if (kind == "Cut") row.colliders = run.counters.at("colliders_us").value * 1e3;
       if (kind == "Split") row.allocs = run.counters.at("allocs_per_split").value;
     }
   }
@@ -200,12 +283,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   r.cgal > 0.0 && r.split > 0.0 ? r.cgal / r.split : 0.0,
                   r.copy > 0.0 ? r.split / r.copy : 0.0, r.allocs);
     }
+    // The whole cut: split, half objects, bodies and collider shapes.
+    std::printf("\n%-12s %8s %12s %12s %12s %10s %10s\n", "mesh", "tris", "cut us", "colliders us",
+                "cgal/cut", "cut/split", "allocs");
+    for (const std::string& key : order_) {
+      const Row& r = rows_[key];
+      if (r.cut <= 0.0) continue;
+      std::printf("%-12s %8.0f %12.2f %12.2f %12.0f %10.1f %10.1f\n", key.c_str(), r.tris,
+                  r.cut * 1e-3, r.colliders * 1e-3, r.cgal > 0.0 ? r.cgal / r.cut : 0.0,
+                  r.split > 0.0 ? r.cut / r.split : 0.0, r.cutAllocs);
+    }
     std::fflush(stdout);
   }
 
  private:
   struct Row {
     double tris = 0.0, split = 0.0, copy = 0.0, cgal = 0.0, allocs = 0.0;
+    double cut = 0.0, colliders = 0.0, cutAllocs = 0.0;
   };
   std::map<std::string, Row> rows_;
   std::vector<std::string> order_;
@@ -217,10 +311,14 @@ int main(int argc, char** argv) {
   static const std::vector<Subject> subjects = Subjects();
   for (const Subject& s : subjects) {
     if (s.mesh.positions.empty()) {
-      std::fprintf(stderr, "bench_slicing: could not load %s\n", s.name.c_str());
-      return 1;
+      // The figure comes from the shared test data, which a plain clone does not have.
+      std::printf("bench_slicing: could not load %s, its cases are skipped\n", s.name.c_str());
+      continue;
     }
     benchmark::RegisterBenchmark(("Split/" + s.name).c_str(), BM_Split, &s);
+#ifdef KESTRUNE_HAVE_PHYSICS
+    benchmark::RegisterBenchmark(("Cut/" + s.name).c_str(), BM_Cut, &s);
+#endif
     benchmark::RegisterBenchmark(("Copy/" + s.name).c_str(), BM_Copy, &s);
 #ifdef KESTRUNE_HAVE_CGAL
     benchmark::RegisterBenchmark(("CgalClip/" + s.name).c_str(), BM_CgalClip, &s)

@@ -24,6 +24,7 @@ void SaveManager::Awake() {
   store_ = std::make_shared<engine::SaveStore>(std::move(opened.store));
   store_->RegisterAdapter(WeaponSaveType{});
   store_->RegisterAdapter(InventorySaveType{});
+  writer_ = std::make_unique<engine::SaveWriter>(*store_);
   engine::device::SetAnalyticsFolder(store_->File().empty() ? std::filesystem::path()
                                                             : store_->File().parent_path());
 
@@ -49,8 +50,19 @@ void SaveManager::Awake() {
   }
 }
 
+void SaveManager::SaveLater(std::vector<engine::SaveEntry> entries) {
+  if (writer_) writer_->Write(std::move(entries));
+}
+
+void SaveManager::WaitForSaves() {
+  if (writer_) writer_->Flush();
+}
+
+void SaveManager::OnDestroy() { writer_.reset(); }
+
 void SaveManager::Save() {
   if (!store_) return;
+  if (writer_) writer_->Flush();
   store_->SaveInt("current_lvl", currentLvl);
   store_->Save("Weapons", Raw(weapons));
   if (Inventory) store_->Save("Inventory", *Inventory);

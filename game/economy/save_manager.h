@@ -9,6 +9,7 @@
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_writer.h"
 
 namespace game {
 
@@ -26,9 +27,16 @@ class SaveManager : public Singleton<SaveManager> {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
   void Save();
+  /// Writes in the background (one transaction), so a save during play costs its frame
+  /// nothing; Save() writes after everything handed over here.
+  void SaveLater(std::vector<engine::SaveEntry> entries);
+  /// Returns once everything handed to SaveLater is in the file.
+  void WaitForSaves();
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<engine::SaveStore> store_;
+  std::unique_ptr<engine::SaveWriter> writer_;
 };
 
 }  // namespace game

@@ -135,7 +135,7 @@ void ResultMaster::Win() {
   int next = lastLevel ? 1 : index + 1;
   SaveManager* save = SaveManager::Instance();
   if (save) {
-    if (engine::SaveStore* store = save->Store()) store->SaveInt("CurrentLevel", next);
+    save->SaveLater({{"CurrentLevel", next}});
     save->currentLvl = next;
     save->rewardLvlPlayed = lastLevel ? 0 : save->rewardLvlPlayed + 1;
   }

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
+#include "platform/physics/cut_hulls.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/time/clock.h"
@@ -171,6 +172,8 @@ bool SliceController::CreateHull(engine::Object& go) {
   splitThisDash_.Add(go);
   engine::Object& lower = engine::slicing::CreateLowerHull(*split, go, material);
   engine::Object& upper = engine::slicing::CreateUpperHull(*split, go, material);
+  engine::physics::InheritCutHulls(split->sourceMesh, split->localNormal, split->localOffset,
+                                   split->lower, split->upper);
 
   if (RankMaster* rank = RankMaster::Instance()) rank->RankPowerUp(go.tag);
 
@@ -191,6 +194,7 @@ void SliceController::AddHullComponents(engine::Object& go) {
   go.tag = kHullTag;
   auto* body = go.AddComponent<engine::Rigidbody>();
   body->interpolation = engine::RigidbodyInterpolation::Interpolate;
+  body->sleepThreshold = kHullSleepThreshold;
   auto* collider = go.AddComponent<engine::MeshCollider>();
   collider->convex = true;
   if (auto* filter = go.GetComponent<engine::MeshFilter>()) collider->sharedMesh = filter->mesh;

@@ -28,6 +28,8 @@ class SliceController : public engine::Component {
   static constexpr float kHullShrinkTime = 2.0f;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
+  /// Halves only have to settle: they sleep as soon as they are nearly still. [wu/s]
+  static constexpr float kHullSleepThreshold = 0.8f;
 
   engine::MaterialPtr slicedMaterial;    // cut face of objects without a renderer
   engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box

@@ -25,9 +25,16 @@ App::App()
       scenes_(std::make_unique<SceneManager>(*world_)) {
   loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_,
                                       FrameSystems{});
-  clock_->SetTimeScaleListener([](float v) { report::Record("timeScale", {{"value", v}}); });
-  scenes_->SetLoadListener([](int index, const std::string& name) {
+  // An ease that writes the same value every frame is one event, not one per frame.
+  clock_->SetTimeScaleListener([this](float v) {
+    if (lastTimeScale_ && *lastTimeScale_ == v) return;
+    lastTimeScale_ = v;
+    report::Record("timeScale", {{"value", v}});
+  });
+  scenes_->SetLoadListener([this](int index, const std::string& name) {
     report::Record("sceneLoad", {{"buildIndex", index}, {"name", name}});
+    if (loop_->Systems().sceneLoaded) loop_->Systems().sceneLoaded();
+    loadedThisFrame_ = true;
   });
   SetLogSink([](LogLevel, const std::string& line) { report::Record("log", {{"text", line}}); });
 }
@@ -76,7 +83,7 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
     while (!ShouldStop(options)) {
       // Events up to the real time this frame will read.
       if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
-      loop_->RunFrame(dt);
+      TimedFrame(dt);
     }
   } else {
     double last = window->now();
@@ -96,7 +103,7 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
         continue;
       }
       if (script) script->FeedUntil(clock_->RealTime() + (now - last), *input_);
-      loop_->RunFrame(static_cast<float>(now - last));
+      TimedFrame(static_cast<float>(now - last));
       last = now;
       window->present();
     }
@@ -113,6 +120,15 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
   return 0;
 }
 
+void App::TimedFrame(float realSeconds) {
+  loadedThisFrame_ = false;
+  auto start = std::chrono::steady_clock::now();
+  loop_->RunFrame(realSeconds);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  frameTimes_.Add(clock_->FrameCount(), std::chrono::duration<double, std::milli>(elapsed).count(),
+                  loadedThisFrame_);
+}
+
 void App::WriteReport(const RunOptions& options, double wallSeconds) {
   if (options.reportPath.empty()) return;
   nlohmann::json r;
@@ -120,6 +136,7 @@ void App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["gameTime"] = clock_->GameTime();
   r["realTime"] = clock_->RealTime();
   r["wallSeconds"] = wallSeconds;
+  r["frameMs"] = frameTimes_.Summary();
   r["scene"] = {{"buildIndex", scenes_->ActiveBuildIndex()}, {"name", scenes_->ActiveSceneName()}};
   r["level"] = report::Level();
   r["progress"] = report::Progress();

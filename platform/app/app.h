@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/app/frame_loop.h"
+#include "platform/app/frame_times.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ class App {
  private:
   bool ShouldStop(const RunOptions& options);
   void WriteReport(const RunOptions& options, double wallSeconds);
+  /// One frame, its work timed for the report (presenting is not part of it).
+  void TimedFrame(float realSeconds);
 
   std::unique_ptr<World> world_;
   std::unique_ptr<Clock> clock_;
@@ -80,6 +83,9 @@ class App {
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<FrameLoop> loop_;
   std::optional<double> endedAtGameTime_;
+  std::optional<float> lastTimeScale_;
+  FrameTimes frameTimes_;
+  bool loadedThisFrame_ = false;
 };
 
 }  // namespace engine

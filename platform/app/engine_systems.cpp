@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/font_warmup.h"
 #include "platform/ui/overlay_builder.h"
 #include "platform/ui/ui_types.h"
 
@@ -59,10 +60,13 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
   systems.navigation = [](float dt) { nav::UpdateAgents(dt); };
   systems.animators = [&world](float dt) { anim::AdvanceAnimators(world, dt); };
   systems.render = [this, &world] {
+    // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
+    if (renderer_->IsNull() && !interfaceWithoutWindow_) return;
     impl_->overlay.Clear();
     ui::BuildOverlay(world, impl_->overlay);
     renderer_->Render(world, impl_->overlay);
   };
+  systems.sceneLoaded = [&world] { ui::PrepareFontAtlases(world); };
 
   if (!window) return;
   backend_.poll = [window](Input& input, AppEvents& events) {

@@ -29,12 +29,15 @@ class EngineSystems {
   Renderer& GetRenderer() { return *renderer_; }
   /// Poll, present, clock and screenshot over the window; only with a window.
   WindowBackend& Backend() { return backend_; }
+  /// Headless, the interface is laid out only when asked (to measure it as a window plays it).
+  void SetInterfaceWithoutWindow(bool build) { interfaceWithoutWindow_ = build; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
   WindowBackend backend_;
+  bool interfaceWithoutWindow_ = false;
 };
 
 /// Copies the project settings' collision matrix into the physics layer matrix.

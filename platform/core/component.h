@@ -9,6 +9,7 @@
 // phase run in creation order.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -68,6 +69,7 @@ class Component : public Trackable {
   bool destroying_ = false;
   bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable
   size_t slot_ = 0;              // index in the world's component list
+  uint64_t serial_ = 0;          // creation order among tracked components; 0 untracked
 };
 
 }  // namespace engine

@@ -7,12 +7,14 @@ namespace {
 LogLevel gLevel = LogLevel::Info;
 LogSink gSink;
 bool gToStderr = true;
+thread_local LogSink tThreadSink;
 }  // namespace
 
 void SetLogLevel(LogLevel level) { gLevel = level; }
 LogLevel GetLogLevel() { return gLevel; }
 void SetLogSink(LogSink sink) { gSink = std::move(sink); }
 void SetLogToStderr(bool on) { gToStderr = on; }
+void SetThreadLogSink(LogSink sink) { tThreadSink = std::move(sink); }
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
@@ -41,6 +43,10 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
 void Log(LogLevel level, std::string_view text) {
   if (level < gLevel) return;
   std::string line(text);
+  if (tThreadSink) {
+    tThreadSink(level, line);
+    return;
+  }
   if (gToStderr) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
   if (gSink) gSink(level, line);
 }

@@ -21,6 +21,9 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 void SetLogSink(LogSink sink);
 /// Silences stderr (tests that expect errors keep their output clean); the sink still runs.
 void SetLogToStderr(bool on);
+/// Takes the lines logged on the calling thread only, instead of stderr and the sink (a worker
+/// thread hands them to the main thread, which logs them); empty to clear.
+void SetThreadLogSink(LogSink sink);
 
 void Log(LogLevel level, std::string_view text);
 inline void LogDebug(std::string_view text) { Log(LogLevel::Debug, text); }

@@ -230,8 +230,36 @@ void World::DestroyPrototype(Object* root) {
 
 void World::Track(Component& c) {
   c.slot_ = components_.size();
+  c.serial_ = nextSerial_++;
   components_.push_back(&c);
   ++liveComponents_;
+  for (auto& [type, list] : typeLists_)
+    if (list.matches(c)) list.items.push_back({c.serial_, &c});
+}
+
+void World::Untrack(Component& c) {
+  for (auto& [type, list] : typeLists_) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
+                               [](const ListEntry& e, uint64_t s) { return e.serial < s; });
+    if (it != list.items.end() && it->serial == c.serial_ && it->component == &c) {
+      it->component = nullptr;
+      ++list.holes;
+    }
+  }
+  c.serial_ = 0;
+}
+
+const World::TypeList& World::ListOf(std::type_index type,
+                                     bool (*matches)(const Component&)) const {
+  auto [it, added] = typeLists_.try_emplace(type);
+  TypeList& list = it->second;
+  if (added) {
+    // First search for this type: one pass over the world, then kept up to date.
+    list.matches = matches;
+    for (Component* c : components_)
+      if (c && matches(*c)) list.items.push_back({c->serial_, c});
+  }
+  return list;
 }
 
 void World::MarkDestroying(Object& o) {
@@ -278,6 +306,7 @@ void World::DestroyComponentNow(Component& c) {
     components_[c.slot_] = nullptr;
     --liveComponents_;
     needsCompact_ = true;
+    Untrack(c);
   }
 }
 
@@ -362,6 +391,7 @@ void World::Clear() {
   pendingStart_.clear();
   objects_.clear();
   components_.clear();
+  typeLists_.clear();
   liveComponents_ = 0;
 }
 
@@ -372,6 +402,11 @@ void World::Compact() {
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                     components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (auto& [type, list] : typeLists_) {
+    if (!list.holes) continue;
+    std::erase_if(list.items, [](const ListEntry& e) { return !e.component; });
+    list.holes = 0;
+  }
 }
 
 void World::AddDestroyListener(std::function<void(Component&)> listener) {
@@ -431,6 +466,11 @@ std::vector<Object*> World::RootObjects() const {
   for (auto& o : objects_)
     if (o && !o->prototype_ && !o->transform_.parent_) out.push_back(o.get());
   return out;
+}
+
+void World::ForEachObjectAndTemplate(const std::function<void(Object&)>& visit) const {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (Object* o = objects_[i].get(); o && !o->destroying_) visit(*o);
 }
 
 // ---- Frame phases ----

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -68,20 +69,21 @@ class World {
     return static_cast<T*>(FindFirstExact(typeid(T)));
   }
   Component* FindFirstExact(std::type_index type) const;
-  /// Every component of type T or derived on an active object, in creation order.
+  /// Every component of type T or derived on an active object, in creation order. The world
+  /// keeps a list per type asked for, so a search costs the components of that type only.
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->destroying_ && c->object_->activeInHierarchy_)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const ListEntry& e : ListOf(typeid(T), &Matches<T>).items)
+      if (e.component && !e.component->destroying_ && e.component->object_->activeInHierarchy_)
+        out.push_back(dynamic_cast<T*>(e.component));
     return out;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* c : components_)
-      if (c && !c->destroying_ && c->object_->activeInHierarchy_)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const ListEntry& e : ListOf(typeid(T), &Matches<T>).items)
+      if (e.component && !e.component->destroying_ && e.component->object_->activeInHierarchy_)
+        return dynamic_cast<T*>(e.component);
     return nullptr;
   }
   /// First active object with this name, or a path "Root/Child".
@@ -91,6 +93,8 @@ class World {
   /// Every live object (active or not) of the loaded scene and the persistent set.
   std::vector<Object*> AllObjects() const;
   std::vector<Object*> RootObjects() const;
+  /// Every live object, templates included, inactive ones too (warming caches at a load).
+  void ForEachObjectAndTemplate(const std::function<void(Object&)>& visit) const;
 
   // ---- Frame phases, called by the frame loop in order ----
   void RunStarts();
@@ -119,6 +123,24 @@ class World {
   void OnEnabledChanged(Component& component);
 
  private:
+  // A list per searched type, in creation order; a destroyed entry is nulled (found by its
+  // serial) and the holes are closed at the end of the frame.
+  struct ListEntry {
+    uint64_t serial;
+    Component* component;
+  };
+  struct TypeList {
+    bool (*matches)(const Component&) = nullptr;
+    std::vector<ListEntry> items;
+    size_t holes = 0;
+  };
+  template <class T>
+  static bool Matches(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  const TypeList& ListOf(std::type_index type, bool (*matches)(const Component&)) const;
+  void Untrack(Component& c);
+
   template <class T>
   static T* CorrespondingComponent(const T& sourceComponent, Object& copy);
   Object& MakeObject(std::string name, Transform* parent, bool prototype);
@@ -147,6 +169,8 @@ class World {
   std::vector<Ref<Component>> pendingDestroyComponents_;
   std::vector<std::function<void(Component&)>> destroyListeners_;
   size_t liveComponents_ = 0;
+  uint64_t nextSerial_ = 1;
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
   bool needsCompact_ = false;
   World* previous_ = nullptr;
 };

@@ -15,6 +15,9 @@ void RegisterPhysicsTypes() {
       .Field("useGravity", &Rigidbody::useGravity, "Falls under gravity (9.81 wu/s^2 down).")
       .Field("freezeRotation", &Rigidbody::freezeRotation,
              "Contacts and forces never turn it (stays upright).")
+      .Field("sleepThreshold", &Rigidbody::sleepThreshold,
+             "Slower than this for 2 s (turning slower than 1.5 times it in rad/s), it sleeps "
+             "until touched or moved. [>= 0] [wu/s]")
       .Field("isKinematic", &Rigidbody::isKinematic,
              "Follows its transform instead of being simulated; pushes dynamic bodies.")
       .Field("interpolation", &Rigidbody::interpolation,

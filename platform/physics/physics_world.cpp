@@ -292,7 +292,7 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
     LogWarn("MeshCollider on '" + col.GetObject().name +
             "': a dynamic body cannot use exact triangles; its convex hull is used instead");
   }
-  BuildShape(c, params, mesh.get(), scale);
+  BuildShape(c, params, mesh, scale);
   c.meshHold = c.shape ? mesh : nullptr;
 }
 
@@ -333,6 +333,10 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     b.angularDrag = rb.angularDrag;
     changed = true;
   }
+  if (rb.sleepThreshold != b.sleepThreshold) {
+    b.sleepThreshold = rb.sleepThreshold;
+    if (b.body) ApplySleepThreshold(b);
+  }
   // Mass properties depend on the shape; a pending rebuild pushes them anyway.
   if (changed && b.body && !b.shapeDirty) PushSettings(b);
 }
@@ -366,6 +370,12 @@ void PhysicsWorld::Impl::PushSettings(BodyRec& b) {
     if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     body.activate(true);
   }
+}
+
+void PhysicsWorld::Impl::ApplySleepThreshold(BodyRec& b) {
+  const float linear = std::max(
+      0.0f, std::isfinite(b.sleepThreshold) ? b.sleepThreshold : Rigidbody::kDefaultSleepThreshold);
+  b.body->setSleepingThresholds(linear, 1.5f * linear);
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
@@ -421,7 +431,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.body->setUserIndex(kBodyTag);
     b.body->setUserPointer(&b);
     b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b.body->setSleepingThresholds(0.1f, 0.15f);
+    ApplySleepThreshold(b);
   } else {
     b.body->setCollisionShape(shape);
   }

@@ -51,6 +51,12 @@ class Rigidbody : public Component {
   /// Contacts and forces never turn the body (characters that must stay upright); code may
   /// still rotate it.
   bool freezeRotation = false;
+  /// Slower than this (and turning slower than 1.5 times it in rad/s) for 2 s, the body falls
+  /// asleep until something touches or moves it. Low keeps slow bodies awake (characters,
+  /// props a player pushes); debris that only has to settle can sleep much sooner. [>= 0]
+  /// [Units: wu/s]
+  float sleepThreshold = kDefaultSleepThreshold;
+  static constexpr float kDefaultSleepThreshold = 0.1f;
 
   /// Linear velocity of the centre of mass; a kinematic body reports its motion of the last
   /// step. Zero while the body is not in the physics world. [Units: wu/s]

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -17,9 +18,12 @@ namespace {
 
 constexpr float kTinyScale = 1e-6f;
 
-// Evenly spread directions on the unit sphere (a Fibonacci lattice): always the same set.
-std::vector<btVector3> SphereDirections(int count) {
-  std::vector<btVector3> dirs;
+// Evenly spread directions on the unit sphere (a Fibonacci lattice): always the same set,
+// made once per count.
+const std::vector<btVector3>& SphereDirections(int count) {
+  static std::unordered_map<int, std::vector<btVector3>> made;
+  std::vector<btVector3>& dirs = made[count];
+  if (!dirs.empty()) return dirs;
   dirs.reserve(count);
   const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
   for (int i = 0; i < count; ++i) {
@@ -31,29 +35,64 @@ std::vector<btVector3> SphereDirections(int count) {
   return dirs;
 }
 
+// For each direction, the first point furthest along it. Eight directions per pass over the
+// points, in plain arrays, so the compiler keeps them in vector registers.
+void Extremes(const std::vector<btVector3>& points, const std::vector<btVector3>& dirs,
+              std::vector<btScalar>& reach, std::vector<int>& extreme) {
+  constexpr int kLanes = 8;
+  const size_t n = dirs.size();
+  const int count = static_cast<int>(points.size());
+  reach.assign(n, 0.0f);
+  extreme.assign(n, 0);
+  static std::vector<float> xs, ys, zs;  // scratch: no allocation once warm
+  xs.resize(points.size());
+  ys.resize(points.size());
+  zs.resize(points.size());
+  for (int i = 0; i < count; ++i) {
+    xs[i] = points[i].x();
+    ys[i] = points[i].y();
+    zs[i] = points[i].z();
+  }
+  for (size_t j0 = 0; j0 < n; j0 += kLanes) {
+    float dx[kLanes] = {}, dy[kLanes] = {}, dz[kLanes] = {}, best[kLanes];
+    int arg[kLanes] = {};
+    for (int k = 0; k < kLanes; ++k) {
+      best[k] = -BT_LARGE_FLOAT;
+      if (j0 + k < n) {
+        dx[k] = dirs[j0 + k].x();
+        dy[k] = dirs[j0 + k].y();
+        dz[k] = dirs[j0 + k].z();
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const float x = xs[i], y = ys[i], z = zs[i];
+      for (int k = 0; k < kLanes; ++k) {
+        const float d = x * dx[k] + y * dy[k] + z * dz[k];
+        const bool further = d > best[k];
+        best[k] = further ? d : best[k];
+        arg[k] = further ? i : arg[k];
+      }
+    }
+    for (int k = 0; k < kLanes && j0 + k < n; ++k) {
+      reach[j0 + k] = best[k];
+      extreme[j0 + k] = arg[k];
+    }
+  }
+}
+
 // Greedy choice of at most `maxPoints` of `points` whose hull stays close to theirs: over a
 // fixed set of directions, add the point furthest along the direction where the chosen hull
 // falls shortest of the full one, until it falls short nowhere or the bound is reached. A
 // point furthest along some direction is a corner of the exact hull, so that hull (the costly
 // part of a cut) is never computed.
-std::vector<btVector3> GreedyHull(const std::vector<btVector3>& points, int maxPoints) {
-  const std::vector<btVector3> dirs = SphereDirections(std::max(128, 6 * maxPoints));
+std::vector<btVector3> GreedyHull(const std::vector<btVector3>& points, int maxPoints,
+                                  int directions) {
+  const std::vector<btVector3>& dirs = SphereDirections(directions);
   const size_t n = dirs.size();
-  std::vector<btScalar> reach(n), chosen(n, -BT_LARGE_FLOAT);
-  std::vector<int> extreme(n);
-  for (size_t j = 0; j < n; ++j) {
-    int best = 0;
-    btScalar bestDot = points[0].dot(dirs[j]);
-    for (int i = 1; i < static_cast<int>(points.size()); ++i) {
-      btScalar dot = points[i].dot(dirs[j]);
-      if (dot > bestDot) {
-        bestDot = dot;
-        best = i;
-      }
-    }
-    reach[j] = bestDot;
-    extreme[j] = best;
-  }
+  static std::vector<btScalar> reach, chosen;
+  static std::vector<int> extreme;
+  chosen.assign(n, -BT_LARGE_FLOAT);
+  Extremes(points, dirs, reach, extreme);
   std::vector<btVector3> out;
   while (static_cast<int>(out.size()) < maxPoints) {
     size_t worst = n;
@@ -88,7 +127,14 @@ std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int max
     }
     return corners.empty() ? all : corners;  // a degenerate set keeps its points
   }
-  return GreedyHull(all, maxPoints);
+  return GreedyHull(all, maxPoints, std::max(128, 6 * maxPoints));
+}
+
+std::vector<btVector3> ReducedCorners(const std::vector<btVector3>& corners, int maxPoints) {
+  if (static_cast<int>(corners.size()) <= maxPoints) return corners;
+  // Every point is a corner already; a coarser set of directions is enough to choose among
+  // a few dozen of them.
+  return GreedyHull(corners, maxPoints, 3 * maxPoints);
 }
 
 const MeshPtr& ResolveMesh(MeshCollider& m) {
@@ -141,7 +187,7 @@ static void ReleaseShape(ColliderRec& c) {
   c.offset = btTransform::getIdentity();
 }
 
-bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const glm::vec3& scale) {
+bool BuildShape(ColliderRec& c, const ShapeParams& p, const MeshPtr& mesh, const glm::vec3& scale) {
   ReleaseShape(c);
   glm::vec3 s = glm::abs(scale);
   if (s.x < kTinyScale || s.y < kTinyScale || s.z < kTinyScale) return false;
@@ -187,14 +233,14 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const Mesh* mesh, const gl
   }
   if (!mesh || mesh->positions.empty()) return false;
   if (p.convex) {
-    if (c.hullMesh != mesh || c.hullVersion != mesh->version || c.hullPoints.empty()) {
-      c.hullPoints = ReducedHull(mesh->positions, kMaxHullPoints);
+    if (c.hullMesh != mesh.get() || c.hullVersion != mesh->version || c.hullPoints.empty()) {
+      c.hullPoints = MeshHull(mesh);
       btVector3 sum(0, 0, 0);
       for (const btVector3& v : c.hullPoints) sum += v;
       c.hullCentre =
           c.hullPoints.empty() ? glm::vec3(0.0f) : ToGlm(sum / btScalar(c.hullPoints.size()));
       for (btVector3& v : c.hullPoints) v -= ToBt(c.hullCentre);
-      c.hullMesh = mesh;
+      c.hullMesh = mesh.get();
       c.hullVersion = mesh->version;
     }
     if (c.hullPoints.empty()) return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The run report (--report FILE): one JSON object written at exit. Tools outside the project
-// read these names: frames, gameTime, realTime, wallSeconds, scene, level, progress, events.
-// Game code adds events ("win", "lost", "coins", ...) and supplies the level and progress parts.
+// read these names: frames, gameTime, realTime, wallSeconds, frameMs, scene, level, progress,
+// events. Game code adds events ("win", "lost", "coins", ...) and supplies the level and progress
+// parts.
 
 #include <functional>
 #include <nlohmann/json.hpp>

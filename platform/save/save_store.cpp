@@ -368,6 +368,16 @@ bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) {
   return impl_->Write(key, [&] { return impl_->Put(key, value); });
 }
 
+bool SaveStore::SaveAll(std::span<const SaveEntry> entries) {
+  std::string keys;
+  for (const SaveEntry& e : entries) keys += (keys.empty() ? "" : ", ") + e.key;
+  return impl_->Write(keys, [&] {
+    for (const SaveEntry& e : entries)
+      if (!impl_->Put(e.key, e.value)) return false;
+    return true;
+  });
+}
+
 bool SaveStore::Remove(std::string_view key) {
   return impl_->Write(key, [&] {
     Stmt s(impl_->db, "DELETE FROM kv WHERE key = ?1");

@@ -102,6 +102,12 @@ class SaveStore;
 
 struct SaveOpenResult;
 
+/// One entry of a write of several keys.
+struct SaveEntry {
+  std::string key;
+  nlohmann::json value;
+};
+
 /// One SQLite file. Every write is its own transaction, committed before the call returns.
 class SaveStore {
  public:
@@ -123,6 +129,10 @@ class SaveStore {
   bool SaveInt(std::string_view key, std::int32_t value);
   std::optional<nlohmann::json> LoadJson(std::string_view key) const;
   bool SaveJson(std::string_view key, const nlohmann::json& value);
+  /// Writes every entry in one transaction, so a crash or a kill leaves either all of them
+  /// or none. Touches only the file, no adapter: a writer on another thread may call it with
+  /// entries built on the main thread (one writer at a time).
+  bool SaveAll(std::span<const SaveEntry> entries);
   bool Remove(std::string_view key);
 
   /// Read-modify-write of one key in a single transaction: `edit` gets the stored value (or

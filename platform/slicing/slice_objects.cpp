@@ -38,10 +38,14 @@ std::optional<SplitResult> SplitObject(const Object& source, const glm::vec3& pl
   const MeshFilter* filter = source.GetComponent<MeshFilter>();
   if (!filter || !filter->mesh) return std::nullopt;
   SplitHalves halves;
-  if (!SharedSlicer().Split(*filter->mesh, source.GetTransform().LocalToWorld(),
-                            {planePoint, planeNormal}, halves))
+  const glm::mat4 toWorld = source.GetTransform().LocalToWorld();
+  if (!SharedSlicer().Split(*filter->mesh, toWorld, {planePoint, planeNormal}, halves))
     return std::nullopt;
   SplitResult result;
+  // n . (A y + t) = n . p  <=>  (A^T n) . y = n . (p - t)
+  result.sourceMesh = filter->mesh;
+  result.localNormal = glm::transpose(glm::mat3(toWorld)) * planeNormal;
+  result.localOffset = glm::dot(planeNormal, planePoint - glm::vec3(toWorld[3]));
   result.lower = std::make_shared<Mesh>(std::move(halves.lower));
   result.upper = std::make_shared<Mesh>(std::move(halves.upper));
   result.sourceSubMeshCount = filter->mesh->subMeshes.size();

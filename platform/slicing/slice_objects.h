@@ -25,6 +25,11 @@ struct SplitResult {
   std::shared_ptr<Mesh> upper;
   std::vector<MaterialPtr> sourceMaterials;
   size_t sourceSubMeshCount = 0;
+  /// The mesh that was cut and the plane in its space: localNormal . x = localOffset (the
+  /// lower half is the side below), so a collider can derive the halves' hulls from its hull.
+  std::shared_ptr<Mesh> sourceMesh;
+  glm::vec3 localNormal{0.0f, 1.0f, 0.0f};
+  float localOffset = 0.0f;
 };
 
 /// None when the object has no mesh (MeshFilter) or the plane misses it.

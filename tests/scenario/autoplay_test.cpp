@@ -57,7 +57,8 @@ TEST(AutoplayReport, TheSameRunGivesTheSameReportTwice) {
     fs::remove_all(dir.Path());
     fs::create_directories(dir.Path());
     json r = AutoplayReport(1, dir.File("save.db"), dir.File("report.json"), kSeconds);
-    if (r.is_object()) r.erase("wallSeconds");
+    if (r.is_object())
+      for (const char* measured : {"wallSeconds", "frameMs"}) r.erase(measured);
     return r;
   };
   json first = once();

@@ -107,6 +107,7 @@ struct BodyRec {
   float drag = 0.0f;
   float angularDrag = 0.05f;
   bool freezeRotation = false;
+  float sleepThreshold = -1.0f;  // not yet pushed
   int layer = 0;
   bool interpolate = false;
 

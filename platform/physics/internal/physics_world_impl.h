@@ -59,6 +59,7 @@ struct PhysicsWorld::Impl {
   void RebuildBody(detail::BodyRec& b);
   void ApplyBodySettings(detail::BodyRec& b);
   void PushSettings(detail::BodyRec& b);
+  void ApplySleepThreshold(detail::BodyRec& b);
   void SyncBodyPose(detail::BodyRec& b);
   void SyncOwnObject(detail::ColliderRec& c);
   void RemoveOwn(detail::ColliderRec& c);
@@ -108,10 +109,15 @@ uint64_t LayerMatrixVersion();
 
 /// Builds `c.shape` and `c.offset` for `params` at `scale`; false (and no shape) when the
 /// collider has nothing usable. Mesh hulls are cached in the record (shape_builder.cpp).
-bool BuildShape(ColliderRec& c, const ShapeParams& params, const Mesh* mesh,
+bool BuildShape(ColliderRec& c, const ShapeParams& params, const MeshPtr& mesh,
                 const glm::vec3& scale);
+/// The hull points (mesh space) of a convex collider on `mesh`: a hull handed down by a cut,
+/// or the mesh reduced once and kept while it lives unchanged (hull_cache.cpp).
+const std::vector<btVector3>& MeshHull(const MeshPtr& mesh);
 /// Hull of any point set, at most `maxPoints` of them (a subset of the exact hull's corners).
 std::vector<btVector3> ReducedHull(const std::vector<glm::vec3>& points, int maxPoints);
+/// The same for points that are all corners of their hull already (a clipped hull).
+std::vector<btVector3> ReducedCorners(const std::vector<btVector3>& corners, int maxPoints);
 constexpr int kMaxHullPoints = MeshCollider::kMaxHullPoints;
 /// Margin of hull and triangle shapes: small, so that debris rests visibly on the ground.
 constexpr float kHullMargin = 0.01f;

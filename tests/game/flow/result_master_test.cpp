@@ -95,7 +95,7 @@ TEST_F(ResultMasterTest, TheWinPaysEnemiesRankAndLevelKind) {
   }
 }
 
-TEST_F(ResultMasterTest, TheNextLevelIsStoredAtOnceAndWrapsToOneAfterTheLast) {
+TEST_F(ResultMasterTest, TheNextLevelIsStoredAtTheWinAndWrapsToOneAfterTheLast) {
   Start(3);  // build indices 1 to 3 are levels
   const struct {
     int level;
@@ -106,6 +106,7 @@ TEST_F(ResultMasterTest, TheNextLevelIsStoredAtOnceAndWrapsToOneAfterTheLast) {
     SCOPED_TRACE(c.level);
     Enter(c.level);
     Result().Win();
+    Save().WaitForSaves();  // written off the frame
     EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), c.next);
     EXPECT_EQ(Save().currentLvl, c.next);
     EXPECT_EQ(Save().rewardLvlPlayed, c.rewardCountAfter);

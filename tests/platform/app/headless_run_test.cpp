@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/app/app.h"
+#include "platform/app/frame_times.h"
 #include "platform/app/input_script.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
@@ -47,6 +48,8 @@ class ScriptedPlayer : public Component {
                                    0.2f, TimeKind::Game,
                                    {.onComplete = [] { LogInfo("tween done"); }});
     }
+    // Held: slow motion written again every frame, as an ease that has arrived does.
+    if (input.GetButton() && !input.GetButtonDown()) Clock::Current().SetTimeScale(0.5f);
     if (input.GetButtonUp()) {
       LogInfo("up at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
       Clock::Current().SetTimeScale(1.0f);
@@ -120,8 +123,10 @@ TEST_F(HeadlessRun, TheSameScriptGivesTheSameReportTwice) {
   json second = Run(options);
   ASSERT_TRUE(first.is_object());
   EXPECT_GE(first["wallSeconds"].get<double>(), 0.0);
-  first.erase("wallSeconds");
-  second.erase("wallSeconds");
+  for (const char* measured : {"wallSeconds", "frameMs"}) {
+    first.erase(measured);
+    second.erase(measured);
+  }
   EXPECT_EQ(first, second) << first.dump(1);
 }
 
@@ -131,9 +136,16 @@ TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
   options.inputScript = std::string(kFixtures) + "/taps.json";
   json r = Run(options);
   ASSERT_TRUE(r.is_object());
-  for (const char* key :
-       {"frames", "gameTime", "realTime", "wallSeconds", "scene", "level", "progress", "events"})
+  for (const char* key : {"frames", "gameTime", "realTime", "wallSeconds", "frameMs", "scene",
+                          "level", "progress", "events"})
     EXPECT_TRUE(r.contains(key)) << key;
+  const json& ms = r["frameMs"];
+  ASSERT_TRUE(ms.is_object()) << r.dump(1);
+  EXPECT_LE(0.0, ms["median"].get<double>());
+  EXPECT_LE(ms["median"].get<double>(), ms["p95"].get<double>());
+  EXPECT_LE(ms["p95"].get<double>(), ms["worst"].get<double>());
+  EXPECT_GE(ms["worstFrame"].get<int>(), 1);
+  EXPECT_LE(ms["worstFrame"].get<int>(), 120);
   EXPECT_EQ(r["frames"], 120);
   EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-5);
   // Slow motion from 0.5 s to 0.8 s and from 1.0 s to 1.25 s of real time.
@@ -167,7 +179,7 @@ TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
       EXPECT_EQ(e["frame"], 75) << "the load ends the frame of the second release";
     }
   }
-  EXPECT_EQ(timeScaleWrites, 4);
+  EXPECT_EQ(timeScaleWrites, 4) << "one event per change, however often the value is written";
   EXPECT_EQ(sceneLoads, 1);
 }
 
@@ -239,6 +251,38 @@ TEST(InputScripts, EventsAreFedInTimeOrderUpToTheFrameTheyFallIn) {
   EXPECT_TRUE(input.GetButtonUp());
   EXPECT_FALSE(input.GetButton());
   EXPECT_TRUE(script->Finished());
+}
+
+TEST(FrameTimes, TheSummaryNamesTheMedianTheP95AndTheWorstFrame) {
+  struct Case {
+    std::vector<double> ms;  // frames 1, 2, ...
+    double median, p95, worst;
+    int worstFrame;
+  };
+  const Case cases[] = {
+      {{0.3}, 0.3, 0.3, 0.3, 1},
+      {{0.2, 0.1, 9.0, 0.4}, 0.2, 9.0, 9.0, 3},
+  };
+  for (const Case& c : cases) {
+    FrameTimes times;
+    for (size_t i = 0; i < c.ms.size(); ++i) times.Add(static_cast<int64_t>(i + 1), c.ms[i]);
+    json s = times.Summary();
+    EXPECT_DOUBLE_EQ(s["median"].get<double>(), c.median);
+    EXPECT_DOUBLE_EQ(s["p95"].get<double>(), c.p95);
+    EXPECT_DOUBLE_EQ(s["worst"].get<double>(), c.worst);
+    EXPECT_EQ(s["worstFrame"], c.worstFrame);
+  }
+  // One hitch in twenty frames stays out of the p95 but is the worst; a frame that loads a
+  // scene is no hitch of play and only counts as the worst load.
+  FrameTimes hitch;
+  hitch.Add(1, 80.0, /*loadedScene=*/true);
+  for (int i = 2; i <= 21; ++i) hitch.Add(i, i == 7 ? 30.0 : 0.25);
+  json s = hitch.Summary();
+  EXPECT_DOUBLE_EQ(s["p95"].get<double>(), 0.25);
+  EXPECT_DOUBLE_EQ(s["worst"].get<double>(), 30.0);
+  EXPECT_EQ(s["worstFrame"], 7);
+  EXPECT_DOUBLE_EQ(s["worstLoad"].get<double>(), 80.0);
+  EXPECT_TRUE(FrameTimes{}.Summary().is_null());
 }
 
 }  // namespace

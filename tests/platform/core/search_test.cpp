@@ -204,6 +204,63 @@ TEST_F(DestroyedAreNeverFound, AComponentFromTheDestroyCallOn) {
   EXPECT_EQ(world.FindObject("Root/Child"), &child);  // the object itself stays
 }
 
+// Type searches are served from lists the world keeps per searched type. Once a type has been
+// searched, its list must follow every change: new objects and copies, templates (never
+// listed), destruction of objects and of single components, deactivation, an unload.
+TEST_F(Searches, TypeSearchesStayRightAfterTheWorldChangesUnderThem) {
+  // What a walk over every object finds: the reference the kept lists must match.
+  auto walk = [this](bool loudOnly) {
+    Strings out;
+    for (Object* o : world.AllObjects()) {
+      if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
+      for (const auto& c : o->Components())
+        if (auto* p = dynamic_cast<Probe*>(c.get()))
+          if (!p->IsDestroying() && (!loudOnly || dynamic_cast<LoudProbe*>(p)))
+            out.push_back(p->label);
+    }
+    return out;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    Strings all = Labels(world.FindAll<Probe>());
+    Strings sortedAll = all, expected = walk(false);
+    std::sort(sortedAll.begin(), sortedAll.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sortedAll, expected);
+    Strings loud = Labels(world.FindAll<LoudProbe>()), expectedLoud = walk(true);
+    std::sort(loud.begin(), loud.end());
+    std::sort(expectedLoud.begin(), expectedLoud.end());
+    EXPECT_EQ(loud, expectedLoud);
+    Probe* first = world.FindFirst<Probe>();
+    EXPECT_EQ(first ? first->label : "", all.empty() ? "" : all.front());
+  };
+  check("first search");
+  Object& late = world.CreateObject("Late");
+  AddProbe<LoudProbe>(late, "late");
+  Object& copy = world.Instantiate(child);
+  copy.GetComponent<Probe>()->label = "copy";
+  world.Instantiate(proto).GetComponent<Probe>()->label = "from template";
+  check("made after the first search");
+  EXPECT_EQ(Labels(world.FindAll<LoudProbe>()), (Strings{"child", "late", "copy"}))
+      << "creation order";
+  world.Destroy(&child);
+  world.Destroy(late.GetComponent<Probe>());
+  check("destroyed, before the frame ends");
+  world.EndOfFrame();
+  check("destroyed, after the frame ended");
+  for (int i = 0; i < 40; ++i) AddProbe(world.CreateObject("Many"), "many");
+  for (Object* o : world.AllObjects())
+    if (o->name == "Many") world.Destroy(o);
+  sleeper.SetActive(true);
+  world.EndOfFrame();
+  check("many come and go, the sleeper wakes");
+  world.UnloadSceneObjects();
+  check("unloaded");
+  EXPECT_TRUE(world.FindAll<Probe>().empty());
+  AddProbe(world.CreateObject("Next"), "next scene");
+  EXPECT_EQ(Labels(world.FindAll<Probe>()), (Strings{"next scene"}));
+}
+
 TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
   World world;
   std::vector<Ref<Object>> old;

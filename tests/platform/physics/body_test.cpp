@@ -40,6 +40,48 @@ TEST_F(BodyTest, SleepingBodiesWakeWhenTheirSupportGoesOrMoves) {
   EXPECT_NEAR(other.GetTransform().Position().y, 1.6f, 0.03f);
 }
 
+// A body drifting at 0.3 wu/s: the default threshold keeps it moving (a character or a pushed
+// prop must not freeze while slow); debris with a higher threshold stops and sleeps after 2 s.
+TEST_F(BodyTest, TheSleepThresholdDecidesWhetherASlowBodySleeps) {
+  struct Case {
+    float threshold;
+    bool sleeps;
+  };
+  const Case cases[] = {{Rigidbody::kDefaultSleepThreshold, false}, {0.8f, true}, {0.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    Object& drifter = Box("Drifter", {0, 5, 0}, {1, 1, 1}, true);
+    auto* body = drifter.GetComponent<Rigidbody>();
+    body->useGravity = false;
+    body->angularDrag = 0.0f;
+    body->sleepThreshold = c.threshold;
+    Steps(1);
+    body->SetVelocity({0.3f, 0, 0});
+    Seconds(4.0f);
+    EXPECT_EQ(body->IsSleeping(), c.sleeps);
+    if (c.sleeps)
+      EXPECT_LT(drifter.GetTransform().Position().x, 0.3f * 3.0f);
+    else
+      EXPECT_NEAR(drifter.GetTransform().Position().x, 0.3f * 4.0f, 0.05f);
+    world.Destroy(&drifter);
+    world.EndOfFrame();
+  }
+}
+
+// Debris that sleeps still falls when something knocks it: a sleeping half wakes under a hit.
+TEST_F(BodyTest, ASleepingHalfWakesWhenABodyLandsOnIt) {
+  Ground();
+  Object& half = Box("Half", {0, 0.25f, 0}, {1, 0.5f, 1}, true);
+  half.GetComponent<Rigidbody>()->sleepThreshold = 0.8f;
+  Seconds(3.0f);
+  ASSERT_TRUE(half.GetComponent<Rigidbody>()->IsSleeping());
+  Object& ball = Sphere("Ball", {0.4f, 3, 0}, 0.3f, true);
+  ball.GetComponent<Rigidbody>()->mass = 20.0f;
+  Seconds(0.8f);
+  EXPECT_FALSE(half.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_GT(ball.GetTransform().Position().y, 0.5f) << "landed on the half, not through it";
+}
+
 TEST_F(BodyTest, KinematicBoxMovedAcrossPushesADynamicBox) {
   Ground();
   Object& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);

@@ -198,6 +198,31 @@ TEST_F(ColliderTest, LayerMatrixDecidesWhatCollides) {
   EXPECT_LT(box.GetTransform().Position().y, 0.0f);
 }
 
+// A layer can be told not to collide with itself (halves with halves) and still land on the
+// ground and touch every other layer.
+TEST_F(ColliderTest, ALayerThatIgnoresItselfStillCollidesWithTheRest) {
+  struct Case {
+    bool selfCollide;
+    float upperRestY;
+  };
+  const Case cases[] = {{true, 1.5f}, {false, 0.5f}};
+  for (const Case& c : cases) {
+    physics::SetLayerCollision(9, 9, c.selfCollide);
+    Object& ground = Ground();
+    Object& lower = Box("Lower", {0, 0.5f, 0}, {1, 1, 1}, true);
+    Object& upper = Box("Upper", {0, 2.0f, 0}, {1, 1, 1}, true);
+    Object& crate = Box("Crate", {3, 2.0f, 0}, {1, 1, 1}, true);
+    Object& base = Box("Base", {3, 0.5f, 0}, {1, 1, 1}, true);
+    lower.layer = upper.layer = base.layer = 9;
+    Seconds(2.0f);
+    EXPECT_NEAR(upper.GetTransform().Position().y, c.upperRestY, 0.05f) << c.selfCollide;
+    EXPECT_NEAR(lower.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.5f, 0.05f) << "layer 0 on layer 9";
+    for (Object* o : {&ground, &lower, &upper, &crate, &base}) world.Destroy(o);
+    world.EndOfFrame();
+  }
+}
+
 TEST_F(ColliderTest, RegisteredTypesCopyTheirFieldsIntoInstances) {
   RegisterCoreTypes();
   RegisterPhysicsTypes();

@@ -1,0 +1,114 @@
+// The background writer: what is handed over reaches the file in batches of one transaction,
+// in order with the main connection's own writes, and a kill in the middle of a batch leaves
+// either all of it or none.
+
+#include "platform/save/save_writer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class SaveWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kestrune-writer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "save.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(SaveWriterTest, HandedOverEntriesReachTheFileInOrderWithTheMainConnection) {
+  SaveStore store = SaveStore::Open(file_).store;
+  ASSERT_TRUE(store.SaveInt("CurrentLevel", 1));
+  {
+    SaveWriter writer(store);
+    writer.Write({{"CurrentLevel", 2}, {"coins", 10}});
+    writer.Write({{"CurrentLevel", 3}});  // the later value wins, whatever the batching
+    writer.Flush();
+    EXPECT_EQ(store.LoadInt("CurrentLevel", 0), 3) << "the main connection sees the commit";
+    EXPECT_EQ(store.LoadInt("coins", 0), 10);
+    EXPECT_GE(writer.BatchesWritten(), 1);
+    EXPECT_LE(writer.BatchesWritten(), 2);
+    // A main-connection write after a flush comes after everything handed over before it.
+    writer.Write({{"coins", 20}});
+    writer.Flush();
+    ASSERT_TRUE(store.SaveInt("coins", 30));
+    writer.Write({{"rank", 4}});
+  }  // the writer's end waits for the last batch
+  SaveStore reopened = SaveStore::Open(file_).store;
+  EXPECT_EQ(reopened.LoadInt("coins", 0), 30);
+  EXPECT_EQ(reopened.LoadInt("rank", 0), 4);
+  EXPECT_TRUE(reopened.CheckIntegrity());
+}
+
+TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
+  fs::path blocked = dir_ / "not-a-folder";
+  { std::ofstream(blocked) << "x"; }
+  SetLogToStderr(false);
+  SaveOpenResult opened = SaveStore::Open(blocked / "save.db");
+  SetLogToStderr(true);
+  ASSERT_EQ(opened.status, SaveOpenStatus::InMemory);
+  SaveWriter writer(opened.store);
+  writer.Write({{"CurrentLevel", 5}});
+  EXPECT_EQ(opened.store.LoadInt("CurrentLevel", 0), 5);
+  EXPECT_EQ(writer.BatchesWritten(), 1);
+}
+
+// Each batch holds the same number under "a" and "b" (and a large record between them, so a
+// kill often lands inside the write): after a kill the file holds a matching pair.
+TEST_F(SaveWriterTest, AKilledWriterLeavesWholeBatches) {
+  { ASSERT_TRUE(SaveStore::Open(file_).store.SaveInt("a", 0)); }
+  for (int round = 0; round < 4; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipeFds[0]);
+      SaveStore store = SaveStore::Open(file_).store;
+      SaveWriter writer(store);
+      for (int i = 1; i < 100000; ++i) {
+        writer.Write({{"a", i}, {"pad", std::string(20000, 'a' + i % 26)}, {"b", i}});
+        if (i % 4 == 0) {
+          writer.Flush();
+          char done = 1;
+          if (write(pipeFds[1], &done, 1) != 1) break;
+        }
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    int seen = 0;
+    char byte;
+    while (seen < 2 + round * 3 && read(pipeFds[0], &byte, 1) == 1) ++seen;
+    usleep(200 * round);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(pipeFds[0]);
+    ASSERT_EQ(seen, 2 + round * 3) << "the writer died on its own";
+
+    SaveStore store = SaveStore::Open(file_).store;
+    EXPECT_TRUE(store.CheckIntegrity());
+    const int a = store.LoadInt("a", -1);
+    EXPECT_EQ(store.LoadInt("b", -2), a) << "a batch was torn";
+    EXPECT_GE(a, 4 * seen) << "a flushed batch was lost";
+  }
+}
+
+}  // namespace
+}  // namespace engine
