@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "platform/physics/cut_hulls.h"
-#include "platform/physics/physics_world_impl.h"
+#include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine::physics {
 namespace detail {

@@ -222,6 +222,7 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
     credited = credited ||
                (c["amount"] == reward && c["balance"].get<int>() >= coinsBeforeWinFrame + reward);
   EXPECT_TRUE(credited);
+  save->WaitForSaves();  // the win's save is written off the frame
   EXPECT_EQ(save->Store()->LoadInt("CurrentLevel", -1), levelBefore + 1);
   EXPECT_EQ(save->currentLvl, levelBefore + 1);
   EXPECT_EQ(save->rewardLvlPlayed, rewardLevelsBefore + 1);
