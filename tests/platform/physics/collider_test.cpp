@@ -6,6 +6,7 @@
 
 #include "platform/core/mesh_filter.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/cut_hulls.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {
@@ -221,6 +222,48 @@ TEST_F(ColliderTest, ALayerThatIgnoresItselfStillCollidesWithTheRest) {
     for (Object* o : {&ground, &lower, &upper, &crate, &base}) world.Destroy(o);
     world.EndOfFrame();
   }
+}
+
+// A piece of a cut takes the source's hull clipped by the plane, not its own mesh's hull (here
+// the piece's mesh is a whole cube, so a hull of its own would reach the top). Changing the
+// piece's mesh afterwards drops the inherited hull.
+TEST_F(ColliderTest, CutPiecesTakeTheSourceHullClippedByThePlane) {
+  Ground();
+  auto cube = std::make_shared<Mesh>();
+  for (int i = 0; i < 8; ++i)
+    cube->positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+  auto lower = std::make_shared<Mesh>(*cube), upper = std::make_shared<Mesh>(*cube);
+  physics::InheritCutHulls(cube, {0, 1, 0}, 0.1f, lower, upper);
+  struct Case {
+    const char* name;
+    MeshPtr mesh;
+    float x, top, bottomBelowOrigin;  // the hull's top and bottom about the object's origin
+  };
+  const Case cases[] = {{"lower", lower, 0.0f, 0.1f, 0.5f}, {"upper", upper, 3.0f, 0.5f, -0.1f}};
+  std::vector<Object*> pieces;
+  for (const Case& c : cases) {
+    Object& o = Make(c.name, {c.x, 2, 0});
+    auto* mc = o.AddComponent<MeshCollider>();
+    mc->sharedMesh = c.mesh;
+    mc->convex = true;
+    o.AddComponent<Rigidbody>()->freezeRotation = true;
+    EXPECT_EQ(mc->HullPointCount(), 8) << c.name << ": four corners and four crossings";
+    pieces.push_back(&o);
+  }
+  Seconds(2.0f);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Case& c = cases[i];
+    const float restY = c.bottomBelowOrigin;  // resting on the ground at y = 0
+    EXPECT_NEAR(pieces[i]->GetTransform().Position().y, restY, 0.03f) << c.name;
+    auto hit = physics::Raycast({c.x, 5, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, restY + c.top, 0.03f) << c.name;
+  }
+  lower->MarkChanged();  // edited: its own vertices decide again
+  Steps(1);
+  auto hit = physics::Raycast({0, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_GT(hit->point.y, 0.5f + 0.4f);
 }
 
 TEST_F(ColliderTest, RegisteredTypesCopyTheirFieldsIntoInstances) {
