@@ -46,6 +46,23 @@ void EnemyBehavior::Awake() {
   }
 }
 
+void EnemyBehavior::HideMarker() {
+  // The label is a child of the image's object: switching the image alone leaves its last
+  // distance frozen on screen.
+  if (WayPoint* wayPoint = _wayPointManager())
+    if (engine::ui::Image* image = wayPoint->img.Get()) image->GetObject().SetActive(false);
+}
+
+void EnemyBehavior::LateUpdate() {
+  if (controlable && GetTransform().Position().y < fallLimit) FellOut();
+}
+
+void EnemyBehavior::FellOut() {
+  if (fellOut_ || !controlable) return;
+  fellOut_ = true;
+  engine::StartRoutine(*this, KillDatBoy());
+}
+
 WayPoint* EnemyBehavior::_wayPointManager() const { return GetObject().GetComponent<WayPoint>(); }
 
 void EnemyBehavior::TakeDamage() {
@@ -70,8 +87,7 @@ engine::Routine EnemyBehavior::KillDatBoy() {
   if (_ragdollController) _ragdollController->ActivateRagdoll(false);
   co_await engine::WaitSeconds{0.25f};
 
-  if (WayPoint* wayPoint = _wayPointManager())
-    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  HideMarker();
   if (_animator) _animator->SetEnabled(false);
   LeaveLivingList(this);
   // Without a ragdoll there is nothing to watch fall: the object goes at the end of this frame,
@@ -90,8 +106,7 @@ void EnemyBehavior::KillBoy() {
   // Later cuts treat the remains as an ordinary object.
   GetObject().tag = "Untagged";
   LeaveLivingList(this);
-  if (WayPoint* wayPoint = _wayPointManager())
-    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  HideMarker();
   if (_animator) _animator->SetEnabled(false);
 }
 
@@ -101,8 +116,15 @@ void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void TriggerDeath::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.collider || collision.collider->GetObject().tag != "Player") return;
-  if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
+  if (!collision.collider) return;
+  engine::Object& other = collision.collider->GetObject();
+  if (other.tag == "Player") {
+    if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
+    return;
+  }
+  // An enemy knocked into the pit must not keep the level from being won. Its bones may touch
+  // first, so the enemy is looked up above the collider.
+  if (EnemyBehavior* enemy = other.GetComponentInParent<EnemyBehavior>()) enemy->FellOut();
 }
 
 }  // namespace game

@@ -26,23 +26,33 @@ class EnemyBehavior : public engine::Component {
   int lives = 0;
   bool armored = false;
   bool controlable = true;
+  /// Below this height the enemy has left the level and dies as by a blow. [wu]
+  float fallLimit = -20.0f;
 
   void Awake() override;  // the creation step
+  void LateUpdate() override;
   void TakeDamage();
   engine::Routine KillDatBoy();
   void KillBoy();
+  /// Out of the level (a death zone or below `fallLimit`): dies as by a blow, once.
+  void FellOut();
 
  protected:
   EnemyBehavior() = default;
   WayPoint* _wayPointManager() const;
   /// The contact rule after the kind's own gates.
   void StruckBySliceable();
+  /// Hides the whole marker, its distance label included.
+  void HideMarker();
 
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   engine::Ref<engine::ui::Image> enemyWaypoint;
   engine::Ref<engine::anim::Animator> _animator;
   engine::Ref<engine::NavAgent> _navMeshAgent;
   engine::Ref<RagdollController> _ragdollController;
+
+ private:
+  bool fellOut_ = false;
 };
 
 /// Stands still and only reacts to being struck.
@@ -51,7 +61,7 @@ class SimpleEnemy : public EnemyBehavior {
   void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
-/// A hazard: loses the level when the hero touches it.
+/// A hazard: loses the level when the hero touches it; an enemy that lands on it dies.
 class TriggerDeath : public engine::Component {
  public:
   void OnCollisionEnter(const engine::Collision& collision) override;

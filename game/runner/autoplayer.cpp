@@ -9,6 +9,7 @@
 #include "game/player/player_input.h"
 #include "game/runner/autoplay_boss.h"
 #include "game/runner/autoplay_chain.h"
+#include "game/runner/autoplay_threats.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
@@ -71,10 +72,11 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
     float d = glm::length(glm::vec2(p.z - hero.z, p.y - hero.y));
     if (d < bestDistance) bestDistance = d, best = t;
   }
-  if (!best) return false;
+  const std::optional<glm::vec3> threat = ThreatAimPoint(hero, player->lineLength);
+  if (!best && !threat) return false;
 
   // Aim at the body's middle rather than its feet.
-  glm::vec3 p = PositionOf(*best) + glm::vec3(0.0f, 0.8f, 0.0f);
+  glm::vec3 p = threat ? *threat : PositionOf(*best) + glm::vec3(0.0f, 0.8f, 0.0f);
   glm::vec2 offset(p.z - hero.z, p.y - hero.y);
   float length = glm::length(offset);
   if (length < 1e-3f) offset = {1.0f, 0.0f}, length = 1.0f;

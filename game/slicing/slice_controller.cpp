@@ -6,6 +6,7 @@
 
 #include "game/economy/chest_behavior.h"
 #include "game/enemies/boss_behavior.h"
+#include "game/enemies/bullet_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
@@ -75,9 +76,9 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
     engine::Transform* parent = hit.GetTransform().Parent();
     if (!parent) return false;
     engine::LogDebug("HitName: " + parent->GetObject().name);
+    bullet = parent->GetObject().GetComponent<BulletBehavior>();
     bool ok = CreateHull(hit);
-    // The parent's BulletBehavior is finished here (ConfigureSlicedBullet) once bullets exist,
-    // whether or not the split worked.
+    if (BulletBehavior* b = bullet.Get()) b->ConfigureSlicedBullet();  // even if the split failed
     return ok;
   }
   if (tag == "Chest") {

@@ -17,6 +17,8 @@
 
 namespace game {
 
+class BulletBehavior;
+
 class SliceController : public engine::Component {
  public:
   /// Halves are tagged so; a piece of an earlier cut is cut again about the plane's up axis.
@@ -34,7 +36,7 @@ class SliceController : public engine::Component {
   engine::MaterialPtr slicedMaterial;    // cut face of objects without a renderer
   engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
-  // `bullet` joins with the bullets.
+  engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
 
   /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
   /// was dealt with (the controller pays for it).

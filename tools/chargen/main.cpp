@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "tools/chargen/boss_parts.h"
 #include "tools/chargen/chest_model.h"
+#include "tools/chargen/enemy_weapons.h"
 #include "tools/chargen/gltf_writer.h"
 
 namespace chargen {
@@ -502,5 +503,6 @@ int main(int argc, char** argv) {
                          "sword_crystal", "sword_flame",  "sword_bone"};
   for (size_t i = 0; i < std::size(swords); ++i)
     WriteOrDie(Sword(swords[i]), dir / (std::string(files[i]) + ".gltf"), failures);
+  WriteEnemyWeapons(dir, failures);
   return failures == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
 from boss_levels import LEVELS as BOSS_LEVELS  # noqa: E402
+from enemy_levels import ENEMY_LEVELS  # noqa: E402
 
 INVENTORY = "data/inventory.json"
 SWORDS = [
@@ -296,6 +297,7 @@ def level_scene(number, layout):
         objects.append(prop(kind, "%s%d" % (kind.capitalize(), i + 1), z, y))
     for i, (z, y) in enumerate(layout["enemies"]):
         objects.append(enemy("Enemy%d" % (i + 1), z, y))
+    objects.extend(layout.get("objects", []))
     for i, d in enumerate(layout.get("deathZones", [])):
         objects.append(death_zone("DeathZone%d" % (i + 1), *d))
     if layout.get("tutorial"):
@@ -366,6 +368,9 @@ def main():
         write(root, rel, level_scene(i + 1, layout))
         scenes.append(rel)
     __import__("chest_levels").append_levels(root, scenes, write)
+    for layout in ENEMY_LEVELS:  # after every other level
+        scenes.append("scenes/level%d.json" % len(scenes))
+        write(root, scenes[-1], level_scene(len(scenes) - 1, layout))
     for rel, data in data_assets().items():
         write(root, rel, data)
     write(root, "build.json", {"scenes": scenes})

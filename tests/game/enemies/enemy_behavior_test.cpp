@@ -110,6 +110,14 @@ class EnemyTest : public testing::LevelFixture {
   engine::ui::Image* Marker(EnemyBehavior& enemy) {
     return enemy.GetObject().GetComponent<WayPoint>()->img.Get();
   }
+  /// Whether the marker's image or its distance label would still be drawn.
+  bool MarkerShown(EnemyBehavior& enemy) {
+    WayPoint* wayPoint = enemy.GetObject().GetComponent<WayPoint>();
+    auto drawn = [](const engine::Component* c) {
+      return c && c->Enabled() && c->GetObject().ActiveInHierarchy();
+    };
+    return drawn(wayPoint->img.Get()) || drawn(wayPoint->meter.Get());
+  }
 
   /// A "Sliceable" crate's collider, to strike enemies with through their contact hook.
   engine::Collision BlowFrom(const char* tag = "Sliceable") {
@@ -159,7 +167,7 @@ TEST_F(EnemyTest, ACutEnemyLeavesTheLivingListInTheSameFrameAndTheLastOneWinsThe
   EXPECT_TRUE(Living(&second));
   EXPECT_EQ(first.GetObject().tag, "Untagged");
   EXPECT_FALSE(first.controlable);
-  EXPECT_FALSE(Marker(first)->Enabled());
+  EXPECT_FALSE(MarkerShown(first));
   EXPECT_FALSE(first.GetObject().GetComponent<engine::anim::Animator>()->Enabled());
   EXPECT_TRUE(first.deathParticles->IsPlaying());
   EXPECT_TRUE(Logged("Enemy name: Grunt (SimpleEnemy)"));
@@ -307,7 +315,7 @@ TEST_F(EnemyTest, WithARagdollTheBodyStaysTwoSecondsUntaggedAndThenGoesWithALogL
   EXPECT_FALSE(Living(&enemy));
   EXPECT_EQ(object->tag, "Untagged");
   EXPECT_FALSE(enemy.controlable);
-  EXPECT_FALSE(Marker(enemy)->Enabled());
+  EXPECT_FALSE(MarkerShown(enemy));
   RunGameSeconds(1.85);  // 2.15 s after the blow
   EXPECT_TRUE(object);
   EXPECT_EQ(CountLogged("Killed: "), 0u);
@@ -337,6 +345,26 @@ TEST_F(EnemyTest, AFallingPropStrikesThroughARealContact) {
   engine::Ref<engine::Object> object = &enemy.GetObject();
   RunGameSeconds(2.0);
   EXPECT_FALSE(object);
+}
+
+TEST_F(EnemyTest, ADeadEnemysMarkerHidesWithItsDistanceLabel) {
+  // The label is on the marker's child: hiding only the image left "0m" frozen on screen.
+  SimpleEnemy& cut = MakeEnemy("Cut", {0, 1, 0});
+  SimpleEnemy& struck = MakeEnemy("Struck", {0, 1, 6});
+  MakeEnemy("Bystander", {0, 1, 12});
+  StartGame();
+  ASSERT_TRUE(MarkerShown(cut) && MarkerShown(struck));
+  CutAt({0, 1, 0});
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kEnemyLayer)));
+  struck.OnCollisionEnter(BlowFrom());
+  RunGameSeconds(0.3);
+  for (SimpleEnemy* dead : {&cut, &struck}) {
+    SCOPED_TRACE(dead->GetObject().name);
+    WayPoint* wayPoint = dead->GetObject().GetComponent<WayPoint>();
+    ASSERT_TRUE(wayPoint->meter);
+    EXPECT_FALSE(wayPoint->meter->GetObject().ActiveInHierarchy());
+    EXPECT_FALSE(MarkerShown(*dead));
+  }
 }
 
 // The hazard: a static box at the origin; things fall onto it.
@@ -385,6 +413,21 @@ TEST_F(TriggerDeathTest, TouchingItAfterAWinChangesNothing) {
   RunGameSeconds(1.5);
   EXPECT_EQ(result->ResultText(), std::string("won"));
   EXPECT_FALSE(lostPanel->ActiveSelf());
+}
+
+TEST_F(TriggerDeathTest, AnEnemyKnockedIntoThePitOrBelowTheLevelDiesAndTheLevelGoesOn) {
+  // Before, only the hero died there: an enemy in the pit stayed on the living list and the
+  // level could no longer be won.
+  SimpleEnemy& knocked = MakeEnemy("Knocked", {0, 1.5f, 0});
+  SimpleEnemy& fallen = MakeEnemy("Fallen", {30, 1, 0});
+  StartGame();
+  auto* body = knocked.GetObject().AddComponent<engine::Rigidbody>();
+  body->freezeRotation = true;
+  fallen.GetTransform().SetPosition({30, fallen.fallLimit - 1.0f, 0});
+  RunGameSeconds(1.5);
+  EXPECT_FALSE(Living(&knocked));
+  EXPECT_FALSE(Living(&fallen));
+  EXPECT_EQ(result->ResultText(), std::string("won")) << "the level went on to its win";
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "game/enemies/bullet_behavior.h"
+
+#include "game/flow/result_master.h"
+#include "game/player/player_input.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/time/clock.h"
+
+namespace game {
+namespace {
+
+constexpr float kHitReach = 0.5f;          // [wu]
+constexpr float kArrivedSquared = 1e-10f;  // the engine's vector tolerance
+
+}  // namespace
+
+void BulletBehavior::Update() {
+  engine::Transform& t = GetTransform();
+  const float step = bulletSpeed * engine::Clock::Current().DeltaTime();
+  glm::vec3 position = t.Position();
+  if (!freeFall) {
+    const glm::vec3 toTarget = targetPosition - position;
+    const float remaining = glm::length(toTarget);
+    position = remaining <= step || remaining == 0.0f ? targetPosition
+                                                      : position + toTarget / remaining * step;
+    t.SetPosition(position);
+  } else {
+    // The forward step is taken in the bullet's own axes, so it turns once more by the
+    // bullet's rotation on its way to the world.
+    position += t.Rotation() * (t.Forward() * step);
+    t.SetPosition(position);
+  }
+  const glm::vec3 gap = position - targetPosition;
+  if (glm::dot(gap, gap) < kArrivedSquared) freeFall = true;
+
+  const PlayerInput* hero = PlayerInput::Instance();
+  if (hero && hero->canCut) return;  // the hero's live cut is untouchable
+
+  if (!engine::physics::Raycast(position, targetForward, kHitReach, playerLayerMask)) return;
+  ResultMaster* result = ResultMaster::Instance();
+  if (result && !result->endOfGame) result->Lost();
+}
+
+void BulletBehavior::ConfigureSlicedBullet() { GetWorld().Destroy(&GetObject()); }
+
+void BulletTrail::Start() { tail_ = GetTransform().Position(); }
+
+void BulletTrail::LateUpdate() {
+  engine::LineRenderer* streak = line.Get();
+  if (!streak) return;
+  // The tail is dragged behind on a rope of `length`: the streak shows the path just flown,
+  // whichever way the bullet turns.
+  const glm::vec3 head = GetTransform().Position();
+  const glm::vec3 back = tail_ - head;
+  const float d = glm::length(back);
+  if (d > length) tail_ = head + back / d * length;
+  streak->useWorldSpace = true;
+  streak->SetPositionCount(2);
+  streak->SetPosition(0, head);
+  streak->SetPosition(1, tail_);
+}
+
+}  // namespace game
