@@ -86,11 +86,13 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.0f)) : p;
+  Touch();
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  Touch();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
@@ -119,6 +121,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);

@@ -5,6 +5,8 @@
 // Euler angles are degrees, applied in the order z, then x, then y about the parent's axes:
 // rotation = Ry * Rx * Rz. Every Euler value in the API and in content files uses this order.
 
+#include <algorithm>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -19,6 +21,14 @@ glm::vec3 EulerFromQuat(const glm::quat& q);
 /// Rotation whose +z points along `forward` and whose +y is as close to `up` as possible.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
+namespace transform_detail {
+inline uint64_t epoch = 1;
+}
+/// A counter that every change of a transform's local pose or parent advances. A cache of world
+/// poses (the physics world's) notes it when it reads a pose; a transform whose chain changed
+/// later (Transform::ChainChangedAt) must be read again.
+inline uint64_t TransformEpoch() { return transform_detail::epoch; }
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(owner) {}
@@ -32,10 +42,22 @@ class Transform {
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
   glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = QuatFromEuler(degrees);
+    Touch();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
 
   // World values.
   glm::vec3 Position() const;
@@ -72,6 +94,13 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
   Transform& Root();
+  /// The epoch of the latest change of this transform or any of its ancestors: its world pose is
+  /// what it was at every epoch from this one on.
+  uint64_t ChainChangedAt() const {
+    uint64_t latest = changedAt_;
+    for (const Transform* p = parent_; p; p = p->parent_) latest = std::max(latest, p->changedAt_);
+    return latest;
+  }
 
  private:
   friend class World;
@@ -79,7 +108,10 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  void Touch() { changedAt_ = ++transform_detail::epoch; }
+
   Transform* parent_ = nullptr;
+  uint64_t changedAt_ = 0;
   std::vector<Transform*> children_;
 };
 

@@ -33,6 +33,7 @@ Object& World::MakeObject(std::string name, Transform* parent, bool prototype) {
   if (parent) {
     o.transform_.parent_ = parent;
     parent->children_.push_back(&o.transform_);
+    o.transform_.Touch();
     o.prototype_ = o.prototype_ || parent->GetObject().prototype_;
     o.persistent_ = parent->GetObject().persistent_;
   }
@@ -141,6 +142,7 @@ Object& World::CloneTree(const Object& src, Transform* parent,
   dst.transform_.localPosition_ = src.transform_.localPosition_;
   dst.transform_.localRotation_ = src.transform_.localRotation_;
   dst.transform_.localScale_ = src.transform_.localScale_;
+  dst.transform_.Touch();
   map.emplace_back(const_cast<Object*>(&src), &dst);
   for (const auto& comp : src.components_) {
     const TypeInfo* type = comp->type_ ? comp->type_ : TypeRegistry::Get().Find(typeid(*comp));
@@ -324,6 +326,7 @@ void World::DestroyNow(Object& root) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
     root.transform_.parent_ = nullptr;
+    root.transform_.Touch();
   }
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     Object* o = *it;

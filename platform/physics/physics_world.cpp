@@ -270,7 +270,10 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   }
   bool onDynamic = c.body && !c.body->rb->isKinematic;
   ShapeParams params = ParamsOf(col, resolved, concave && onDynamic);
-  glm::vec3 scale = col.GetTransform().LossyScale();
+  // The scale is read again only when the collider's chain of transforms changed.
+  const bool moved = col.GetTransform().ChainChangedAt() > c.scaleSeen;
+  glm::vec3 scale = c.builtValid && !moved ? c.builtScale : col.GetTransform().LossyScale();
+  c.scaleSeen = TransformEpoch();
   if (c.builtValid && params == c.built && scale == c.builtScale && col.isTrigger == c.trigger)
     return;
 
@@ -472,12 +475,15 @@ void PhysicsWorld::Impl::SyncOwnObject(ColliderRec& c) {
     RemoveOwn(c);
     return;
   }
-  Transform& t = c.collider->GetTransform();
-  glm::vec3 pos = t.Position();
-  glm::quat rot = t.Rotation();
   int layer = c.collider->GetObject().layer;
   bool follows = c.body != nullptr;
   if (c.own && (c.ownKinematic != follows || c.layer != layer)) RemoveOwn(c);
+  Transform& t = c.collider->GetTransform();
+  // In place and not moved since its pose was last synced: nothing to do.
+  if (c.own && c.ownInWorld && t.ChainChangedAt() <= c.poseSeen) return;
+  c.poseSeen = TransformEpoch();
+  glm::vec3 pos = t.Position();
+  glm::quat rot = t.Rotation();
   if (!c.own) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape.get());
     c.own = std::make_unique<btRigidBody>(info);
@@ -576,13 +582,30 @@ void PhysicsWorld::Impl::RefreshWriteOrder() {
   writeOrderDirty = false;
 }
 
+namespace {
+/// Whether the body's object or any of its colliders' objects moved after `epoch`.
+bool MovedSince(const BodyRec& b, uint64_t epoch) {
+  if (b.rb->GetTransform().ChainChangedAt() > epoch) return true;
+  for (const ColliderRec* m : b.members)
+    if (m->collider->GetTransform().ChainChangedAt() > epoch) return true;
+  return false;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::Sync() {
+  // Queries sync too, many times a frame: a body or collider whose chain of transforms has not
+  // changed since its pose was last synced needs no world pose computed again.
   if (LayerMatrixVersion() != matrixVersion) ApplyLayerMatrix();
   ResolveAttachments(attachDirty);
   for (auto& b : bodies) ApplyBodySettings(*b);
   for (auto& c : colliders) UpdateColliderShape(*c);
   for (auto& rec : bodies) {
     BodyRec& b = *rec;
+    if (!b.shapeDirty && b.body && !MovedSince(b, b.poseSeen)) {
+      PutInWorld(b);
+      continue;
+    }
+    b.poseSeen = TransformEpoch();
     if (!b.shapeDirty && b.body) {
       // A child collider that moved against its body (an animated part) reshapes the body.
       for (ColliderRec* m : b.children) {

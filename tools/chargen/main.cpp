@@ -305,13 +305,14 @@ Model Enemy() {
   Humanoid h = BuildHumanoid("Enemy", look, "WeaponPlace");
   Idle(h, 1.6f, 3.0f);
   Stride(h, "Run", 0.6f, 40.0f, 35.0f, 12.0f);
+  // The blow comes down at 0.3 s, when the melee enemy's strike is cast.
   ClipBuilder(h, "Attack")
       .Keys("Spine",
-            {{0, {0, 0, 0}}, {0.3f, {-5, -25, 0}}, {0.45f, {15, 30, 0}}, {0.8f, {0, 0, 0}}})
+            {{0, {0, 0, 0}}, {0.18f, {-5, -25, 0}}, {0.3f, {15, 30, 0}}, {0.7f, {0, 0, 0}}})
       .Keys("RightUpperArm",
-            {{0, {0, 0, 6}}, {0.3f, {-165, 0, 20}}, {0.45f, {-30, 0, -10}}, {0.8f, {0, 0, 6}}})
+            {{0, {0, 0, 6}}, {0.18f, {-165, 0, 20}}, {0.3f, {-30, 0, -10}}, {0.7f, {0, 0, 6}}})
       .Keys("RightLowerArm",
-            {{0, {-10, 0, 0}}, {0.3f, {-50, 0, 0}}, {0.45f, {0, 0, 0}}, {0.8f, {-10, 0, 0}}})
+            {{0, {-10, 0, 0}}, {0.18f, {-50, 0, 0}}, {0.3f, {0, 0, 0}}, {0.7f, {-10, 0, 0}}})
       .Done();
   ClipBuilder(h, "Shoot")
       .Keys("RightUpperArm",

@@ -35,14 +35,15 @@ def ranged(i, z, y, facing=180):
     return fighter("ranged", "Ranged%d" % i, z, y, facing)
 
 
-# z runs across the screen, y up; platforms are (z0, z1, top).
+# z runs across the screen, y up; platforms are (z0, z1, top). The first melee enemy of a level
+# comes from behind the hero, so the slash that starts the level does not meet it.
 ENEMY_LEVELS = [
     {"name": "Level 10 - Up the Ramps", "hero": (-8, 0),
-     "platforms": [(-11, 1, 0), (5, 10, 2), (14, 22, 4)],
+     "platforms": [(-14, 1, 0), (5, 10, 2), (14, 22, 4)],
      "props": [("crate", 6.2, 2.5), ("barrel", 21.2, 4.5)],
      "enemies": [],
      "objects": [ramp("Ramp1", 1, 0, 5, 2), ramp("Ramp2", 10, 2, 14, 4),
-                 melee(1, -5, 0), melee(2, -0.5, 0), melee(3, 8, 2), melee(4, 16.5, 4), melee(5, 19.5, 4)],
+                 melee(1, -10.5, 0, facing=0), melee(2, -0.5, 0), melee(3, 8, 2), melee(4, 16.5, 4), melee(5, 19.5, 4)],
      "deathZones": [(-40, 50, -10)]},
     {"name": "Level 11 - Crossfire", "hero": (-8, 0),
      "platforms": [(-11, -1, 0), (2, 9, 0.5), (12, 18, 1.5)],
@@ -51,10 +52,10 @@ ENEMY_LEVELS = [
      "objects": [ranged(1, 3.5, 0.5), ranged(2, 6.5, 0.5), ranged(3, 15, 1.5)],
      "deathZones": [(-40, 50, -10)]},
     {"name": "Level 12 - Melee and Lead", "hero": (-8, 0),
-     "platforms": [(-11, 3, 0), (6, 12, 1), (15, 23, 3)],
+     "platforms": [(-14, 3, 0), (6, 12, 1), (15, 23, 3)],
      "props": [("crate", 10.8, 1.5), ("crystal", 20.5, 3.4)],
      "enemies": [(1.5, 0)],
      "objects": [ramp("Ramp1", 12, 1, 15, 3),
-                 melee(1, -5.2, 0), ranged(1, 8, 1), melee(2, 16.5, 3), ranged(2, 21.5, 3)],
+                 melee(1, -10.5, 0, facing=0), ranged(1, 8, 1), melee(2, 16.5, 3), ranged(2, 21.5, 3)],
      "deathZones": [(-40, 50, -10)]},
 ]

@@ -58,6 +58,8 @@ struct ColliderRec {
 
   ShapeParams built;
   glm::vec3 builtScale{1.0f};
+  uint64_t scaleSeen = 0;  // TransformEpoch() when builtScale was last found current
+  uint64_t poseSeen = 0;   // TransformEpoch() when the own object's pose was last synced
   std::unique_ptr<btCollisionShape> shape;          // null when the collider has no usable shape
   btTransform offset = btTransform::getIdentity();  // collider object frame -> shape frame
 
@@ -98,6 +100,7 @@ struct BodyRec {
   bool inWorld = false;
   bool shapeDirty = true;  // members or their shapes changed: rebuild before use
   bool created = false;    // `body` exists and has been placed once
+  uint64_t poseSeen = 0;   // TransformEpoch() when the pose and the members were last synced
   const Transform* parentSeen = nullptr;
 
   // Applied settings.

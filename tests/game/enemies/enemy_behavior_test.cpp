@@ -350,7 +350,7 @@ TEST_F(EnemyTest, AFallingPropStrikesThroughARealContact) {
 TEST_F(EnemyTest, ADeadEnemysMarkerHidesWithItsDistanceLabel) {
   // The label is on the marker's child: hiding only the image left "0m" frozen on screen.
   SimpleEnemy& cut = MakeEnemy("Cut", {0, 1, 0});
-  SimpleEnemy& struck = MakeEnemy("Struck", {0, 1, 6});
+  SimpleEnemy& struck = MakeEnemy("Struck", {0, 1, 6}, 0, false, /*ragdoll=*/true);  // stays 2 s
   MakeEnemy("Bystander", {0, 1, 12});
   StartGame();
   ASSERT_TRUE(MarkerShown(cut) && MarkerShown(struck));

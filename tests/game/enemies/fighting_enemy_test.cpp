@@ -192,10 +192,9 @@ TEST_P(MeleeStrike, AHeroInCloseRangeLosesToTheStrikeThatFollowsTheWindUp) {
   const float timeScale = GetParam();
   PlaceHero({0, 0, -2});  // behind the enemy, well inside a third of its radius
   MeleeEnemy& enemy = MakeFighter<MeleeEnemy>("Grunt", {0, 0, 0}, 0.0f);
-  Frame();  // starts it
   clock.SetTimeScale(timeScale);
-  const double start = clock.GameTime();
-  Frame();  // the close-range branch starts the wind-up in this frame's update
+  Frame();  // starts it; the close-range branch starts the wind-up in this frame's update
+  const double start = clock.GameTime() - clock.DeltaTime();
   ASSERT_TRUE(enemy.InCombat());
   EXPECT_FALSE(Running(enemy));
   EXPECT_TRUE(Agent(enemy).IsStopped());
@@ -204,6 +203,7 @@ TEST_P(MeleeStrike, AHeroInCloseRangeLosesToTheStrikeThatFollowsTheWindUp) {
   EXPECT_NEAR(enemy.GetTransform().Forward().z, -1.0f, 1e-3f) << "turned to the hero in 0.1 s";
   while (clock.GameTime() - start < 1.5 - 1e-6) {
     EXPECT_FALSE(Triggered(enemy, "Attack")) << "at " << clock.GameTime() - start;
+    ASSERT_FALSE(Lost()) << "at " << clock.GameTime() - start;
     Frame();
   }
   Frame();  // the wait ends in the routine phase after 1.5 s
@@ -297,7 +297,6 @@ TEST_F(FightingEnemyTest, ARangedEnemyFiresEveryTwoSecondsAndAFrameWhileTheHeroI
       bullets = Bullets().size();
       fired.push_back(clock.RealTime());
     }
-    if (Lost()) break;  // a bullet got through; the timing so far still counts
   }
   ASSERT_GE(shots.size(), 2u);
   EXPECT_EQ(shots[1] - shots[0], 121) << "2 s of game time plus one frame";
@@ -310,9 +309,9 @@ TEST_F(FightingEnemyTest, ARangedEnemyFiresEveryTwoSecondsAndAFrameWhileTheHeroI
 TEST_F(FightingEnemyTest, ABulletThatReachesItsPointFliesOnAndIsNeverRemoved) {
   BulletBehavior& bullet = FireBullet({0, 1, 0}, {0, 1, 3}, {0, 0, 1});
   engine::Ref<engine::Object> root = &bullet.GetObject();
-  RunGameSeconds(0.5);
+  RunGameSeconds(0.45);
   EXPECT_FALSE(bullet.FreeFall());
-  RunGameSeconds(0.05);
+  RunGameSeconds(0.1);
   EXPECT_TRUE(bullet.FreeFall()) << "3 units at 6 per second";
   const glm::vec3 arrived = bullet.GetTransform().Position();
   RunGameSeconds(3.0);
@@ -325,7 +324,7 @@ TEST_F(FightingEnemyTest, ABulletIsHarmlessDuringTheLiveCutAndLosesTheLevelTheFr
   Frame();
   player->canCut = true;
   // Parked in front of the hero's capsule: its ray along +z meets it every frame.
-  FireBullet({0, 1, -0.6f}, {0, 1, -0.6f}, {0, 0, 1});
+  FireBullet({0, 1, -0.6f}, {0, 1, -0.6f}, {0, 0, 1}).bulletSpeed = 0.0f;
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FALSE(Lost());
   player->canCut = false;
@@ -337,7 +336,7 @@ TEST_F(FightingEnemyTest, AfterTheLevelHasEndedNoBulletLosesIt) {
   PlaceHero({0, 0, 0});
   Frame();
   result->endOfGame = true;  // won a moment ago
-  FireBullet({0, 1, -0.6f}, {0, 1, -0.6f}, {0, 0, 1});
+  FireBullet({0, 1, -0.6f}, {0, 1, -0.6f}, {0, 0, 1}).bulletSpeed = 0.0f;
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_STREQ(result->ResultText(), "playing");
   EXPECT_FALSE(lostPanel->ActiveSelf());
@@ -351,7 +350,7 @@ TEST_F(FightingEnemyTest, ACutBulletLeavesTwoHalvesAndItsRootIsGoneAtTheEndOfThe
   ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kBulletLayer)));
   EXPECT_EQ(slicer->bullet.Get(), &bullet);
   EXPECT_EQ(ObjectsTagged("LevelNumber").size(), 2u);
-  EXPECT_TRUE(Logged("HitName: Bullet"));
+  EXPECT_TRUE(Logged("HitName: " + bullet.GetObject().name));
   EXPECT_TRUE(root) << "still there until the frame ends";
   Frame();
   EXPECT_FALSE(root);
@@ -375,7 +374,7 @@ TEST_F(FightingEnemyTest, AnEnemyCutAfterItsTriggerStillStrikesOrFires) {
   }
   // Ranged: the shot leaves all the same.
   result->endOfGame = false;
-  PlaceHero({0, 0, -9});
+  PlaceHero({0, 0, -2});
   RangedEnemy& gunner = MakeFighter<RangedEnemy>("Gunner", {0, 0, 6}, 180.0f);
   while (!Triggered(gunner, "Shoot") && clock.GameTime() < 8.0) Frame();
   ASSERT_TRUE(Triggered(gunner, "Shoot"));

@@ -1,0 +1,71 @@
+// The levels with melee and ranged enemies: a player who only starts the level and then stands
+// still loses it to a strike or a bullet, and the built-in player cuts a bullet in its way.
+// (Each is also won by --autoplay: autoplay_test.cpp.)
+
+#include "game/enemies/bullet_behavior.h"
+#include "game/enemies/ranged_enemy.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/result_master.h"
+#include "game_run.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+
+namespace scenario {
+namespace {
+
+constexpr int kFirstFightingLevel = 4;
+constexpr int kLastFightingLevel = 6;
+
+class StandingStill : public ::testing::TestWithParam<int> {};
+
+TEST_P(StandingStill, LosesTheLevel) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = GetParam()});
+  ASSERT_TRUE(run.WaitForLevel(GetParam()));
+  run.Down(GameRun::StarterPoint());
+  run.Up(GameRun::StarterPoint());
+  ASSERT_TRUE(run.Settings()->gameStarted);
+  game::ResultMaster* result = run.Result();
+  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 60 * 15))
+      << "nothing reached the hero";
+
+  EXPECT_STREQ(result->ResultText(), "lost");
+  EXPECT_FALSE(result->enemies.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill,
+                         ::testing::Range(kFirstFightingLevel, kLastFightingLevel + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(AutoplayThreats, CutsABulletThatComesAtTheHero) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"),
+               .level = 5,
+               .autoplay = true,
+               .logLevel = engine::LogLevel::Debug});
+  ASSERT_TRUE(run.WaitForLevel(5));
+  ASSERT_TRUE(run.RunUntil([&] { return run.Settings()->gameStarted; }, 120));
+  ASSERT_TRUE(run.WaitUntilReady());
+
+  // A bullet from the level's own template, fired at the hero from just out of reach.
+  std::vector<game::RangedEnemy*> gunners = run.App().GetWorld().FindAll<game::RangedEnemy>();
+  ASSERT_FALSE(gunners.empty());
+  game::BulletBehavior* prefab = gunners.front()->bulletPrefab.Get();
+  ASSERT_NE(prefab, nullptr);
+  const glm::vec3 hero = run.Hero()->GetTransform().Position();
+  game::BulletBehavior* bullet = run.App().GetWorld().Instantiate(
+      *prefab, hero + glm::vec3(0, 1.2f, 5.5f), glm::quat(1, 0, 0, 0));
+  bullet->targetPosition = hero;
+  bullet->targetForward = {0, 0, -1};
+  engine::Ref<engine::Object> root = &bullet->GetObject();
+  const std::string name = bullet->GetObject().name;
+
+  game::ResultMaster* result = run.Result();
+  run.RunUntil([&] { return !root || result->endOfGame; }, 120);
+  EXPECT_FALSE(root) << "the bullet was never cut";
+  EXPECT_TRUE(run.Logged("HitName: " + name));
+  EXPECT_STRNE(result->ResultText(), "lost");
+}
+
+}  // namespace
+}  // namespace scenario
