@@ -22,8 +22,6 @@
 #include "platform/anim/animator.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
-#include "platform/app/launch_options.h"
-#include "platform/app/report.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
@@ -32,6 +30,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/run/launch_options.h"
+#include "platform/run/report.h"
 
 namespace {
 

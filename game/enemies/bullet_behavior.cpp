@@ -22,8 +22,7 @@ void BulletBehavior::Update() {
   if (!freeFall) {
     const glm::vec3 toTarget = targetPosition - position;
     const float remaining = glm::length(toTarget);
-    position = remaining <= step || remaining == 0.0f ? targetPosition
-                                                      : position + toTarget / remaining * step;
+    position = remaining <= step ? targetPosition : position + toTarget / remaining * step;
     t.SetPosition(position);
   } else {
     // The forward step is taken in the bullet's own axes, so it turns once more by the

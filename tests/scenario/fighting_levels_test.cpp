@@ -35,7 +35,7 @@ TEST_P(StandingStill, LosesTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill,
                          ::testing::Range(kFirstFightingLevel, kLastFightingLevel + 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& p) { return "Level" + std::to_string(p.param); });
 
 TEST(AutoplayThreats, CutsABulletThatComesAtTheHero) {
   TempDir dir;

@@ -218,7 +218,7 @@ TEST_P(MeleeStrike, AHeroInCloseRangeLosesToTheStrikeThatFollowsTheWindUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, MeleeStrike, ::testing::Values(1.0f, 0.1f),
-                         [](const auto& info) { return info.param == 1.0f ? "Normal" : "Slow"; });
+                         [](const auto& p) { return p.param == 1.0f ? "Normal" : "Slow"; });
 
 TEST_F(FightingEnemyTest, CloseRangeEndsAtAThirdOfTheRadiusAndATwoUnitStepHoldsTheChase) {
   struct Case {
@@ -245,7 +245,9 @@ TEST_F(FightingEnemyTest, CloseRangeEndsAtAThirdOfTheRadiusAndATwoUnitStepHoldsT
     EXPECT_EQ(enemy.InCombat(), c.combat);
     EXPECT_EQ(Running(enemy), c.runs);
     EXPECT_EQ(Agent(enemy).IsStopped(), c.stopped);
-    if (c.runs) EXPECT_TRUE(Agent(enemy).HasPath());
+    if (c.runs) {
+      EXPECT_TRUE(Agent(enemy).HasPath());
+    }
     world.Destroy(&enemy.GetObject());
     Frame();
   }
