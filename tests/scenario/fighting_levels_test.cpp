@@ -13,8 +13,8 @@
 namespace scenario {
 namespace {
 
-constexpr int kFirstFightingLevel = 4;
-constexpr int kLastFightingLevel = 6;
+constexpr int kFirstFightingLevel = 6;
+constexpr int kLastFightingLevel = 8;
 
 class StandingStill : public ::testing::TestWithParam<int> {};
 
@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill,
 TEST(AutoplayThreats, CutsABulletThatComesAtTheHero) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"),
-               .level = 5,
+               .level = 7,
                .autoplay = true,
                .logLevel = engine::LogLevel::Debug});
-  ASSERT_TRUE(run.WaitForLevel(5));
+  ASSERT_TRUE(run.WaitForLevel(7));
   ASSERT_TRUE(run.RunUntil([&] { return run.Settings()->gameStarted; }, 120));
   ASSERT_TRUE(run.WaitUntilReady());
 
