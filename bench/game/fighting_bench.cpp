@@ -1,6 +1,6 @@
 // What a frame costs headless (null renderer, fixed 1/60 s frames) when the enemies fight back:
 // a crowd of melee enemies chasing the hero over one navigation mesh while bullets fly, on the
-// real level 6 with its own templates. Reports the median and the worst frame in milliseconds.
+// real level 10 with its own templates. Reports the median and the worst frame in milliseconds.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -37,9 +37,9 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLevel = 6;
+constexpr int kLevel = 10;
 
-/// The game as main() builds it, sitting in level 6 before its first touch.
+/// The game as main() builds it, sitting in level 10 before its first touch.
 class Session {
  public:
   Session() {
@@ -109,7 +109,7 @@ void BM_FightingCrowd(benchmark::State& state) {
       engine::Object* shot = engine::content::LoadTemplate("templates/bullet.json", world, error);
       game::PlayerInput* player = game::PlayerInput::Instance();
       if (!session.Ready() || !fighter || !shot || !player) {
-        state.SkipWithError("level 6 or its templates did not load");
+        state.SkipWithError("level 10 or its templates did not load");
         return;
       }
       // Start the level with a tap on the start panel, as a player would.

@@ -13,8 +13,8 @@
 namespace scenario {
 namespace {
 
-constexpr int kFirstFightingLevel = 6;
-constexpr int kLastFightingLevel = 8;
+constexpr int kFirstFightingLevel = 10;
+constexpr int kLastFightingLevel = 12;
 
 class StandingStill : public ::testing::TestWithParam<int> {};
 
@@ -40,10 +40,10 @@ INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill,
 TEST(AutoplayThreats, CutsABulletThatComesAtTheHero) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"),
-               .level = 7,
+               .level = 11,
                .autoplay = true,
                .logLevel = engine::LogLevel::Debug});
-  ASSERT_TRUE(run.WaitForLevel(7));
+  ASSERT_TRUE(run.WaitForLevel(11));
   ASSERT_TRUE(run.RunUntil([&] { return run.Settings()->gameStarted; }, 120));
   ASSERT_TRUE(run.WaitUntilReady());
 
