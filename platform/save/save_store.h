@@ -102,6 +102,12 @@ class SaveStore;
 
 struct SaveOpenResult;
 
+/// One entry of a write of several keys.
+struct SaveEntry {
+  std::string key;
+  nlohmann::json value;
+};
+
 /// One SQLite file. Every write is its own transaction, committed before the call returns.
 class SaveStore {
  public:
@@ -123,6 +129,10 @@ class SaveStore {
   bool SaveInt(std::string_view key, std::int32_t value);
   std::optional<nlohmann::json> LoadJson(std::string_view key) const;
   bool SaveJson(std::string_view key, const nlohmann::json& value);
+  /// Writes every entry in one transaction, so a crash or a kill leaves either all of them
+  /// or none. Touches only the file, no adapter: a writer on another thread may call it with
+  /// entries built on the main thread (one writer at a time).
+  bool SaveAll(std::span<const SaveEntry> entries);
   bool Remove(std::string_view key);
 
   /// Read-modify-write of one key in a single transaction: `edit` gets the stored value (or
@@ -145,18 +155,29 @@ class SaveStore {
     return adapters_.count(std::type_index(typeid(T))) != 0;
   }
 
+  /// The record T's adapter writes for `value` (for SaveAll).
+  template <class T>
+  nlohmann::json RecordOf(const T& value) const {
+    return AdapterOf<T>().Write(value);
+  }
+  /// A list of records as a JSON array in list order; a null entry becomes null.
+  template <class T>
+  nlohmann::json ListOf(std::span<T* const> list) const {
+    const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
+    nlohmann::json array = nlohmann::json::array();
+    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
+    return array;
+  }
+
   /// Writes one record through T's adapter.
   template <class T>
   bool Save(std::string_view key, const T& value) {
-    return SaveJson(key, AdapterOf<T>().Write(value));
+    return SaveJson(key, RecordOf(value));
   }
   /// Writes a list of records as a JSON array in list order; a null entry is written as null.
   template <class T>
   bool SaveList(std::string_view key, std::span<T* const> list) {
-    const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
-    nlohmann::json array = nlohmann::json::array();
-    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
-    return SaveJson(key, array);
+    return SaveJson(key, ListOf(list));
   }
   template <class T>
   bool SaveList(std::string_view key, const std::vector<T*>& list) {
@@ -227,6 +248,11 @@ struct SaveOpenResult {
   /// Where the unreadable file went (MovedAside only).
   std::filesystem::path movedAsideTo;
 };
+
+/// The store of `file` this process already has open, or a newly opened one (SaveStore::Open).
+/// The game's progress and the device records share one store this way, so a locked or
+/// damaged file is opened, waited for and reported once per run.
+std::shared_ptr<SaveStore> SharedSaveStore(const std::filesystem::path& file);
 
 /// The default store file: $XDG_DATA_HOME/kestrune/save.db, or ~/.local/share/kestrune/save.db.
 /// Creates the folders; on failure logs once and still returns the path (Open then falls back

@@ -1,0 +1,14 @@
+// An object template, as a scene's "template" reference loads it.
+#include "platform/content/content.h"
+#include "platform/core/world.h"
+#include "tests/fuzz/fuzz_content.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InitContent();
+  const std::string id = fuzz::WriteContentInput("template.json", data, size);
+  engine::ContentError error;
+  if (engine::Object* root = engine::content::LoadTemplate(id, engine::World::Current(), error))
+    engine::World::Current().Instantiate(*root);
+  fuzz::ResetContent();
+  return 0;
+}
