@@ -618,6 +618,22 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
 
 void SetObjectCheck(ObjectCheck check) { caches().objectCheck = std::move(check); }
 
+void Forget(const std::string& id, World& world) {
+  Caches& c = caches();
+  if (auto it = c.templates.find(id); it != c.templates.end()) {
+    if (Object* o = it->second.Get()) world.DestroyPrototype(o);
+    c.templates.erase(it);
+  }
+  for (auto it = c.assets.begin(); it != c.assets.end();) {
+    if (it->first.first == id) {
+      c.ids.erase(it->second.get());
+      it = c.assets.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void ClearCaches() {
   Caches& c = caches();
   c.assets.clear();

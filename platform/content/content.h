@@ -97,6 +97,9 @@ void SetObjectCheck(ObjectCheck check);
 
 /// Drops every cached asset and template (tests; app shutdown).
 void ClearCaches();
+/// Drops what was cached under one id (its template, its assets of every type), so the next
+/// use reads the file again; copies already made are left alone.
+void Forget(const std::string& id, World& world);
 
 }  // namespace content
 }  // namespace engine

@@ -44,7 +44,9 @@ void InitContent() {
     std::fprintf(stderr, "fuzz: %s\n", error.Message().c_str());
     std::abort();
   }
-  static auto world = std::make_unique<engine::World>();
+  // Kept to the end of the process: the handle tables it uses go first at exit.
+  static engine::World* world = new engine::World();
+  (void)world;
   // The folder goes when the process ends normally (libFuzzer exits through exit()).
   std::atexit([] {
     std::error_code ec;
@@ -57,11 +59,6 @@ std::string WriteContentInput(const std::string& name, const std::uint8_t* data,
   std::ofstream out(Root() / id, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return id;
-}
-
-void ResetContent() {
-  engine::content::ClearCaches();
-  engine::World::Current().Clear();
 }
 
 }  // namespace fuzz

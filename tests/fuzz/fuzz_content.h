@@ -12,7 +12,5 @@ namespace fuzz {
 void InitContent();
 /// Writes the input as content file "fuzz/<name>" and returns its id.
 std::string WriteContentInput(const std::string& name, const std::uint8_t* data, std::size_t size);
-/// Forgets every cached asset and template and empties the world, so each input starts clean.
-void ResetContent();
 
 }  // namespace fuzz

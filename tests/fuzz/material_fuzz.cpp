@@ -2,6 +2,7 @@
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
 #include "platform/core/material.h"
+#include "platform/core/world.h"
 #include "tests/fuzz/fuzz_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -9,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string id = fuzz::WriteContentInput("material.json", data, size);
   engine::ContentError error;
   engine::content::LoadAsset<engine::Material>(id, error);
-  fuzz::ResetContent();
   engine::content::LoadAsset<game::Weapon>(id, error);
-  fuzz::ResetContent();
+  engine::content::Forget(id, engine::World::Current());
   return 0;
 }

@@ -58,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   n.channelId = "mainChannel";
   n.fireTime = {2025, 3, 25, 18, 30, 0};
   notifications.Send(n);
-  fuzz::ResetContent();
   return 0;
 }

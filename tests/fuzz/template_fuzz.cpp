@@ -7,8 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::InitContent();
   const std::string id = fuzz::WriteContentInput("template.json", data, size);
   engine::ContentError error;
-  if (engine::Object* root = engine::content::LoadTemplate(id, engine::World::Current(), error))
-    engine::World::Current().Instantiate(*root);
-  fuzz::ResetContent();
+  engine::content::LoadTemplate(id, engine::World::Current(), error);
+  engine::content::Forget(id, engine::World::Current());
   return 0;
 }
