@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/app/app.h"
-#include "platform/run/launch_options.h"
 #include "platform/core/log.h"
+#include "platform/run/launch_options.h"
 
 namespace kestrune {
 
