@@ -210,8 +210,9 @@ TEST_F(HeadlessRun, ARefusedSceneLoadOrAnUnwritableReportFailsTheRun) {
     if (c.load != -1) app.Scenes().LoadScene(c.load);
     const bool sound = c.load == -1 && c.reportWritable;
     EXPECT_EQ(app.Run(options, nullptr), sound ? 0 : 1);
-    if (c.load != -1)
+    if (c.load != -1) {
       EXPECT_NE(app.Scenes().FirstLoadError().find(std::to_string(c.load)), std::string::npos);
+    }
   }
 }
 
