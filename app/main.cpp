@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "game/game_types.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
+#include "platform/app/asset_check.h"
 #include "platform/app/engine_systems.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
@@ -75,6 +77,8 @@ int Check(bool components) {
     std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
     return 1;
   }
+  // Fonts and images too, read by the loaders the game uses.
+  content::SetObjectCheck(CheckObjectAssets);
   int failures = 0;
   for (const std::string& scene : scenes.BuildList()) {
     ContentError e;
@@ -86,7 +90,7 @@ int Check(bool components) {
   content::ClearCaches();
   world.Clear();
   if (failures) return 1;
-  std::printf("kestrune check: %zu scenes and their templates are valid\n",
+  std::printf("kestrune check: %zu scenes, their templates, fonts and images are valid\n",
               scenes.BuildList().size());
   return 0;
 }
@@ -99,68 +103,17 @@ int ListNotifications(const std::string& savePath) {
   return 0;
 }
 
-bool ParseSize(const std::string& s, int& w, int& h) {
-  return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string command;
-  if (!args.empty() && (args[0] == "check" || args[0] == "notifications")) {
-    command = args[0];
-    args.erase(args.begin());
-  }
-  RunOptions run;
-  std::string contentDir = DefaultContentDir(argv[0]);
-  bool components = false;
-  LogLevel level = LogLevel::Info;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless")
-      run.headless = true;
-    else if (a == "--until-end")
-      run.untilEnd = true;
-    else if (a == "--autoplay")
-      Launch().autoplay = true;
-    else if (a == "--components" && command == "check")
-      components = true;
-    else if (a == "--frames") {
-      if (!value(v) || std::atoll(v.c_str()) <= 0) return Usage("--frames needs a positive number");
-      run.frames = std::atoll(v.c_str());
-    } else if (a == "--seconds") {
-      if (!value(v) || std::atof(v.c_str()) <= 0) return Usage("--seconds needs a positive number");
-      run.seconds = std::atof(v.c_str());
-    } else if (a == "--level") {
-      if (!value(v) || std::atoi(v.c_str()) < 0) return Usage("--level needs a build index");
-      Launch().levelOverride = std::atoi(v.c_str());
-    } else if (a == "--input") {
-      if (!value(run.inputScript)) return Usage("--input needs a file");
-    } else if (a == "--report") {
-      if (!value(run.reportPath)) return Usage("--report needs a file");
-    } else if (a == "--screenshot") {
-      if (!value(run.screenshotPath)) return Usage("--screenshot needs a file");
-    } else if (a == "--save") {
-      if (!value(Launch().savePath)) return Usage("--save needs a path");
-    } else if (a == "--content") {
-      if (!value(contentDir)) return Usage("--content needs a folder");
-    } else if (a == "--size") {
-      if (!value(v) || !ParseSize(v, run.width, run.height))
-        return Usage("--size needs WxH, e.g. 540x1170");
-    } else if (a == "--log-level") {
-      if (!value(v) || !ParseLogLevel(v, level))
-        return Usage("--log-level needs error, warn, info or debug");
-    } else {
-      return Usage("unknown argument '" + a + "'");
-    }
-  }
+  kestrune::CommandLine cl;
+  if (auto refused = kestrune::ParseCommandLine(args, cl, Launch())) return Usage(*refused);
+  const std::string command = cl.command;
+  RunOptions& run = cl.run;
+  const std::string contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : cl.contentDir;
+  const bool components = cl.components;
+  const LogLevel level = cl.logLevel;
   SetLogLevel(level);
   content::SetRoot(contentDir);
   RegisterAllTypes();
@@ -180,10 +133,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // Reminders are kept beside the progress; a store that cannot be opened still gives one in
-  // memory.
-  SaveOpenResult reminders = SaveStore::Open(SavePathOrDefault(Launch().savePath));
-  device::SetNotifications(std::make_unique<DesktopNotifications>(reminders.store));
+  // Reminders are kept beside the progress, in the same open store (SaveManager shares it); a
+  // store that cannot be opened still gives one in memory.
+  std::shared_ptr<SaveStore> reminders = SharedSaveStore(SavePathOrDefault(Launch().savePath));
+  device::SetNotifications(std::make_unique<DesktopNotifications>(*reminders));
   if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());
 
   App app;
@@ -199,6 +152,12 @@ int main(int argc, char** argv) {
   if (!app.LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
     return 1;
+  }
+  // Index 0 is the start scene itself: its loader would load it again every frame.
+  if (const auto& asked = Launch().levelOverride;
+      asked && (*asked < 1 || *asked >= app.Scenes().SceneCount())) {
+    return Usage("--level needs a level of this build, 1 to " +
+                 std::to_string(app.Scenes().SceneCount() - 1) + ", not " + std::to_string(*asked));
   }
   if (Launch().autoplay) game::Autoplayer::Install();
   int status = app.Run(run, window ? &systems.Backend() : nullptr);

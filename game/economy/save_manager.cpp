@@ -20,8 +20,8 @@ void SaveManager::Awake() {
   // save its stale copy on the next pause; it stays inert and dies with its scene.
   if (SaveManager* live = Instance(); live && live != this) return;
   GetWorld().DontDestroyOnLoad(GetObject());
-  auto opened = engine::SaveStore::Open(engine::SavePathOrDefault(engine::Launch().savePath));
-  store_ = std::make_shared<engine::SaveStore>(std::move(opened.store));
+  // The device services may have the file open already: one open, one wait on a locked file.
+  store_ = engine::SharedSaveStore(engine::SavePathOrDefault(engine::Launch().savePath));
   store_->RegisterAdapter(WeaponSaveType{});
   store_->RegisterAdapter(InventorySaveType{});
   writer_ = std::make_unique<engine::SaveWriter>(*store_);
@@ -60,12 +60,36 @@ void SaveManager::WaitForSaves() {
 
 void SaveManager::OnDestroy() { writer_.reset(); }
 
+std::vector<engine::SaveEntry> SaveManager::SaveEntries() const {
+  std::vector<engine::SaveEntry> entries;
+  if (!store_) return entries;
+  entries.push_back({"current_lvl", currentLvl});
+  const std::vector<Weapon*> list = Raw(weapons);
+  entries.push_back({"Weapons", store_->ListOf(std::span<Weapon* const>(list))});
+  if (Inventory) entries.push_back({"Inventory", store_->RecordOf(*Inventory)});
+  return entries;
+}
+
+std::vector<engine::SaveEntry> SaveManager::WinEntries(int nextLevel) const {
+  std::vector<engine::SaveEntry> entries{{"CurrentLevel", nextLevel}};
+  if (store_ && Inventory) entries.push_back({"Inventory", store_->RecordOf(*Inventory)});
+  return entries;
+}
+
 void SaveManager::Save() {
   if (!store_) return;
-  if (writer_) writer_->Flush();
-  store_->SaveInt("current_lvl", currentLvl);
-  store_->Save("Weapons", Raw(weapons));
-  if (Inventory) store_->Save("Inventory", *Inventory);
+  if (writer_) writer_->Flush();  // a pause or quit writes after what the win handed over
+  store_->SaveAll(SaveEntries());
+}
+
+// Off the frame when the background writer runs; either way one transaction.
+void SaveManager::StoreWin(int nextLevel) {
+  if (!store_) return;
+  if (writer_) {
+    writer_->Write(WinEntries(nextLevel));
+  } else {
+    store_->SaveAll(WinEntries(nextLevel));
+  }
 }
 
 void SaveManager::OnApplicationPause(bool) { Save(); }

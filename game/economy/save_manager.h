@@ -26,6 +26,7 @@ class SaveManager : public Singleton<SaveManager> {
   void Awake() override;  // its own creation step: found by search only
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  /// Writes the progress: every entry of SaveEntries() in one transaction.
   void Save();
   /// Writes in the background (one transaction), so a save during play costs its frame
   /// nothing; Save() writes after everything handed over here.
@@ -33,6 +34,15 @@ class SaveManager : public Singleton<SaveManager> {
   /// Returns once everything handed to SaveLater is in the file.
   void WaitForSaves();
   void OnDestroy() override;
+  /// At a win: the next level under "CurrentLevel" together with the balance that already holds
+  /// the reward, in one transaction (in the background), so a kill right after the win keeps
+  /// both or neither.
+  void StoreWin(int nextLevel);
+
+  /// What a save writes, taken from the progress in memory (main thread); SaveStore::SaveAll
+  /// writes it, on this thread or another.
+  std::vector<engine::SaveEntry> SaveEntries() const;
+  std::vector<engine::SaveEntry> WinEntries(int nextLevel) const;
 
  private:
   std::shared_ptr<engine::SaveStore> store_;

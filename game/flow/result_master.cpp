@@ -135,7 +135,6 @@ void ResultMaster::Win() {
   int next = lastLevel ? 1 : index + 1;
   SaveManager* save = SaveManager::Instance();
   if (save) {
-    save->SaveLater({{"CurrentLevel", next}});
     save->currentLvl = next;
     save->rewardLvlPlayed = lastLevel ? 0 : save->rewardLvlPlayed + 1;
   }
@@ -154,6 +153,7 @@ void ResultMaster::Win() {
                                         1.0f, kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
+  if (save) save->StoreWin(next);  // after the credit: the level and its reward land together
   endOfGame = true;
   result_ = "won";
   engine::report::Record("win", {{"reward", total}, {"rank", r}, {"nextLevel", next}});

@@ -15,6 +15,8 @@ void Android_Notifications::Start() {
   channel.description = "Generic notifications";
   channel.importance = 3;
   engine::device::NotificationService().RegisterChannel(channel);
+  // Each start schedules a fresh set: the ones earlier starts left would pile up, three a day.
+  engine::device::NotificationService().CancelAllScheduled();
   // There is no text to pick from an empty list: say so once, and each reminder is skipped.
   if (bodys.empty())
     engine::LogWarn("Android_Notifications on '" + GetObject().name +

@@ -1,6 +1,7 @@
 #pragma once
 // Asks the player to come back: on its first frame it registers the reminder channel and
 // schedules reminders one, three and seven days ahead, each with a text drawn from `bodys`.
+// The reminders earlier starts scheduled are cancelled first, so a player gets one of each.
 
 #include <string>
 #include <vector>

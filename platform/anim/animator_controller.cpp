@@ -4,8 +4,10 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/anim/model_import.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace engine::anim {
@@ -67,7 +69,8 @@ class Parser {
         return Bad(at, "an object with a \"name\"");
       AnimatorParameter param;
       param.name = p["name"].get<std::string>();
-      const std::string type = p.value("type", std::string("bool"));
+      const std::optional<std::string> typeName = JsonStringOr(p, "type", "bool");
+      const std::string type = typeName.value_or("");
       if (type == "bool")
         param.type = ParameterType::Bool;
       else if (type == "trigger")
@@ -80,9 +83,7 @@ class Parser {
         const json& d = p["default"];
         if (d.is_boolean())
           param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-        else if (d.is_number())
-          param.defaultValue = d.get<float>();
-        else
+        else if (!JsonFloat(d, param.defaultValue))
           return Bad(at + ".default", "a bool or a number");
       }
       if (c.FindParameter(param.name) >= 0) return Bad(at, "a name not used before");
@@ -115,9 +116,8 @@ class Parser {
         state.loop = state.clip->loop;
       }
       if (s.contains("speed")) {
-        if (!s["speed"].is_number() || s["speed"].get<float>() < 0.0f)
+        if (!JsonFloat(s["speed"], state.speed) || state.speed < 0.0f)
           return Bad(at + ".speed", "a number >= 0");
-        state.speed = s["speed"].get<float>();
       }
       if (s.contains("loop")) {
         if (!s["loop"].is_boolean()) return Bad(at + ".loop", "true or false");
@@ -132,10 +132,10 @@ class Parser {
         for (size_t k = 0; k < events.size(); ++k) {
           const std::string eat = at + ".events[" + std::to_string(k) + "]";
           const json& e = events[k];
-          if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+          float t = 0.0f;
+          if (!e.is_object() || !e.contains("time") || !JsonFloat(e["time"], t) ||
               !e.contains("method") || !e["method"].is_string())
             return Bad(eat, "{\"time\": seconds, \"method\": name}");
-          const float t = e["time"].get<float>();
           if (t < 0.0f || t > clip->length + 1e-4f)
             return Bad(eat + ".time",
                        "a time within the clip (0 to " + std::to_string(clip->length) + " s)");
@@ -158,26 +158,29 @@ class Parser {
       const json& t = list[i];
       if (!t.is_object()) return Bad(at, "an object");
       AnimatorTransition tr;
-      const std::string from = t.value("from", std::string("any"));
-      if (from != "any") {
-        tr.from = c.FindState(from);
+      const std::optional<std::string> from = JsonStringOr(t, "from", "any");
+      if (!from) return Bad(at + ".from", "a state name or \"any\"");
+      if (*from != "any") {
+        tr.from = c.FindState(*from);
         if (tr.from < 0) return Bad(at + ".from", "a state name or \"any\"");
       }
       if (!t.contains("to") || !t["to"].is_string()) return Bad(at + ".to", "a state name");
       tr.to = c.FindState(t["to"].get<std::string>());
       if (tr.to < 0) return Bad(at + ".to", "a listed state");
       if (t.contains("exitTime")) {
-        if (!t["exitTime"].is_number() || t["exitTime"].get<float>() < 0.0f)
+        if (!JsonFloat(t["exitTime"], tr.exitTime) || tr.exitTime < 0.0f)
           return Bad(at + ".exitTime", "a normalized time >= 0");
         tr.hasExitTime = true;
-        tr.exitTime = t["exitTime"].get<float>();
       }
       if (t.contains("duration")) {
-        if (!t["duration"].is_number() || t["duration"].get<float>() < 0.0f)
+        if (!JsonFloat(t["duration"], tr.duration) || tr.duration < 0.0f)
           return Bad(at + ".duration", "seconds >= 0");
-        tr.duration = t["duration"].get<float>();
       }
-      tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
+      if (t.contains("canTransitionToSelf")) {
+        if (!t["canTransitionToSelf"].is_boolean())
+          return Bad(at + ".canTransitionToSelf", "true or false");
+        tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
+      }
       if (t.contains("conditions")) {
         const json& conds = t["conditions"];
         if (!conds.is_array()) return Bad(at + ".conditions", "a list");
@@ -196,15 +199,14 @@ class Parser {
             case ParameterType::Bool:
               if (cj.contains("is") && !cj["is"].is_boolean())
                 return Bad(cat + ".is", "true or false");
-              cond.mode = cj.value("is", true) ? ConditionMode::If : ConditionMode::IfNot;
+              cond.mode = !cj.contains("is") || cj["is"].get<bool>() ? ConditionMode::If
+                                                                     : ConditionMode::IfNot;
               break;
             case ParameterType::Float:
-              if (cj.contains("greater") && cj["greater"].is_number()) {
+              if (cj.contains("greater") && JsonFloat(cj["greater"], cond.threshold)) {
                 cond.mode = ConditionMode::Greater;
-                cond.threshold = cj["greater"].get<float>();
-              } else if (cj.contains("less") && cj["less"].is_number()) {
+              } else if (cj.contains("less") && JsonFloat(cj["less"], cond.threshold)) {
                 cond.mode = ConditionMode::Less;
-                cond.threshold = cj["less"].get<float>();
               } else {
                 return Bad(cat, "\"greater\" or \"less\" with a number");
               }
@@ -240,27 +242,43 @@ ControllerResult ParseAnimatorController(const nlohmann::json& json,
 ControllerResult LoadAnimatorController(const std::string& path) {
   static std::map<std::string, AnimatorControllerPtr> cache;
   if (auto it = cache.find(path); it != cache.end()) return {it->second, ""};
-  auto fail = [&](const std::string& why) {
-    ControllerResult r{nullptr, why};
-    LogError("controller: " + why);
+  ControllerResult r = ReadAnimatorController(path);
+  if (!r) {
+    LogError("controller: " + r.error);
     return r;
-  };
-  std::ifstream in(path);
+  }
+  cache[path] = r.controller;
+  return r;
+}
+
+ControllerResult ReadAnimatorController(const std::string& path) {
+  auto fail = [&](const std::string& why) { return ControllerResult{nullptr, why}; };
+  std::ifstream in(path, std::ios::binary);
   if (!in) return fail(path + ": cannot be opened");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded()) return fail(path + ": not valid JSON");
+  std::stringstream text;
+  text << in.rdbuf();
+  JsonTextError bad;
+  std::optional<nlohmann::json> parsed = ParseJsonText(text.str(), bad);
+  if (!parsed)
+    return fail(path + (bad.place.empty() ? "" : " at " + bad.place) + ": expected " +
+                bad.expected);
+  const nlohmann::json& j = *parsed;
   std::vector<AnimationClipPtr> clips;
   if (j.is_object() && j.contains("model")) {
-    if (!j["model"].is_string()) return fail(path + " at model: expected a model path");
-    const auto model = std::filesystem::path(path).parent_path() / j["model"].get<std::string>();
-    ModelResult m = LoadModel(model.lexically_normal().string());
+    const std::filesystem::path named =
+        j["model"].is_string() ? j["model"].get<std::string>() : std::string();
+    // Relative to the file, and a plain file: a device or a pipe would be read forever.
+    if (named.empty() || named.is_absolute())
+      return fail(path + " at model: expected a model path relative to the controller file");
+    const auto model = (std::filesystem::path(path).parent_path() / named).lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(model, ec))
+      return fail(path + " at model: expected an existing model file, not " + named.string());
+    ModelResult m = LoadModel(model.string());
     if (!m) return fail(path + " at model: " + m.error);
     clips = m.model->clips;
   }
-  ControllerResult r = ParseAnimatorController(j, clips, path);
-  if (!r) return fail(r.error);
-  cache[path] = r.controller;
-  return r;
+  return ParseAnimatorController(j, clips, path);
 }
 
 }  // namespace engine::anim

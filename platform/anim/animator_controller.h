@@ -86,6 +86,8 @@ struct ControllerResult {
 /// Reads a controller file; its "model" path is relative to the file. Cached by path.
 /// A bad file gives a null controller, the reason, and one log line.
 ControllerResult LoadAnimatorController(const std::string& path);
+/// The same without the cache and the log line (checks and fuzzing read a file anew).
+ControllerResult ReadAnimatorController(const std::string& path);
 
 /// Builds a controller from parsed JSON. `clips` are the clips that states name (the
 /// model's, when the JSON names none); `where` names the source in messages.

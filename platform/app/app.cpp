@@ -1,6 +1,7 @@
 #include "platform/app/app.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -116,8 +117,19 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
   loop_->DispatchQuit();
   world_->EndOfFrame();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  WriteReport(options, wall);
-  return 0;
+  int status = 0;
+  // A run that could not do what it was asked says so in its status, not only in the log.
+  if (!scenes_->FirstLoadError().empty()) {
+    std::fprintf(stderr, "kestrune: a scene failed to load: %s\n",
+                 scenes_->FirstLoadError().c_str());
+    status = 1;
+  }
+  if (!WriteReport(options, wall)) {
+    std::fprintf(stderr, "kestrune: the report could not be written to %s\n",
+                 options.reportPath.c_str());
+    status = 1;
+  }
+  return status;
 }
 
 void App::TimedFrame(float realSeconds) {
@@ -129,8 +141,8 @@ void App::TimedFrame(float realSeconds) {
                   loadedThisFrame_);
 }
 
-void App::WriteReport(const RunOptions& options, double wallSeconds) {
-  if (options.reportPath.empty()) return;
+bool App::WriteReport(const RunOptions& options, double wallSeconds) {
+  if (options.reportPath.empty()) return true;
   nlohmann::json r;
   r["frames"] = clock_->FrameCount();
   r["gameTime"] = clock_->GameTime();
@@ -143,7 +155,8 @@ void App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["events"] = report::Events();
   std::ofstream out(options.reportPath);
   out << r.dump(2) << "\n";
-  if (!out) LogError("report could not be written: " + options.reportPath);
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace engine

@@ -66,12 +66,14 @@ class App {
   bool LoadStartScene(std::string& message);
 
   /// Runs until the options say stop (headless) or the window quits; then the app quits (quit
-  /// hooks run) and the report is written. Returns the exit status.
+  /// hooks run) and the report is written. Returns the exit status: 0, or 1 when a scene load
+  /// was refused during the run or the report could not be written (one line on stderr each).
   int Run(const RunOptions& options, WindowBackend* window);
 
  private:
   bool ShouldStop(const RunOptions& options);
-  void WriteReport(const RunOptions& options, double wallSeconds);
+  /// False when a report was asked for and could not be written.
+  bool WriteReport(const RunOptions& options, double wallSeconds);
   /// One frame, its work timed for the report (presenting is not part of it).
   void TimedFrame(float realSeconds);
 

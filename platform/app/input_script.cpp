@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/input/input.h"
 
 namespace engine {
@@ -22,13 +23,13 @@ std::optional<InputScript> InputScript::Load(const std::string& path, ContentErr
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name,
                                               ContentError& error) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = {name, "", std::string("valid JSON (") + e.what() + ")"};
+  JsonTextError bad;
+  std::optional<nlohmann::json> parsed = ParseJsonText(text, bad);
+  if (!parsed) {
+    error = {name, bad.place, bad.expected};
     return std::nullopt;
   }
+  const nlohmann::json& j = *parsed;
   if (!j.is_object() || !j.contains("events") || !j["events"].is_array()) {
     error = {name, "", "{\"events\": [...]}"};
     return std::nullopt;
@@ -38,23 +39,25 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
   for (size_t i = 0; i < events.size(); ++i) {
     const auto& e = events[i];
     std::string place = "events[" + std::to_string(i) + "]";
-    if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+    double t = -1;
+    if (!e.is_object() || !e.contains("t") || !JsonDouble(e["t"], t) || t < 0) {
       error = {name, place + ".t", "a time in seconds, 0 or more"};
       return std::nullopt;
     }
     int kinds = 0;
-    Event ev{e["t"].get<double>(), Kind::Move, {}};
+    Event ev{t, Kind::Move, {}};
     for (auto [key, kind] :
          {std::pair{"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}}) {
       if (!e.contains(key)) continue;
       ++kinds;
       const auto& p = e[key];
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      glm::vec2 at;
+      if (!p.is_array() || p.size() != 2 || !JsonFloat(p[0], at.x) || !JsonFloat(p[1], at.y)) {
         error = {name, place + "." + key, "a screen position [x, y] in pixels"};
         return std::nullopt;
       }
       ev.kind = kind;
-      ev.position = {p[0].get<float>(), p[1].get<float>()};
+      ev.position = at;
     }
     if (kinds != 1) {
       error = {name, place, "exactly one of down, move or up"};

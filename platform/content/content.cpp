@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/content/project_settings.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/object.h"
@@ -34,24 +35,11 @@ struct Caches {
   std::map<const void*, std::string> ids;
   std::map<std::string, Ref<Object>> templates;
   std::vector<std::string> loadingTemplates;  // cycle guard
+  ObjectCheck objectCheck;
 };
 Caches& caches() {
   static Caches c;
   return c;
-}
-
-// Line and column of a byte offset, for parse errors.
-std::string LineColumn(const std::string& text, size_t offset) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
 // ---- The object builder: two passes so references may point forward. ----
@@ -106,11 +94,17 @@ class Builder final : public FieldContext {
   std::vector<PendingFields> pending_;
 };
 
+// Objects above `t`: 0 for a root. The builder recurses once per level, so this bounds its stack.
+int DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+  return depth;
+}
+
 bool ReadVec3(const json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!JsonFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -247,9 +241,11 @@ bool Builder::Fill(const json& j, Object& obj, const std::string& place, bool is
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
-    int layer = l.is_number_integer() ? l.get<int>()
-                : l.is_string()       ? Settings().LayerByName(l.get<std::string>())
-                                      : -1;
+    int layer = -1;
+    if (l.is_string())
+      layer = Settings().LayerByName(l.get<std::string>());
+    else if (!JsonInt(l, layer))
+      layer = -1;
     if (layer < 0 || layer > 31)
       return Error(place + ".layer", "a layer number 0-31 or a layer name"), false;
     obj.layer = layer;
@@ -268,6 +264,10 @@ bool Builder::Fill(const json& j, Object& obj, const std::string& place, bool is
     if (!kids.is_array()) return Error(place + ".children", "a list of objects"), false;
     // Children of a template copy that name one of its own children change that child (its
     // tag, layer, components, ...) instead of adding a new one, like the overrides of a copy.
+    if (DepthOf(obj.GetTransform()) + 1 >= kMaxObjectDepth)
+      return Error(place + ".children",
+                   "objects nested at most " + std::to_string(kMaxObjectDepth) + " deep"),
+             false;
     const std::vector<Transform*> own =
         isInstance ? obj.GetTransform().Children() : std::vector<Transform*>{};
     for (size_t i = 0; i < kids.size(); ++i) {
@@ -428,14 +428,10 @@ std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& erro
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = {id, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-             "valid JSON (" + std::string(e.what()) + ")"};
-    return std::nullopt;
-  }
+  JsonTextError bad;
+  auto parsed = ParseJsonText(ss.str(), bad);
+  if (!parsed) error = {id, bad.place, bad.expected};
+  return parsed;
 }
 
 void RegisterAssetLoader(std::type_index type, AssetLoader loader) {
@@ -599,8 +595,43 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
   for (size_t i = 0; i < objects.size(); ++i)
     if (!b.Create(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) break;
   bool ok = !b.failed() && b.ReadFields();
+  if (ok && caches().objectCheck) {
+    std::vector<Object*> todo(b.roots.rbegin(), b.roots.rend());
+    while (ok && !todo.empty()) {
+      Object* o = todo.back();
+      todo.pop_back();
+      ContentError found;
+      if (!caches().objectCheck(*o, found)) {
+        std::string path = o->name;
+        for (Transform* t = o->GetTransform().Parent(); t; t = t->Parent())
+          path = t->GetObject().name + "/" + path;
+        error = {id, path + (found.place.empty() ? "" : "." + found.place), found.expected};
+        ok = false;
+      }
+      const std::vector<Transform*> kids = o->GetTransform().Children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(&(*it)->GetObject());
+    }
+  }
   b.Discard();
   return ok;
+}
+
+void SetObjectCheck(ObjectCheck check) { caches().objectCheck = std::move(check); }
+
+void Forget(const std::string& id, World& world) {
+  Caches& c = caches();
+  if (auto it = c.templates.find(id); it != c.templates.end()) {
+    if (Object* o = it->second.Get()) world.DestroyPrototype(o);
+    c.templates.erase(it);
+  }
+  for (auto it = c.assets.begin(); it != c.assets.end();) {
+    if (it->first.first == id) {
+      c.ids.erase(it->second.get());
+      it = c.assets.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void ClearCaches() {

@@ -35,6 +35,10 @@ namespace engine {
 class Object;
 class World;
 
+/// Deepest chain of objects (a root, its children, theirs, ...) one scene or template file may
+/// describe; deeper "children" are refused with their place.
+inline constexpr int kMaxObjectDepth = 100;
+
 /// A refused file: which file, where in it, and what was expected there.
 struct ContentError {
   std::string file;
@@ -84,8 +88,18 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
 /// Reads a scene and every template and asset it uses without creating it.
 bool CheckScene(const std::string& id, World& world, ContentError& error);
 
+/// Checks what components load on their own later (fonts, images), with the loaders the game
+/// uses; CheckScene runs it on every object it read. On a refusal it sets `error.place` to the
+/// component and field (e.g. "Text.font") and `error.expected`; CheckScene adds the file and
+/// the object's path.
+using ObjectCheck = std::function<bool(Object& object, ContentError& error)>;
+void SetObjectCheck(ObjectCheck check);
+
 /// Drops every cached asset and template (tests; app shutdown).
 void ClearCaches();
+/// Drops what was cached under one id (its template, its assets of every type), so the next
+/// use reads the file again; copies already made are left alone.
+void Forget(const std::string& id, World& world);
 
 }  // namespace content
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
+
 namespace engine {
 
 ProjectSettings::ProjectSettings() {
@@ -75,9 +77,11 @@ bool LoadProjectSettings(ContentError& error) {
         if (!p.is_array() || p.size() != 2) return error = {id, place, "a pair of layers"}, false;
         int ab[2];
         for (int k = 0; k < 2; ++k) {
-          ab[k] = p[k].is_number_integer() ? p[k].get<int>()
-                  : p[k].is_string()       ? s.LayerByName(p[k].get<std::string>())
-                                           : -1;
+          ab[k] = -1;
+          if (p[k].is_string())
+            ab[k] = s.LayerByName(p[k].get<std::string>());
+          else if (!JsonInt(p[k], ab[k]))
+            ab[k] = -1;
           if (ab[k] < 0 || ab[k] > 31)
             return error = {id, place, "layer names declared in \"layers\" or numbers 0-31"}, false;
         }

@@ -62,11 +62,14 @@ bool SceneManager::LoadSceneNow(int buildIndex, ContentError& error) {
 }
 
 void SceneManager::ApplyPendingLoad() {
-  if (pending_ < 0) return;
-  int index = pending_;
-  pending_ = -1;
+  if (!pending_) return;
+  int index = *pending_;
+  pending_.reset();
   ContentError error;
-  if (!LoadSceneNow(index, error)) LogError("scene load refused: " + error.Message());
+  if (!LoadSceneNow(index, error)) {
+    LogError("scene load refused: " + error.Message());
+    if (firstLoadError_.empty()) firstLoadError_ = error.Message();
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // then the new scene is created.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ class SceneManager {
   bool LoadSceneNow(int buildIndex, ContentError& error);
   /// Runs a requested load; called by the frame loop after the pending destructions.
   void ApplyPendingLoad();
-  bool HasPendingLoad() const { return pending_ >= 0; }
+  bool HasPendingLoad() const { return pending_.has_value(); }
+  /// The message of the first requested load that was refused this run; empty when none was.
+  const std::string& FirstLoadError() const { return firstLoadError_; }
 
   int ActiveBuildIndex() const { return active_; }
   const std::string& ActiveSceneName() const { return activeName_; }
@@ -47,7 +50,8 @@ class SceneManager {
   World& world_;
   std::vector<std::string> scenes_;
   int active_ = -1;
-  int pending_ = -1;
+  std::optional<int> pending_;  // any index, so a bad one is refused with a message
+  std::string firstLoadError_;
   std::string activeName_;
   std::function<void(int, const std::string&)> listener_;
   SceneManager* previous_ = nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -127,20 +128,18 @@ bool ReadBool(const nlohmann::json& j, bool& out, FieldContext& ctx) {
 }
 
 bool ReadInt(const nlohmann::json& j, int& out, FieldContext& ctx) {
-  if (!j.is_number_integer()) {
-    ctx.Fail("a whole number");
+  if (!JsonInt(j, out)) {
+    ctx.Fail("a whole number (32-bit)");
     return false;
   }
-  out = j.get<int>();
   return true;
 }
 
 bool ReadFloat(const nlohmann::json& j, float& out, FieldContext& ctx) {
-  if (!j.is_number()) {
-    ctx.Fail("a number");
+  if (!JsonFloat(j, out)) {
+    ctx.Fail("a number within the range of a float");
     return false;
   }
-  out = j.get<float>();
   return true;
 }
 
@@ -159,11 +158,10 @@ bool ReadFloats(const nlohmann::json& j, float* out, int n, FieldContext& ctx, c
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
+    if (!JsonFloat(j[i], out[i])) {
       ctx.Fail(what);
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }
@@ -194,8 +192,13 @@ bool ReadColor(const nlohmann::json& j, glm::vec4& out, FieldContext& ctx) {
 
 bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, FieldContext& ctx) {
   const char* what = "a layer mask: a list of layer names or numbers 0-31";
-  if (j.is_number_unsigned() || j.is_number_integer()) {
-    out.bits = static_cast<uint32_t>(j.get<int64_t>());
+  if (j.is_number_integer()) {
+    std::int64_t bits = 0;
+    if (!JsonInt(j, 0, 0xffffffffLL, bits)) {
+      ctx.Fail(what);
+      return false;
+    }
+    out.bits = static_cast<uint32_t>(bits);
     return true;
   }
   if (!j.is_array()) {
@@ -205,10 +208,10 @@ bool ReadLayerMask(const nlohmann::json& j, LayerMask& out, FieldContext& ctx) {
   out.bits = 0;
   for (const auto& item : j) {
     int layer = -1;
-    if (item.is_number_integer())
-      layer = item.get<int>();
-    else if (item.is_string())
+    if (item.is_string())
       layer = ctx.LayerByName(item.get<std::string>());
+    else if (!JsonInt(item, layer))
+      layer = -1;
     if (layer < 0 || layer >= kLayerCount) {
       ctx.Fail(what);
       return false;

@@ -49,11 +49,14 @@ class Notifications {
   virtual int Send(const Notification& notification) = 0;
   /// Reminders that have not fired yet, in fire-time order (ties in the order sent).
   virtual std::vector<Notification> Pending() = 0;
+  /// Drops every reminder scheduled and not fired yet (the app's own; channels stay).
+  virtual void CancelAllScheduled() = 0;
 };
 
 /// Records channels under "device.notification_channels" and reminders under
 /// "device.notifications" in the save store. A reminder counts as fired once the clock has
-/// reached its fire time; fired ones are dropped at the next Send.
+/// reached its fire time; fired ones are dropped at the next Send. Identifiers count up from 1
+/// and wrap back to 1 after the largest int, skipping ones still pending.
 class DesktopNotifications : public Notifications {
  public:
   /// `store` must outlive this; `clock` is the local time (LocalNow unless a test passes one).
@@ -62,6 +65,7 @@ class DesktopNotifications : public Notifications {
   void RegisterChannel(const NotificationChannel& channel) override;
   int Send(const Notification& notification) override;
   std::vector<Notification> Pending() override;
+  void CancelAllScheduled() override;
   std::vector<NotificationChannel> Channels() const;
 
  private:

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/device/notifications.h"
@@ -76,6 +78,9 @@ std::optional<Notification> ReminderFrom(const json& record) {
   return n;
 }
 
+// Identifiers stay positive: after the largest int the count starts again at 1.
+int NextId(int id) { return id >= std::numeric_limits<int>::max() ? 1 : id + 1; }
+
 // The stored reminder list: { "nextId": n, "scheduled": [ records ] }.
 json RemindersOrEmpty(const std::optional<json>& stored) {
   if (stored && stored->is_object() && stored->contains("scheduled") &&
@@ -111,14 +116,19 @@ int DesktopNotifications::Send(const Notification& notification) {
     json reminders = RemindersOrEmpty(stored);
     int next = 1;
     ReadValue(reminders["nextId"], next);
-    id = std::max(next, 1);
     json kept = json::array();
+    std::set<int> taken;
     for (const json& record : reminders["scheduled"]) {
       auto n = ReminderFrom(record);
-      if (n && n->fireTime > now) kept.push_back(record);
+      if (n && n->fireTime > now) {
+        kept.push_back(record);
+        taken.insert(n->id);
+      }
     }
+    id = std::max(next, 1);
+    while (taken.count(id)) id = NextId(id);
     kept.push_back(ReminderRecord(id, notification));
-    return json{{"nextId", id + 1}, {"scheduled", kept}};
+    return json{{"nextId", NextId(id)}, {"scheduled", kept}};
   });
   if (!ok) return -1;
   LogDebug("notifications: \"" + notification.title + "\" scheduled for " +
@@ -138,6 +148,14 @@ std::vector<Notification> DesktopNotifications::Pending() {
       pending.begin(), pending.end(),
       [](const Notification& a, const Notification& b) { return a.fireTime < b.fireTime; });
   return pending;
+}
+
+void DesktopNotifications::CancelAllScheduled() {
+  store_.UpdateJson(kRemindersKey, [](std::optional<json> stored) {
+    json reminders = RemindersOrEmpty(stored);
+    reminders["scheduled"] = json::array();
+    return reminders;
+  });
 }
 
 std::vector<NotificationChannel> DesktopNotifications::Channels() const {

@@ -6,6 +6,7 @@ struct NullNotifications final : Notifications {
   void RegisterChannel(const NotificationChannel&) override {}
   int Send(const Notification&) override { return -1; }
   std::vector<Notification> Pending() override { return {}; }
+  void CancelAllScheduled() override {}
 };
 struct State {
   std::unique_ptr<Haptics> haptics = std::make_unique<NullHaptics>();

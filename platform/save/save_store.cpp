@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 // Journal: rollback journal (DELETE) with synchronous=FULL. The game writes a handful of keys
@@ -273,9 +275,11 @@ struct SaveStore::Impl {
       Warn("cannot read \"" + std::string(key) + "\": " + ErrorText(db));
       return std::nullopt;
     }
-    auto parsed = nlohmann::json::parse(s.ColumnText(0), nullptr, false);
-    if (parsed.is_discarded()) {
-      Warn("value under \"" + std::string(key) + "\" is not JSON; ignored");
+    JsonTextError bad;
+    auto parsed = ParseJsonText(s.ColumnText(0), bad);
+    if (!parsed) {
+      Warn("value under \"" + std::string(key) + "\" is not readable JSON (" + bad.expected +
+           "); ignored");
       return std::nullopt;
     }
     return parsed;
@@ -426,6 +430,16 @@ bool SaveStore::ReadGuarded(std::string_view key, const std::function<void()>& r
 
 void SaveStore::ReportNotAList(std::string_view key) const {
   Warn("value under \"" + std::string(key) + "\" is not a list; ignored");
+}
+
+std::shared_ptr<SaveStore> SharedSaveStore(const fs::path& file) {
+  static std::map<fs::path, std::weak_ptr<SaveStore>> open;
+  const fs::path key = file.lexically_normal();
+  if (auto it = open.find(key); it != open.end())
+    if (auto store = it->second.lock()) return store;
+  auto store = std::make_shared<SaveStore>(SaveStore::Open(file).store);
+  open[key] = store;
+  return store;
 }
 
 fs::path SavePathOrDefault(const std::string& chosen) {

@@ -155,18 +155,29 @@ class SaveStore {
     return adapters_.count(std::type_index(typeid(T))) != 0;
   }
 
+  /// The record T's adapter writes for `value` (for SaveAll).
+  template <class T>
+  nlohmann::json RecordOf(const T& value) const {
+    return AdapterOf<T>().Write(value);
+  }
+  /// A list of records as a JSON array in list order; a null entry becomes null.
+  template <class T>
+  nlohmann::json ListOf(std::span<T* const> list) const {
+    const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
+    nlohmann::json array = nlohmann::json::array();
+    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
+    return array;
+  }
+
   /// Writes one record through T's adapter.
   template <class T>
   bool Save(std::string_view key, const T& value) {
-    return SaveJson(key, AdapterOf<T>().Write(value));
+    return SaveJson(key, RecordOf(value));
   }
   /// Writes a list of records as a JSON array in list order; a null entry is written as null.
   template <class T>
   bool SaveList(std::string_view key, std::span<T* const> list) {
-    const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
-    nlohmann::json array = nlohmann::json::array();
-    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
-    return SaveJson(key, array);
+    return SaveJson(key, ListOf(list));
   }
   template <class T>
   bool SaveList(std::string_view key, const std::vector<T*>& list) {
@@ -237,6 +248,11 @@ struct SaveOpenResult {
   /// Where the unreadable file went (MovedAside only).
   std::filesystem::path movedAsideTo;
 };
+
+/// The store of `file` this process already has open, or a newly opened one (SaveStore::Open).
+/// The game's progress and the device records share one store this way, so a locked or
+/// damaged file is opened, waited for and reported once per run.
+std::shared_ptr<SaveStore> SharedSaveStore(const std::filesystem::path& file);
 
 /// The default store file: $XDG_DATA_HOME/kestrune/save.db, or ~/.local/share/kestrune/save.db.
 /// Creates the folders; on failure logs once and still returns the path (Open then falls back

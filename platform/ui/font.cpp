@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_file_check.h"
 
 // Static linkage keeps this copy of stb_truetype private to the interface library.
 #define STBTT_STATIC
@@ -59,9 +60,13 @@ const FontFile* LoadFile(const std::string& path) {
   if (in) {
     file = std::make_unique<FontFile>();
     file->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = stbtt_GetFontOffsetForIndex(file->data.data(), 0);
-    if (file->data.empty() || offset < 0 ||
-        !stbtt_InitFont(&file->info, file->data.data(), offset)) {
+    // Checked before the rasteriser sees it: it reads wherever the file's offsets point.
+    std::string problem;
+    if (!CheckTrueTypeFile(file->data, problem)) {
+      LogError("Font: '" + path + "' is refused: " + problem);
+      file.reset();
+    } else if (int offset = stbtt_GetFontOffsetForIndex(file->data.data(), 0);
+               offset < 0 || !stbtt_InitFont(&file->info, file->data.data(), offset)) {
       LogError("Font: '" + path + "' is not a TrueType font");
       file.reset();
     }

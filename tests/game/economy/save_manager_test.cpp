@@ -8,6 +8,7 @@
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/platform/device/device_test_util.h"
 
 namespace game::testing {
 namespace {
@@ -131,31 +132,69 @@ TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
   EXPECT_EQ(Bag().currentWeapon, Save().weapons[0]);  // the starting sword rather than none
 }
 
-TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkipped) {
+// Skipped values are overwritten by the next save, so each one is logged, naming the record.
+TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkippedAndLogged) {
   const struct {
     const char* name;
     const char* weapons;
     const char* inventory;
     OwnState secondState;
     int coins;
+    const char* logged;  // a part of the one warning; empty: none
   } cases[] = {
-      {"sound values", R"([{"state": 2}, {"state": 1}])", R"({"coins": 30})", OwnState::Bought, 30},
+      {"sound values", R"([{"state": 2}, {"state": 1}])", R"({"coins": 30})", OwnState::Bought, 30,
+       ""},
       {"a negative balance", R"([{"state": 2}, {"state": 1}])", R"({"coins": -50})",
-       OwnState::Bought, 0},
+       OwnState::Bought, 0, "inventory has a bad \"coins\" (-50)"},
+      {"a balance past 32 bits", R"([{"state": 2}, {"state": 1}])", R"({"coins": 4294967296})",
+       OwnState::Bought, 0, "inventory has a bad \"coins\" (4294967296)"},
       {"an unknown state", R"([{"state": 2}, {"state": 7}])", R"({"coins": 30})", OwnState::CanBuy,
-       30},
+       30, "sword 'sabre' has a bad \"state\" (7)"},
       {"a negative state", R"([{"state": 2}, {"state": -1}])", R"({"coins": 30})", OwnState::CanBuy,
-       30},
+       30, "sword 'sabre' has a bad \"state\" (-1)"},
+      {"a sword that is not a name", R"([{"state": 2}, {"state": 1}])",
+       R"({"coins": 30, "currentWeapon": 3})", OwnState::Bought, 30,
+       "inventory has a bad \"currentWeapon\" (3)"},
   };
   StartApp(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Save().Store()->SaveJson("Weapons", json::parse(c.weapons));
     Save().Store()->SaveJson("Inventory", json::parse(c.inventory));
+    engine::testing_util::LogCapture log(engine::LogLevel::Warn);
     KillAndStart();
     EXPECT_EQ(Sword(1).state, c.secondState);
     EXPECT_EQ(Bag().coins, c.coins);
+    if (*c.logged) {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+    } else {
+      EXPECT_TRUE(log.lines.empty());
+    }
   }
+}
+
+// One save writes every entry in one transaction: a kill leaves the old state or the new one.
+TEST_F(SaveManagerTest, ASaveIsOneWriteOfEveryEntry) {
+  StartApp(1);
+  Save().currentLvl = 2;
+  Bag().coins = 70;
+  std::vector<engine::SaveEntry> entries = Save().SaveEntries();
+  std::vector<std::string> keys;
+  for (const auto& e : entries) keys.push_back(e.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"current_lvl", "Weapons", "Inventory"}));
+  EXPECT_EQ(entries[0].value, 2);
+  EXPECT_EQ(entries[2].value["coins"], 70);
+  Save().Save();
+  EXPECT_EQ(Stored("current_lvl"), 2);
+  EXPECT_EQ(Stored("Inventory")["coins"], 70);
+}
+
+// The reminders and the progress share the one open store: a locked file is waited for once.
+TEST_F(SaveManagerTest, TheProgressUsesTheStoreTheDeviceServicesOpened) {
+  std::shared_ptr<engine::SaveStore> opened = engine::SharedSaveStore(SavePath());
+  StartApp(1);
+  EXPECT_EQ(Save().Store(), opened.get());
 }
 
 TEST_F(SaveManagerTest, ASecondSaveManagerInALevelNeitherLoadsNorSaves) {

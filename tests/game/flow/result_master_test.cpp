@@ -114,6 +114,18 @@ TEST_F(ResultMasterTest, TheNextLevelIsStoredAtTheWinAndWrapsToOneAfterTheLast) 
   }
 }
 
+// The level went to the store at the win and the reward only at the next pause: a kill in
+// between kept the level and lost the coins.
+TEST_F(ResultMasterTest, AKillRightAfterTheWinKeepsTheRewardWithTheLevel) {
+  Start(3);
+  Result().enemiesCount = 6;  // 300 coins
+  Result().Win();
+  ASSERT_EQ(Coins(), 300);
+  KillAndStart();
+  EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), 2);
+  EXPECT_EQ(Coins(), 300);
+}
+
 TEST_F(ResultMasterTest, AnEmptyLevelIsWonOnceTheGameStartsAndTimeEasesBackToOne) {
   Start();
   Frames(5);

@@ -5,6 +5,7 @@
 
 #include "game/economy/save_manager.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/platform/device/device_test_util.h"
 
 namespace game::testing {
 namespace {
@@ -32,6 +33,29 @@ TEST_F(SceneLoaderTest, TheSavedLevelIsLoadedAndTheCommandLineWins) {
   Restart();
   Frame();
   EXPECT_EQ(scenes().ActiveBuildIndex(), 2);
+}
+
+// A stored level outside the build left the game on the start scene for good (0 reloaded it
+// every frame) and was written back at every quit.
+TEST_F(SceneLoaderTest, AStoredLevelOutsideTheBuildStartsLevelOneWithOneWarning) {
+  for (int stored : {-1, 0, 4, 1000}) {
+    SCOPED_TRACE(stored);
+    StartApp(3);
+    SaveManager::Instance()->currentLvl = stored;
+    Restart();  // the quit stores it
+    engine::testing_util::LogCapture log(engine::LogLevel::Warn);
+    int loads = 0;
+    scenes().SetLoadListener([&](int, const std::string&) { ++loads; });
+    Frames(5);
+    EXPECT_EQ(scenes().ActiveBuildIndex(), 1);
+    EXPECT_EQ(loads, 1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("saved level " + std::to_string(stored) + " is not in this build"),
+              std::string::npos)
+        << log.lines[0];
+    Restart();
+    EXPECT_EQ(SaveManager::Instance()->currentLvl, 1) << "the bad value is not saved back";
+  }
 }
 
 TEST_F(SceneLoaderTest, RetryReloadsTheActiveLevelAndNextGoesToTheSavedOne) {

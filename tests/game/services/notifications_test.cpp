@@ -81,21 +81,25 @@ TEST_F(RemindersTest, TheChannelIsRegisteredWithTheGamesValues) {
   EXPECT_EQ(c.lockScreenVisibility, 0);
 }
 
-TEST_F(RemindersTest, ASecondSceneStartLeavesSixPending) {
-  StartScene({"Your sword misses you"});
+// Every start used to add three more: after 300 starts a player had three of each per day.
+TEST_F(RemindersTest, AStartReplacesTheRemindersEarlierStartsScheduled) {
+  for (int i = 0; i < 5; ++i) StartScene({"Your sword misses you"});
   StartScene({"The boss is back"});
-  EXPECT_EQ(desktop->Pending().size(), 6u);
+  std::vector<engine::Notification> pending = desktop->Pending();
+  ASSERT_EQ(pending.size(), 3u);
+  for (const engine::Notification& n : pending) EXPECT_EQ(n.text, "The boss is back");
 }
 
 TEST_F(RemindersTest, TextsAreDrawnFromTheList) {
   const std::vector<std::string> texts = {"One", "Two", "Three"};
-  for (int i = 0; i < 10; ++i) StartScene(texts);
   std::vector<std::string> seen;
-  for (const engine::Notification& n : desktop->Pending()) {
-    EXPECT_NE(std::find(texts.begin(), texts.end(), n.text), texts.end()) << n.text;
-    if (std::find(seen.begin(), seen.end(), n.text) == seen.end()) seen.push_back(n.text);
+  for (int i = 0; i < 10; ++i) {
+    StartScene(texts);
+    for (const engine::Notification& n : desktop->Pending()) {
+      EXPECT_NE(std::find(texts.begin(), texts.end(), n.text), texts.end()) << n.text;
+      if (std::find(seen.begin(), seen.end(), n.text) == seen.end()) seen.push_back(n.text);
+    }
   }
-  EXPECT_EQ(desktop->Pending().size(), 30u);
   EXPECT_EQ(seen.size(), 3u);  // 30 draws from three texts show all three
 }
 

@@ -1,7 +1,10 @@
 #include "platform/anim/animator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -330,6 +333,18 @@ TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
        "states[0].events[0].time"},
       {R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "A"}]})",
        "parameters[0].type"},
+      // Wrong types and numbers past a float once aborted the game instead.
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": 0, "to": "A"}]})",
+       "transitions[0].from"},
+      {R"({"parameters": [{"name": "p", "type": 5}], "states": [{"name": "A"}]})",
+       "parameters[0].type"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "canTransitionToSelf": 1}]})",
+       "transitions[0].canTransitionToSelf"},
+      {R"({"states": [{"name": "A", "speed": 1e39}]})", "states[0].speed"},
+      {R"({"parameters": [{"name": "p", "type": "float", "default": -1e300}], "states": [{"name": "A"}]})",
+       "parameters[0].default"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exitTime": 1e39}]})",
+       "transitions[0].exitTime"},
   };
   for (const Case& c : cases) {
     ControllerResult r =
@@ -339,6 +354,31 @@ TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
   }
   EXPECT_FALSE(LoadAnimatorController("no/such/controller.json"));
   SetLogToStderr(true);
+}
+
+TEST(AnimatorController, BadFilesNameTheFileThePlaceAndTheExpectation) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestrune-controller-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* message;  // a part of it
+  } cases[] = {
+      {"{\"states\": [{\"name\": \"A\",\n \"speed\": 1e999}]}",
+       "at line 2, column 11: expected a number within the range of a double, not 1e999"},
+      {R"({"model": "/dev/zero", "states": [{"name": "A"}]})",
+       "at model: expected a model path relative to the controller file"},
+      {R"({"model": ".", "states": [{"name": "A"}]})", "at model: expected an existing model file"},
+      {R"({"model": 3, "states": [{"name": "A"}]})", "at model: expected a model path"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = (dir / "c.json").string();
+    std::ofstream(file) << c.text;
+    ControllerResult r = ReadAnimatorController(file);
+    EXPECT_FALSE(r) << c.text;
+    EXPECT_NE(r.error.find(file + " " + c.message), std::string::npos) << r.error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Animator, UnknownParametersAndStatesDoNothing) {

@@ -197,6 +197,37 @@ TEST_F(HeadlessRun, SecondsCountTheRealClockAndABadScriptStopsTheRun) {
   EXPECT_EQ(status, 2);
 }
 
+// A run that could not do what it was asked exited 0: a level that failed to load (a bad
+// --level, a broken scene) and a report that could not be written.
+TEST_F(HeadlessRun, ARefusedSceneLoadOrAnUnwritableReportFailsTheRun) {
+  const struct {
+    const char* name;
+    int load;  // a build index requested on the first frame; -1 for none
+    bool reportWritable;
+  } cases[] = {{"sound", -1, true},
+               {"no such level", 999, true},
+               {"a negative index", -1000, true},
+               {"no report", -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report::Clear();
+    RunOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.reportPath =
+        ((c.reportWritable ? dir_ : dir_ / "no" / "such" / "folder") / "r.json").string();
+    App app;
+    std::string message;
+    ASSERT_TRUE(app.LoadStartScene(message)) << message;
+    if (c.load != -1) app.Scenes().LoadScene(c.load);
+    const bool sound = c.load == -1 && c.reportWritable;
+    EXPECT_EQ(app.Run(options, nullptr), sound ? 0 : 1);
+    if (c.load != -1) {
+      EXPECT_NE(app.Scenes().FirstLoadError().find(std::to_string(c.load)), std::string::npos);
+    }
+  }
+}
+
 TEST(InputScripts, BrokenScriptsNameThePlace) {
   struct Case {
     const char* name;
@@ -205,7 +236,12 @@ TEST(InputScripts, BrokenScriptsNameThePlace) {
     const char* expected;
   };
   const Case cases[] = {
-      {"not JSON", "{ \"events\": [", "", "valid JSON"},
+      {"not JSON", "{ \"events\": [", "line 1, column 14", "valid JSON"},
+      // These aborted the game before: a number past a double, and values past a float.
+      {"a time past a double", R"({ "events": [ { "t": 1e999, "down": [1, 2] } ] })",
+       "line 1, column 22", "a number within the range of a double, not 1e999"},
+      {"a position past a float", R"({ "events": [ { "t": 0, "down": [1e39, 2] } ] })",
+       "events[0].down", "a screen position"},
       {"no events", R"({ "taps": [] })", "", "{\"events\": [...]}"},
       {"no time", R"({ "events": [ { "down": [1, 2] } ] })", "events[0].t",
        "a time in seconds, 0 or more"},

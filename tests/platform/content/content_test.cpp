@@ -13,6 +13,7 @@
 
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "tests/platform/content/content_types.h"
 
@@ -375,6 +376,41 @@ const BrokenCase kBroken[] = {
      "/etc/hostname",
      "",
      "a file id inside the content folder"},
+    // Numbers past what the fields hold once aborted the checker and the game.
+    {"a number past a double",
+     {{"s.json", "{ \"name\": \"S\", \"objects\": [\n  { \"name\": \"A\", \"layer\": 1e999 } ] }"}},
+     "s.json",
+     "s.json",
+     "line 2, column 27",
+     "a number within the range of a double, not 1e999"},
+    {"a float field past a float",
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "speed": 1e39 } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.speed",
+     "a number within the range of a float"},
+    {"a vector entry past a float",
+     {{"s.json", Scene(R"({ "name": "A", "transform": { "position": [0, -1e300, 0] } })")}},
+     "s.json",
+     "s.json",
+     "objects[0].transform.position",
+     "an array of 3 numbers"},
+    {"an int field past 32 bits",
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "list": [1, 4294967297] } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.list",
+     "a whole number (32-bit)"},
+    {"a layer number that wraps to a real layer",
+     {{"s.json", Scene(R"({ "name": "A", "layer": 4294967305 })")}},
+     "s.json",
+     "s.json",
+     "objects[0].layer",
+     "a layer number 0-31"},
 };
 
 class BrokenContent : public ContentFolder {};
@@ -400,6 +436,44 @@ TEST_F(BrokenContent, IsRefusedWithOneMessageAndNothingHalfMade) {
     ContentError checked;
     EXPECT_FALSE(content::CheckScene(c.scene, world, checked)) << c.name;
     EXPECT_EQ(checked.Message(), error.Message()) << c.name;
+  }
+}
+
+// Each level of "children" was one more recursion of the reader: 20,000 of them overflowed the
+// stack of the checker and the game.
+TEST_F(BrokenContent, NestingPastTheLimitIsRefusedWithItsPlace) {
+  auto nested = [](int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += R"({ "name": "n", "children": [ )";
+      close += " ] }";
+    }
+    return R"({ "name": "S", "objects": [ )" + open + R"({ "name": "leaf" })" + close + " ] }";
+  };
+  std::string deepest = "objects[0]";
+  for (int i = 0; i < kMaxObjectDepth - 1; ++i) deepest += ".children[0]";
+  const struct {
+    int depth;
+    bool ok;
+  } cases[] = {{kMaxObjectDepth - 1, true}, {kMaxObjectDepth, false}, {20000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    Write("s.json", nested(c.depth));
+    ContentError error;
+    EXPECT_EQ(content::CheckScene("s.json", world, error), c.ok) << error.Message();
+    if (c.ok) continue;
+    // 20,000 levels are also past the nesting a JSON text may have, found before any reading.
+    if (c.depth == 20000) {
+      EXPECT_EQ(error.place.rfind("line 1, column ", 0), 0u) << error.Message();
+      EXPECT_NE(error.expected.find("nested at most " + std::to_string(kMaxJsonDepth) + " deep"),
+                std::string::npos)
+          << error.Message();
+    } else {
+      EXPECT_EQ(error.place, deepest + ".children");
+      EXPECT_NE(error.expected.find("objects nested at most 100 deep"), std::string::npos);
+    }
+    EXPECT_FALSE(content::LoadScene("s.json", world, error));
+    EXPECT_EQ(world.ObjectCount(), 0u);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "device_test_util.h"
 #include "platform/save/save_store.h"
@@ -83,6 +84,34 @@ TEST_F(NotificationsTest, TwoSceneStartsLeaveSixPendingRemindersInTheStore) {
   EXPECT_EQ(channels[0].importance, 3);
   EXPECT_FALSE(channels[0].enableVibration);
   EXPECT_EQ(channels[0].lockScreenVisibility, 0);
+}
+
+TEST_F(NotificationsTest, CancellingDropsEveryScheduledReminderAndKeepsTheChannel) {
+  SaveStore store = OpenStore();
+  DesktopNotifications service(store, clock_);
+  ScheduleReminders(service, clock_, "Your sword misses you");
+  service.CancelAllScheduled();
+  EXPECT_TRUE(service.Pending().empty());
+  EXPECT_EQ(service.Channels().size(), 1u);
+  ScheduleReminders(service, clock_, "Back again");
+  EXPECT_EQ(service.Pending().size(), 3u);
+}
+
+// The id used to overflow at the largest int; it starts again at 1, past ids still pending.
+TEST_F(NotificationsTest, TheReminderIdWrapsToOneAfterTheLargestInt) {
+  SaveStore store = OpenStore();
+  DesktopNotifications service(store, clock_);
+  service.RegisterChannel(MainChannel());
+  Notification n;
+  n.channelId = "mainChannel";
+  n.fireTime = AddCalendarDays(clock_(), 1);
+  EXPECT_EQ(service.Send(n), 1);
+  nlohmann::json stored = *store.LoadJson("device.notifications");
+  stored["nextId"] = INT_MAX;
+  ASSERT_TRUE(store.SaveJson("device.notifications", stored));
+  EXPECT_EQ(service.Send(n), INT_MAX);
+  EXPECT_EQ(service.Send(n), 2) << "1 is still pending";
+  EXPECT_EQ(service.Pending().size(), 3u);
 }
 
 TEST_F(NotificationsTest, PendingMeansNotFiredByTheInjectedClock) {

@@ -454,6 +454,56 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
   }
 }
 
+// A save of several keys in separate writes left the new level with the old coins after some
+// kills; SaveAll is one transaction, so the keys always agree.
+TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
+  { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveInt("level", 0)); }
+  auto entries = [](int i) {
+    return std::vector<SaveEntry>{{"level", i},
+                                  {"swords", json::array({i, i, i})},
+                                  {"coins", json{{"coins", i}, {"pad", std::string(5000, 'c')}}}};
+  };
+  std::mt19937 random(18);
+  for (int round = 0; round < 8; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipeFds[0]);
+      SaveStore store = SaveStore::Open(file_).store;
+      for (int i = 1; i < 100000; ++i) {
+        store.SaveAll(entries(i));
+        char done = 1;
+        if (write(pipeFds[1], &done, 1) != 1) break;
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    char byte;
+    for (int seen = 0; seen < 2 && read(pipeFds[0], &byte, 1) == 1;) ++seen;
+    usleep(random() % 3000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(pipeFds[0]);
+
+    SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
+    const int level = store.LoadInt("level", -1);
+    ASSERT_GE(level, 2);
+    EXPECT_EQ(store.LoadJson("swords"), json::array({level, level, level}));
+    EXPECT_EQ((*store.LoadJson("coins"))["coins"], level);
+  }
+}
+
+TEST_F(SaveStoreTest, OneProcessOpensAFileOnceAndSharesIt) {
+  std::shared_ptr<SaveStore> first = SharedSaveStore(file_);
+  EXPECT_EQ(SharedSaveStore(dir_ / "." / "save.db"), first);
+  EXPECT_NE(SharedSaveStore(dir_ / "other.db"), first);
+  std::weak_ptr<SaveStore> gone = first;
+  first.reset();
+  EXPECT_TRUE(gone.expired()) << "the store closes with its last user";
+}
+
 TEST_F(SaveStoreTest, DefaultPathFollowsTheDataFolderRules) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");

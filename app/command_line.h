@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line, read strictly: every flag's value must fit the flag or the whole
+// command is refused with a message that names the flag.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/app.h"
+#include "platform/core/log.h"
+#include "platform/run/launch_options.h"
+
+namespace kestrune {
+
+struct CommandLine {
+  std::string command;  // "", "check" or "notifications"
+  engine::RunOptions run;
+  std::string contentDir;  // empty: the default content folder
+  bool components = false;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+/// Reads the arguments after the program name into `out` and `launch`. Returns the reason when
+/// an argument is refused (unknown, missing or malformed value).
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, CommandLine& out,
+                                            engine::LaunchOptions& launch);
+
+}  // namespace kestrune

@@ -1,0 +1,54 @@
+#include "platform/app/asset_check.h"
+
+#include "platform/content/content.h"
+#include "platform/core/object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/overlay.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/content_path.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+
+namespace engine {
+
+namespace {
+bool Refuse(ContentError& error, const std::string& place, const std::string& expected) {
+  error.place = place;
+  error.expected = expected;
+  return false;
+}
+
+bool TexturesLoad(const std::vector<MaterialPtr>& materials, const char* type,
+                  ContentError& error) {
+  for (const MaterialPtr& m : materials)
+    if (m && !m->texture.empty() && textures::LoadPng(m->texture) == 0)
+      return Refuse(error, std::string(type) + ".materials",
+                    "a material whose texture is a readable PNG image, not " + m->texture);
+  return true;
+}
+}  // namespace
+
+bool CheckObjectAssets(Object& object, ContentError& error) {
+  for (const auto& component : object.Components()) {
+    Component* c = component.get();
+    if (auto* text = dynamic_cast<ui::Text*>(c)) {
+      if (!ui::GetFontAtlas(ui::ContentPath(text->font), text->fontSize))
+        return Refuse(error, "Text.font",
+                      "a readable TrueType font at size " + std::to_string(text->fontSize) +
+                          ", not \"" + text->font + "\" (see the log line above)");
+    } else if (auto* image = dynamic_cast<ui::Image*>(c)) {
+      if (!image->sprite.empty() && ui::LoadSprite(image->sprite) == 0)
+        return Refuse(
+            error, "Image.sprite",
+            "a readable PNG image, not \"" + image->sprite + "\" (see the log line above)");
+    } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+      if (!TexturesLoad(mesh->materials, "MeshRenderer", error)) return false;
+    } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+      if (!TexturesLoad(skinned->materials, "SkinnedMeshRenderer", error)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// A value in the save store, read back under every key the game reads: the level, the sword
+// list, the inventory and the reminder list.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "game/economy/save_types.h"
+#include "platform/content/content.h"
+#include "platform/core/json_text.h"
+#include "platform/device/notifications.h"
+#include "platform/save/save_store.h"
+#include "tests/fuzz/fuzz_content.h"
+
+namespace {
+engine::SaveStore& Store() {
+  static engine::SaveStore* store = [] {
+    char pattern[] = "/tmp/kestrune-fuzz-save-XXXXXX";
+    if (!mkdtemp(pattern)) std::abort();
+    static std::filesystem::path folder = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
+    auto* s = new engine::SaveStore(engine::SaveStore::Open(folder / "save.db").store);
+    s->RegisterAdapter(game::WeaponSaveType{});
+    s->RegisterAdapter(game::InventorySaveType{});
+    return s;
+  }();
+  return *store;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::InitContent();
+  engine::JsonTextError bad;
+  auto value =
+      engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), bad);
+  if (!value) return 0;
+  engine::SaveStore& store = Store();
+  store.SaveAll(std::vector<engine::SaveEntry>{{"current_lvl", *value},
+                                               {"Weapons", *value},
+                                               {"Inventory", *value},
+                                               {"device.notifications", *value},
+                                               {"device.notification_channels", *value}});
+  store.LoadInt("current_lvl", 1);
+  std::vector<game::Weapon> swords(3);
+  std::vector<game::Weapon*> list{&swords[0], &swords[1], &swords[2]};
+  store.LoadListInto("Weapons", list);
+  game::Inventory inventory;
+  store.LoadInto("Inventory", inventory);
+  engine::DesktopNotifications notifications(
+      store, [] { return engine::LocalDateTime{2025, 3, 24, 18, 30, 0}; });
+  notifications.Pending();
+  notifications.Channels();
+  engine::Notification n;
+  n.channelId = "mainChannel";
+  n.fireTime = {2025, 3, 25, 18, 30, 0};
+  notifications.Send(n);
+  return 0;
+}
