@@ -56,6 +56,7 @@ void RegisterEconomyTypes() {
              "first frame.")
       .Field("_inventory", &Shop::_inventory, "The shared inventory asset.")
       .Field("coinsLabel", &Shop::coinsLabel, "Shows the balance (\"n0\").")
+      .Field("coinSound", &Shop::coinSound, "Played at every credit of coins.")
       .Field("slots", &Shop::slots, "Every slot of the shop panel.")
       .Method("ResetSlots", &Shop::ResetSlots)
       .Method("ChangeSword", &Shop::ChangeSword)
