@@ -26,6 +26,7 @@ void RegisterEnemyTypes() {
              "at once.")
       .Field("fallLimit", &EnemyBehavior::fallLimit,
              "Height below which the enemy has left the level and dies as by a blow. [wu]")
+      .Field("hitSound", &EnemyBehavior::hitSound, "Played when a flying prop strikes it.")
       .Method("TakeDamage", &EnemyBehavior::TakeDamage)
       .Method("KillBoy", &EnemyBehavior::KillBoy)
       .Register();

@@ -71,6 +71,7 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
       sound.SetListener(camera->GetTransform().Position(), camera->GetTransform().Right());
     sound.EndFrame(app.GetClock().RealTime(), app.GetClock().TimeScale());
   };
+  systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
   systems.render = [this, &world] {
     // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
     if (renderer_->IsNull() && !interfaceWithoutWindow_) return;

@@ -53,7 +53,10 @@ int FrameLoop::RunFrame(float realSeconds) {
   return steps;
 }
 
-void FrameLoop::DispatchPause(bool paused) { world_.DispatchApplicationPause(paused); }
+void FrameLoop::DispatchPause(bool paused) {
+  world_.DispatchApplicationPause(paused);
+  if (systems_.pause) systems_.pause(paused);
+}
 void FrameLoop::DispatchQuit() { world_.DispatchApplicationQuit(); }
 
 }  // namespace engine

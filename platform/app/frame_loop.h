@@ -33,6 +33,7 @@ struct FrameSystems {
   std::function<void(float)> navigation;    // step 5, with the game frame time
   std::function<void(float)> animators;     // step 6, with the game frame time
   std::function<void()> audio;              // step 8, before render
+  std::function<void(bool)> pause;          // the app went to the background (true) or back
   std::function<void()> render;             // step 8
   std::function<void()> sceneLoaded;        // after a scene is created, before its first frame
 };

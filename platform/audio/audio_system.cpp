@@ -82,6 +82,10 @@ void AudioSystem::SetFrameSink(std::function<void(std::span<const float>)> sink)
   if (sink_ && output_ == OutputKind::None) output_ = OutputKind::Stepped;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 bool AudioSystem::CloseOutput() {
   bool ok = true;
   if (device_) {

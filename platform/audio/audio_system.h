@@ -61,6 +61,8 @@ class AudioSystem {
   /// Stops the device or finishes the file. False when the file could not be written.
   bool CloseOutput();
   OutputKind Output() const { return output_; }
+  /// The app in the background: the device stops pulling until it comes back.
+  void SetPaused(bool paused);
 
   // ---- Playing ----
   /// Starts `sound` on `bus`; its volume and pitch spread combine with the options. 0 when

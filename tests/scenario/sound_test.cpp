@@ -59,7 +59,9 @@ TEST(Sound, WithMusicMutedTheFirstTouchIsSilentUntilTheStrikeSounds) {
 
   // The level's music plays muted from its first frame: nothing reaches the mix before the press.
   for (auto& [frame, peak] : heard.peak) {
-    if (frame < pressFrame) ASSERT_EQ(peak, 0.0f) << "frame " << frame;
+    if (frame < pressFrame) {
+      ASSERT_EQ(peak, 0.0f) << "frame " << frame;
+    }
   }
   // The slash is heard within one frame of the strike, and not before the release.
   EXPECT_GT(std::max(heard.peak[strikeFrame], heard.peak[strikeFrame + 1]), 0.05f);
