@@ -308,7 +308,7 @@ Buffer Win() {
         s += v[3].Sample(t - 0.42, Note(79), 0.85) + v[4].Sample(t - 0.42, Note(84), 0.85) * 0.8 +
              v[5].Sample(t - 0.42, Note(76), 0.85) * 0.7;
         const double shimmer =
-            t > 0.42 ? air.Process(sparkle.Next()) * Decay(t - 0.42, 0.4) * 0.15 : 0;
+            t > 0.42 ? air.Process(sparkle.Next()) * AttackDecay(t - 0.42, 0.03, 0.3) * 0.12 : 0;
         return s + shimmer;
       },
       0.2);
