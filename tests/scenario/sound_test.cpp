@@ -6,10 +6,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
+#include "game/ui/mute_toggle.h"
 #include "game_run.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_file.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace scenario {
 namespace {
@@ -67,6 +72,31 @@ TEST(Sound, WithMusicMutedTheFirstTouchIsSilentUntilTheStrikeSounds) {
   EXPECT_GT(std::max(heard.peak[strikeFrame], heard.peak[strikeFrame + 1]), 0.05f);
   EXPECT_LE(heard.Loudest(), 1.0f);
   EXPECT_GT(Audio().GetMixer().Started(), 1);  // the music, the slash and what it cut
+}
+
+TEST(Sound, TheStartPanelsMusicSwitchMutesAndTheChoiceComesBackNextRun) {
+  TempDir dir;
+  auto caption = [](GameRun& run, const char* name) -> std::string {
+    engine::Object* o = run.App().GetWorld().FindObject(name);
+    game::MuteToggle* t = o ? o->GetComponent<game::MuteToggle>() : nullptr;
+    return t && t->caption ? t->caption->text : "";
+  };
+  {
+    GameRun run({.save = dir.File("save.db"), .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    EXPECT_EQ(caption(run, "MusicSwitch"), "Music on");
+    engine::Object* sw = run.App().GetWorld().FindObject("MusicSwitch");
+    ASSERT_NE(sw, nullptr);
+    run.Click(*sw->GetComponent<engine::ui::Button>());
+    EXPECT_EQ(Audio().EffectiveMute(), (MuteState{true, false}));
+    EXPECT_EQ(caption(run, "MusicSwitch"), "Music off");
+    EXPECT_EQ(caption(run, "SoundSwitch"), "Sound on");
+    EXPECT_FALSE(run.Settings()->gameStarted) << "a click on a switch is not the first slash";
+  }
+  GameRun next({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(next.WaitForLevel(1));
+  EXPECT_EQ(Audio().EffectiveMute(), (MuteState{true, false}));
+  EXPECT_EQ(caption(next, "MusicSwitch"), "Music off");
 }
 
 /// A headless autoplayed run of level 1 written to `wav`; returns the file's samples.

@@ -46,10 +46,10 @@ def mute_switches():
     """Two small buttons on the start panel: music and effects on or off."""
     def switch(name, channel, caption, x):
         path = "Canvas/StartPanel/" + name
-        o = button(name, rect((x, 0.12), size=(124, 64)), caption + " on",
-                   [call(path, "MuteToggle", "Toggle")], color=(0.15, 0.17, 0.25, 0.85), size=22)
+        o = button(name, rect((x, 0.12), size=(126, 64)), caption + " on",
+                   [call(path, "MuteToggle", "Toggle")], color=(0.15, 0.17, 0.25, 0.85), size=20)
         o["components"].append({"type": "MuteToggle", "fields": {
             "channel": channel, "label": caption, "caption": {"ref": path + "/Caption"}}})
         return o
-    return [switch("MusicSwitch", "music", "Music", 0.125),
-            switch("SoundSwitch", "effects", "Sound", 0.875)]
+    return [switch("MusicSwitch", "music", "Music", 0.135),
+            switch("SoundSwitch", "effects", "Sound", 0.865)]
