@@ -107,8 +107,8 @@ Buffer Render(const World& w) {
       const int at = barStart + b * beat;
       if (w.fourOnFloor || b % 2 == 0) Kick(loop, at, 0.9);
       if (b % 2 == 1) Snare(loop, at, 0.45, noise);
-      Hat(loop, at + beat / 2, 0.22, 0.03, noise);
-      if (w.fourOnFloor) Hat(loop, at, 0.1, 0.02, noise);
+      Hat(loop, at + beat / 2, 0.12, 0.03, noise);
+      if (w.fourOnFloor) Hat(loop, at, 0.06, 0.02, noise);
       // Bass on the eighths, the chord's root, an octave jump on the last eighth of the bar.
       for (int e = 0; e < 2; ++e) {
         const int octave = (b == 3 && e == 1) ? 12 : 0;
