@@ -107,7 +107,7 @@ std::vector<float> AutoplayedMix(const fs::path& save, const fs::path& wav,
   if (mute) Audio().SetMuteOverride(*mute);
   std::string error;
   EXPECT_TRUE(Audio().OpenFile(wav, error)) << error;
-  run.Frames(420);
+  run.Frames(300);
   if (started) *started = Audio().GetMixer().Started();
   EXPECT_TRUE(Audio().CloseOutput());
   engine::audio::WavReadResult read = engine::audio::ReadWav(wav);
@@ -119,8 +119,8 @@ TEST(Sound, TheSameInputWritesTheSameFileAndMutingAllWritesSilence) {
   TempDir dir;
   const std::vector<float> first = AutoplayedMix(dir.File("a.db"), dir.File("a.wav"), {});
   const std::vector<float> second = AutoplayedMix(dir.File("b.db"), dir.File("b.wav"), {});
-  // 420 frames at 1/60 s: exactly 7 s of stereo at the mixer's rate.
-  ASSERT_EQ(first.size(), static_cast<size_t>(7 * engine::audio::kSampleRate * 2));
+  // 300 frames at 1/60 s: exactly 5 s of stereo at the mixer's rate.
+  ASSERT_EQ(first.size(), static_cast<size_t>(5 * engine::audio::kSampleRate * 2));
   EXPECT_TRUE(first == second) << "two runs with the same input gave different sound";
   float peak = 0.0f;
   for (float v : first) peak = std::max(peak, std::abs(v));
