@@ -107,7 +107,7 @@ std::vector<float> AutoplayedMix(const fs::path& save, const fs::path& wav,
   if (mute) Audio().SetMuteOverride(*mute);
   std::string error;
   EXPECT_TRUE(Audio().OpenFile(wav, error)) << error;
-  run.Frames(300);
+  run.Frames(240);  // the level is won within the first two seconds
   if (started) *started = Audio().GetMixer().Started();
   EXPECT_TRUE(Audio().CloseOutput());
   engine::audio::WavReadResult read = engine::audio::ReadWav(wav);
@@ -115,22 +115,25 @@ std::vector<float> AutoplayedMix(const fs::path& save, const fs::path& wav,
   return read ? read.clip->samples : std::vector<float>{};
 }
 
-TEST(Sound, TheSameInputWritesTheSameFileAndMutingAllWritesSilence) {
+TEST(Sound, TheSameInputWritesTheSameFile) {
   TempDir dir;
   const std::vector<float> first = AutoplayedMix(dir.File("a.db"), dir.File("a.wav"), {});
   const std::vector<float> second = AutoplayedMix(dir.File("b.db"), dir.File("b.wav"), {});
-  // 300 frames at 1/60 s: exactly 5 s of stereo at the mixer's rate.
-  ASSERT_EQ(first.size(), static_cast<size_t>(5 * engine::audio::kSampleRate * 2));
+  // 240 frames at 1/60 s: exactly 4 s of stereo at the mixer's rate.
+  ASSERT_EQ(first.size(), static_cast<size_t>(4 * engine::audio::kSampleRate * 2));
   EXPECT_TRUE(first == second) << "two runs with the same input gave different sound";
   float peak = 0.0f;
   for (float v : first) peak = std::max(peak, std::abs(v));
   EXPECT_GT(peak, 0.1f);
   EXPECT_LE(peak, 1.0f);
+}
 
+TEST(Sound, WithMusicAndEffectsMutedTheFileIsSilent) {
+  TempDir dir;
   int64_t started = 0;
   const std::vector<float> muted =
       AutoplayedMix(dir.File("c.db"), dir.File("c.wav"), MuteState{true, true}, &started);
-  ASSERT_EQ(muted.size(), first.size());
+  ASSERT_EQ(muted.size(), static_cast<size_t>(4 * engine::audio::kSampleRate * 2));
   EXPECT_GT(started, 3) << "sounds were played, only muted";
   for (size_t i = 0; i < muted.size(); ++i) ASSERT_EQ(muted[i], 0.0f) << "sample " << i;
 }
