@@ -84,6 +84,8 @@ void RegisterEconomyTypes() {
       "pays 200 at once, on a bonus level the win pays 200 for every chest and each standing chest "
       "shows an off-screen marker (put a WayPoint on the same object).")
       .Field("coinParticles", &ChestBehavior::coinParticles, "The burst of coins, played by a cut.")
+      .Field("burstSound", &ChestBehavior::burstSound, "Played as a cut bursts it open.")
+      .Field("coinsSound", &ChestBehavior::coinsSound, "The coins spilling out, with the burst.")
       .Field("chestWaypointPrefab", &ChestBehavior::chestWaypointPrefab,
              "Marker template: an image whose first child has the distance label.")
       .Method("GoldExplosion", &ChestBehavior::GoldExplosion)
