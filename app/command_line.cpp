@@ -68,6 +68,15 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& inpu
       if (!size) return Refusal(a, "WxH in pixels, e.g. 540x1170", v);
       out.run.width = size->width;
       out.run.height = size->height;
+    } else if (a == "--audio-out") {
+      auto v = value();
+      if (!v || v->empty()) return Refusal(a, "a file", v);
+      out.audioOut = *v;
+    } else if (a == "--mute") {
+      auto v = value();
+      engine::audio::MuteState mute;
+      if (!v || !engine::audio::ParseMute(*v, mute)) return Refusal(a, "music, effects or all", v);
+      out.mute = mute;
     } else if (a == "--log-level") {
       auto v = value();
       if (!v || !engine::ParseLogLevel(*v, out.logLevel))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/app.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/run/launch_options.h"
 
@@ -18,6 +19,8 @@ struct CommandLine {
   std::string contentDir;  // empty: the default content folder
   bool components = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::string audioOut;                          // --audio-out FILE
+  std::optional<engine::audio::MuteState> mute;  // --mute music|effects|all
 };
 
 /// Reads the arguments after the program name into `out` and `launch`. Returns the reason when

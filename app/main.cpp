@@ -14,6 +14,7 @@
 #include "platform/app/app.h"
 #include "platform/app/asset_check.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
@@ -39,6 +40,7 @@ int Usage(const std::string& problem) {
       "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
       "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
       "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
+      "                [--audio-out FILE.wav] [--mute music|effects|all]\n"
       "       kestrune check [--components] [--content DIR]\n"
       "       kestrune notifications [--save PATH]\n");
   return 2;
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
   const std::string contentDir = cl.contentDir.empty() ? DefaultContentDir(argv[0]) : cl.contentDir;
   const bool components = cl.components;
   const LogLevel level = cl.logLevel;
+  const std::string audioOut = cl.audioOut;
+  if (cl.mute) audio::Audio().SetMuteOverride(*cl.mute);
   SetLogLevel(level);
   content::SetRoot(contentDir);
   RegisterAllTypes();
@@ -139,6 +143,14 @@ int main(int argc, char** argv) {
   device::SetNotifications(std::make_unique<DesktopNotifications>(*reminders));
   if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());
 
+  // The mix goes to the file in step with the frames, else to the device with a window.
+  if (!audioOut.empty()) {
+    std::string why;
+    if (!audio::Audio().OpenFile(audioOut, why)) return Usage("--audio-out: " + why);
+  } else if (window) {
+    audio::Audio().OpenDevice();
+  }
+
   App app;
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError)) {
@@ -161,6 +173,10 @@ int main(int argc, char** argv) {
   }
   if (Launch().autoplay) game::Autoplayer::Install();
   int status = app.Run(run, window ? &systems.Backend() : nullptr);
+  if (!audio::Audio().CloseOutput()) {
+    std::fprintf(stderr, "kestrune: the audio file could not be written: %s\n", audioOut.c_str());
+    status = 1;
+  }
   device::SetHaptics(nullptr);
   device::SetNotifications(nullptr);
   return status;

@@ -3,6 +3,7 @@
 #include "game/economy/shop.h"
 #include "game/flow/result_master.h"
 #include "game/ui/way_point.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
@@ -44,6 +45,8 @@ void ChestBehavior::Start() {
 
 void ChestBehavior::GoldExplosion() {
   if (engine::ParticleSystem* coins = coinParticles.Get()) coins->Play();
+  engine::audio::Audio().PlayAt(burstSound, GetTransform().Position());
+  engine::audio::Audio().PlayAt(coinsSound, GetTransform().Position());
   const bool bonus = BonusLevel();
   if (!bonus)
     if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoins);

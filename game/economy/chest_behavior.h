@@ -5,6 +5,7 @@
 // an ordinary level pays 200 at once, a bonus level pays every chest with the win and shows
 // each standing chest with an off-screen marker until it is cut.
 
+#include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -23,6 +24,8 @@ class ChestBehavior : public engine::Component {
   static constexpr int kCoins = 200;
 
   engine::Ref<engine::ParticleSystem> coinParticles;  // the burst of coins
+  engine::audio::Sound burstSound;                    // the chest breaking open
+  engine::audio::Sound coinsSound;                    // its coins spilling out
   /// Marker template: an image whose first child carries the distance label.
   engine::Ref<engine::Object> chestWaypointPrefab;
 

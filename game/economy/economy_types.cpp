@@ -56,6 +56,7 @@ void RegisterEconomyTypes() {
              "first frame.")
       .Field("_inventory", &Shop::_inventory, "The shared inventory asset.")
       .Field("coinsLabel", &Shop::coinsLabel, "Shows the balance (\"n0\").")
+      .Field("coinSound", &Shop::coinSound, "Played at every credit of coins.")
       .Field("slots", &Shop::slots, "Every slot of the shop panel.")
       .Method("ResetSlots", &Shop::ResetSlots)
       .Method("ChangeSword", &Shop::ChangeSword)
@@ -83,6 +84,8 @@ void RegisterEconomyTypes() {
       "pays 200 at once, on a bonus level the win pays 200 for every chest and each standing chest "
       "shows an off-screen marker (put a WayPoint on the same object).")
       .Field("coinParticles", &ChestBehavior::coinParticles, "The burst of coins, played by a cut.")
+      .Field("burstSound", &ChestBehavior::burstSound, "Played as a cut bursts it open.")
+      .Field("coinsSound", &ChestBehavior::coinsSound, "The coins spilling out, with the burst.")
       .Field("chestWaypointPrefab", &ChestBehavior::chestWaypointPrefab,
              "Marker template: an image whose first child has the distance label.")
       .Method("GoldExplosion", &ChestBehavior::GoldExplosion)

@@ -1,6 +1,7 @@
 #include "game/economy/save_manager.h"
 
 #include "game/economy/save_types.h"
+#include "game/ui/mute_toggle.h"
 #include "platform/core/log.h"
 #include "platform/device/services.h"
 #include "platform/run/launch_options.h"
@@ -31,6 +32,7 @@ void SaveManager::Awake() {
   // The second analytics service: the plain start-up.
   engine::device::MakeAnalytics("usage")->Start();
 
+  ApplySavedMute(*store_);
   currentLvl = store_->LoadInt("current_lvl", 1);
   if (store_->HasKey("Weapons")) {
     store_->LoadListInto("Weapons", Raw(weapons));

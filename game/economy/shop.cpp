@@ -6,6 +6,7 @@
 
 #include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/run/report.h"
@@ -43,6 +44,7 @@ bool Shop::SmoothCoinChange(int value) {
   _inventory->coins = static_cast<int>(sum);
   coins = static_cast<float>(sum);
   engine::report::Record("coins", {{"amount", value}, {"balance", sum}});
+  if (value > 0) engine::audio::Audio().PlayInterface(coinSound);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
+#include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
@@ -24,6 +25,7 @@ class Shop : public Singleton<Shop> {
   std::shared_ptr<Inventory> _inventory;
   float coins = 0.0f;
   engine::Ref<engine::ui::Text> coinsLabel;
+  engine::audio::Sound coinSound;  // each credit (a cut, a reward)
   std::vector<engine::Ref<Slot>> slots;
 
   void Start() override;

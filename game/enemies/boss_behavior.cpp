@@ -7,6 +7,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/ui/way_point.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
@@ -100,6 +101,7 @@ engine::Routine BossBehavior::EnterRangedCombat() {
 
 void BossBehavior::Attack() {
   if (_animator) _animator->SetTrigger("Attack");
+  engine::audio::Audio().PlayAt(roarSound, GetTransform().Position());
   const glm::vec3 normalPosition = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
   pending_.push_back({normalPosition, engine::Clock::Current().RealTime() + kStrikeDelay});
   // Real time: the hero's slow-motion aim does not hold the blow back. Never cancelled, not
@@ -127,6 +129,7 @@ void BossBehavior::TakeDamage(int value) {
 
 engine::Routine BossBehavior::KillDatBoy() {
   if (deathParticles) deathParticles->Play();
+  engine::audio::Audio().PlayAt(deathSound, GetTransform().Position());
   if (_ragdollController) _ragdollController->ActivateRagdoll(false);
   if (engine::Transform* first = GetTransform().Child(0)) first->GetObject().SetActive(false);
   engine::Clock::Current().SetTimeScale(kDeathTimeScale);

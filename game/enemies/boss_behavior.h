@@ -13,6 +13,7 @@
 
 #include "game/flow/singleton.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/object.h"
@@ -64,6 +65,8 @@ class BossBehavior : public Singleton<BossBehavior> {
   bool controlable = true;
   /// Hit points; may go below zero.
   int health = 30;
+  engine::audio::Sound roarSound;   // as it winds up an attack
+  engine::audio::Sound deathSound;  // as its death starts
   engine::Ref<engine::ui::Image> bossWaypoint;
   engine::Ref<engine::NavAgent> _navMeshAgent;
 

@@ -25,6 +25,8 @@ void RegisterBossType() {
              "halves of every cut on the level join them.")
       .Field("health", &BossBehavior::health,
              "Hit points; each cut takes 10, and the cut after they are gone kills.")
+      .Field("roarSound", &BossBehavior::roarSound, "Played as it winds up an attack.")
+      .Field("deathSound", &BossBehavior::deathSound, "Played as its death starts.")
       .Method("KillBoy", &BossBehavior::KillBoy)
       .Register();
 }

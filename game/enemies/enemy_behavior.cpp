@@ -5,6 +5,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
 #include "game/ui/way_point.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -74,6 +75,8 @@ void EnemyBehavior::TakeDamage() {
 }
 
 void EnemyBehavior::StruckBySliceable() {
+  // Heard only when the blow counts.
+  if (lives >= 0 || armored) engine::audio::Audio().PlayAt(hitSound, GetTransform().Position());
   if (lives == 0 || armored) {
     engine::StartRoutine(*this, KillDatBoy());
   } else if (lives > 0) {

@@ -5,6 +5,7 @@
 // list of living enemies.
 
 #include "platform/anim/animator.h"
+#include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -28,6 +29,7 @@ class EnemyBehavior : public engine::Component {
   bool controlable = true;
   /// Below this height the enemy has left the level and dies as by a blow. [wu]
   float fallLimit = -20.0f;
+  engine::audio::Sound hitSound;  // a blow from a flying prop
 
   void Awake() override;  // the creation step
   void LateUpdate() override;

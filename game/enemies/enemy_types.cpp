@@ -26,6 +26,7 @@ void RegisterEnemyTypes() {
              "at once.")
       .Field("fallLimit", &EnemyBehavior::fallLimit,
              "Height below which the enemy has left the level and dies as by a blow. [wu]")
+      .Field("hitSound", &EnemyBehavior::hitSound, "Played when a flying prop strikes it.")
       .Method("TakeDamage", &EnemyBehavior::TakeDamage)
       .Method("KillBoy", &EnemyBehavior::KillBoy)
       .Register();
@@ -45,6 +46,7 @@ void RegisterEnemyTypes() {
              "Layers that count as ground: none within 2 wu below the feet kills the enemy.")
       .Field("weaponRb", &MeleeEnemy::weaponRb,
              "The held weapon's body: kinematic while held, dropped at death.")
+      .Field("strikeSound", &MeleeEnemy::strikeSound, "Played when its blow reaches the hero.")
       .Register();
   engine::TypeBuilder<RangedEnemy>(
       "RangedEnemy",
@@ -56,6 +58,7 @@ void RegisterEnemyTypes() {
       .Field("weaponRb", &RangedEnemy::weaponRb,
              "The held gun's body: kinematic while held, dropped at death.")
       .Field("bulletPrefab", &RangedEnemy::bulletPrefab, "The bullet template.")
+      .Field("shotSound", &RangedEnemy::shotSound, "Played as each bullet is fired.")
       .Register();
   engine::TypeBuilder<BulletBehavior>(
       "BulletBehavior",

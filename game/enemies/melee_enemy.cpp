@@ -5,6 +5,7 @@
 
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -121,6 +122,7 @@ void MeleeEnemy::Strike(StrikeRecord& record) {
       engine::physics::Raycast(record.normalPosition, forward, radius * 0.25f, playerLayer);
   if (!hit) return;
   record.hit = *hit;
+  engine::audio::Audio().PlayAt(strikeSound, hit->point);
   if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/enemies/enemy_behavior.h"
+#include "platform/audio/sound.h"
 #include "platform/core/layer_mask.h"
 #include "platform/physics/physics_world.h"
 
@@ -18,6 +19,7 @@ class MeleeEnemy : public EnemyBehavior {
   engine::LayerMask playerLayer;
   engine::LayerMask groundLayer;
   engine::Ref<engine::Rigidbody> weaponRb;
+  engine::audio::Sound strikeSound;  // its blow reaching the hero
 
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -3,6 +3,7 @@
 #include "game/enemies/bullet_behavior.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/player/player_input.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
@@ -65,6 +66,7 @@ void RangedEnemy::Fire() {
   BulletBehavior* bullet =
       GetWorld().Instantiate(*prefab, muzzlePoint->GetTransform().Position(), facing, nullptr);
   if (!bullet) return;
+  engine::audio::Audio().PlayAt(shotSound, muzzlePoint->GetTransform().Position());
   bullet->targetPosition = heroPosition;
   bullet->targetForward = GetTransform().Forward();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/enemies/enemy_behavior.h"
+#include "platform/audio/sound.h"
 #include "platform/core/layer_mask.h"
 #include "platform/physics/physics_world.h"
 
@@ -20,6 +21,7 @@ class RangedEnemy : public EnemyBehavior {
   engine::Ref<engine::Object> muzzle;
   engine::Ref<engine::Rigidbody> weaponRb;
   engine::Ref<BulletBehavior> bulletPrefab;  // template
+  engine::audio::Sound shotSound;            // each bullet fired
 
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;

@@ -50,6 +50,8 @@ void RegisterFlowTypes() {
       .Field("bonusLevel", &ResultMaster::bonusLevel, "Chests to cut against a countdown.")
       .Field("bossLevel", &ResultMaster::bossLevel, "Won when the boss is dead.")
       .Field("timeLimit", &ResultMaster::timeLimit, "Length of the bonus countdown. [> 0] [s]")
+      .Field("winSound", &ResultMaster::winSound, "Played when the level is won.")
+      .Field("lostSound", &ResultMaster::lostSound, "Played when the level is lost.")
       .Method("Lost", &ResultMaster::Lost)
       .Method("ClaimReward", &ResultMaster::ClaimReward)
       .Method("NextLevel", &ResultMaster::NextLevel)

@@ -11,6 +11,7 @@
 #include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -127,6 +128,7 @@ void ResultMaster::Win() {
                                         static_cast<float>(total), kRewardCountSeconds,
                                         engine::TimeKind::Game, {}, this);
   engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
+  engine::audio::Audio().PlayInterface(winSound);
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.
   engine::SceneManager& scenes = engine::SceneManager::Current();
@@ -175,6 +177,7 @@ void ResultMaster::Lost() {
     HideAimLine();
     engine::Clock::Current().SetTimeScale(1.0f);
     result_ = "lost";
+    engine::audio::Audio().PlayInterface(lostSound);
     engine::report::Record("lost");
     engine::LogDebug("Lost");
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/singleton.h"
+#include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/time/tween.h"
@@ -35,6 +36,8 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::Object> lostPanel;
   float reward = 0.0f;  // figure shown on both panels; tweened by Win() or Lost()
   engine::Ref<engine::ui::Slider> bossHealthBar;
+  engine::audio::Sound winSound;   // the win sting
+  engine::audio::Sound lostSound;  // the loss sting
 
   std::vector<engine::Ref<EnemyBehavior>> enemies;  // living enemies
   std::vector<engine::Ref<ChestBehavior>> chests;   // unbroken chests

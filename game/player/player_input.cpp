@@ -9,6 +9,7 @@
 #include "game/player/camera_zoom.h"
 #include "game/player/shape_behavior.h"
 #include "game/slicing/slice_controller.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/services.h"
@@ -189,6 +190,7 @@ void PlayerInput::DelayedCut() {
   engine::TweenService& tweens = engine::TweenService::Current();
   SpawnShape(true);
   canCut = true;
+  engine::audio::Audio().PlayAt(slashSound, GetTransform().Position());
   // The second effect keeps the template's own weapon.
   tweens.DelayedCall(
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);

@@ -12,6 +12,7 @@
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/object.h"
@@ -47,6 +48,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<engine::ParticleSystem> spinZone;
   engine::Ref<ShapeBehavior> shapePrefab;  // template
   engine::Ref<engine::ui::CanvasGroup> fakePostProcessing;
+  engine::audio::Sound slashSound;  // the strike: the blade swings and the dash starts
   bool inputReleased = false;
   bool canCut = false;
   bool canDraw = true;

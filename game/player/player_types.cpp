@@ -37,6 +37,7 @@ void RegisterPlayerTypes() {
              "Template with a ShapeBehavior: the cut effect.")
       .Field("fakePostProcessing", &PlayerInput::fakePostProcessing,
              "Full-screen overlay faded in while aiming (alpha only).")
+      .Field("slashSound", &PlayerInput::slashSound, "Played at the strike, as the dash starts.")
       .Method("PauseCut", &PlayerInput::PauseCut)
       .Method("DelayedCut", &PlayerInput::DelayedCut)
       .Register();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/result_master.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/device/services.h"
@@ -94,6 +95,7 @@ void RankMaster::RankPowerUp(const std::string& tag) {
 
   RankFlag(true, rankIndices[currentRank], true);
   ShowLongText();
+  if (currentRank > lastRank) engine::audio::Audio().PlayInterface(rankUpSound);
 
   if (currentRank == 4) {
     if (engine::ParticleSystem* effect = nova.Get()) {

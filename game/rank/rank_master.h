@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/flow/singleton.h"
+#include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
@@ -37,6 +38,7 @@ class RankMaster : public Singleton<RankMaster> {
   engine::Ref<engine::ui::Image> rankFilledColor;
   engine::Ref<engine::ParticleSystem> sparks;
   engine::Ref<engine::ParticleSystem> nova;
+  engine::audio::Sound rankUpSound;  // the letter going up
   bool longTextFlag = false;
   bool rankLabelFlag = false;
 

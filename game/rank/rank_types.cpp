@@ -22,6 +22,7 @@ void RegisterRankTypes() {
       .Field("sparks", &RankMaster::sparks, "Played with nova on entering rank \"A\".")
       .Field("nova", &RankMaster::nova,
              "Switched off on the first frame, on when rank \"A\" is entered.")
+      .Field("rankUpSound", &RankMaster::rankUpSound, "Played when the letter goes up.")
       .Method("RankPowerDown", &RankMaster::RankPowerDown)
       .Register();
 }

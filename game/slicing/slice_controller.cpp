@@ -11,6 +11,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/slicing/cut_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
@@ -70,6 +71,13 @@ bool SliceController::Slice(engine::LayerMask layerMask) {
 
   // One collider per call; the rest wait for the next dash frames.
   engine::Object& hit = hits.front()->GetObject();
+  const CutSoundKey sound = CutSoundOf(hit);
+  if (!SliceHit(hit)) return false;
+  PlayCutSound(cutSounds, sound);
+  return true;
+}
+
+bool SliceController::SliceHit(engine::Object& hit) {
   const std::string tag = hit.tag;
 
   if (tag == "Bullet") {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/slicing/dash_splits.h"
+#include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
@@ -37,10 +38,13 @@ class SliceController : public engine::Component {
   engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
+  engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
 
   /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
   /// was dealt with (the controller pays for it).
   bool Slice(engine::LayerMask layerMask);
+  /// What Slice does with the collider it found.
+  bool SliceHit(engine::Object& hit);
   std::optional<engine::slicing::SplitResult> SliceObject(
       engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial);
 

@@ -16,6 +16,8 @@ void RegisterSlicingTypes() {
           "The cut plane: its position lies on the plane, its forward axis is the cut normal "
           "(up axis for re-cutting pieces); its rotation and local scale (half-extents) shape the "
           "search box.")
+      .Field("cutSounds", &SliceController::cutSounds,
+             "The sound of a cut, by the cut object's material, else its tag, else the default.")
       .Register();
   engine::TypeBuilder<CrossSliceMaterial>("CrossSliceMaterial",
                                           "Marks a cut-face material; no behaviour.")

@@ -2,6 +2,7 @@
 #include "game/player/alternate_controller.h"
 #include "game/ui/billboards.h"
 #include "game/ui/hud.h"
+#include "game/ui/mute_toggle.h"
 #include "game/ui/panel_animator.h"
 #include "game/ui/tutorial_finger.h"
 #include "game/ui/way_point.h"
@@ -13,6 +14,15 @@ void RegisterUiTypes() {
   engine::TypeBuilder<HUD>("HUD", "Chain-of-cuts levels: shows the lunges left in its label.")
       .Field("label", &HUD::label, "The label that shows the count.")
       .Field("AlternateController", &HUD::AlternateController, "The chain-of-cuts controller.")
+      .Register();
+  engine::TypeBuilder<MuteToggle>(
+      "MuteToggle",
+      "A start-panel switch for the music or the effects; its button calls Toggle. The choice "
+      "is saved.")
+      .Field("channel", &MuteToggle::channel, "\"music\" or \"effects\".")
+      .Field("label", &MuteToggle::label, "Caption before \" on\" / \" off\".")
+      .Field("caption", &MuteToggle::caption, "The text that shows the state.")
+      .Method("Toggle", &MuteToggle::Toggle)
       .Register();
   engine::TypeBuilder<PanelAnimator>(
       "PanelAnimator",

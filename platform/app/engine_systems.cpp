@@ -6,14 +6,18 @@
 #include "platform/anim/animator.h"
 #include "platform/app/content_loaders.h"
 #include "platform/app/engine_types.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/mixer_settings.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/time/clock.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font_warmup.h"
 #include "platform/ui/overlay_builder.h"
@@ -30,6 +34,7 @@ void RegisterModuleTypes() {
   RegisterNavTypes();
   RegisterRenderTypes();
   RegisterUiTypes();
+  audio::RegisterAudioTypes();
   anim::RegisterAnimTypes();
   RegisterContentLoaders();
 }
@@ -59,6 +64,14 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
   systems.physicsBlend = [this](float alpha) { impl_->physics.Interpolate(alpha); };
   systems.navigation = [](float dt) { nav::UpdateAgents(dt); };
   systems.animators = [&world](float dt) { anim::AdvanceAnimators(world, dt); };
+  audio::Audio().ApplySettings(audio::LoadMixerSettings("audio/mixer.json"));
+  systems.audio = [&app] {
+    audio::AudioSystem& sound = audio::Audio();
+    if (Camera* camera = Camera::Main())
+      sound.SetListener(camera->GetTransform().Position(), camera->GetTransform().Right());
+    sound.EndFrame(app.GetClock().RealTime(), app.GetClock().TimeScale());
+  };
+  systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
   systems.render = [this, &world] {
     // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
     if (renderer_->IsNull() && !interfaceWithoutWindow_) return;

@@ -44,7 +44,8 @@ int FrameLoop::RunFrame(float realSeconds) {
   if (systems_.animators) systems_.animators(clock_.DeltaTime());
   // 7. LateUpdate.
   world_.RunLateUpdate();
-  // 8. Render.
+  // 8. Sound, then render.
+  if (systems_.audio) systems_.audio();
   if (systems_.render) systems_.render();
   // 9. End of frame.
   world_.EndOfFrame();
@@ -52,7 +53,10 @@ int FrameLoop::RunFrame(float realSeconds) {
   return steps;
 }
 
-void FrameLoop::DispatchPause(bool paused) { world_.DispatchApplicationPause(paused); }
+void FrameLoop::DispatchPause(bool paused) {
+  world_.DispatchApplicationPause(paused);
+  if (systems_.pause) systems_.pause(paused);
+}
 void FrameLoop::DispatchQuit() { world_.DispatchApplicationQuit(); }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 //   5. Update; then routines; then tweens and delayed calls; then navigation agents.
 //   6. Animators advance; animation events fire.
 //   7. LateUpdate.
-//   8. Render (skipped headless).
+//   8. Sound: the slow-motion state is handed to the mixer, and a stepped output (a WAV file,
+//      a test) mixes the frame's share of the real clock. Then render (skipped headless).
 //   9. End of frame: pending destructions, then a requested scene load.
 
 #include <functional>
@@ -31,6 +32,8 @@ struct FrameSystems {
   std::function<void(float)> physicsBlend;  // step 4, after the steps, with the step fraction
   std::function<void(float)> navigation;    // step 5, with the game frame time
   std::function<void(float)> animators;     // step 6, with the game frame time
+  std::function<void()> audio;              // step 8, before render
+  std::function<void(bool)> pause;          // the app went to the background (true) or back
   std::function<void()> render;             // step 8
   std::function<void()> sceneLoaded;        // after a scene is created, before its first frame
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/button_codec.h"
@@ -29,7 +30,9 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) Press();
+  if (!IsInteractable()) return;
+  audio::Audio().PlayInterface(clickSound);
+  Press();
 }
 
 }  // namespace engine::ui

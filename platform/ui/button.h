@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/event_system.h"
@@ -33,6 +34,8 @@ class Button : public Component, public IPointerClickHandler {
   std::vector<ButtonCall> onClick;
   /// Multiplies the colour of graphics on the button's object while it cannot be clicked.
   glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  /// Played on the interface bus at each click (not for a Press from code).
+  audio::Sound clickSound;
 
   /// Interactable itself and under every canvas group above it.
   bool IsInteractable() const;

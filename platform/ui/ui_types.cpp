@@ -67,6 +67,7 @@ void RegisterUiTypes() {
       .Field("interactable", &Button::interactable, "False: clicks do nothing.")
       .Field("onClick", &Button::onClick, "Calls made on click, in order.")
       .Field("disabledTint", &Button::disabledTint, "Colour multiplier while not clickable.")
+      .Field("clickSound", &Button::clickSound, "Played at each click (interface bus).")
       .Method("Press", &Button::Press)
       .Register();
   TypeBuilder<Joystick>("Joystick", "Floating on-screen stick: background, handle, input vector.")

@@ -17,6 +17,7 @@
 #include "game/runner/run_report.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
@@ -42,6 +43,7 @@ constexpr int kHeight = 1170;
 
 void PrepareProcess(const RunConfig& config) {
   engine::report::Clear();
+  engine::audio::ResetAudio();  // no output, nothing playing, no mute left by another test
   engine::SetLogLevel(config.logLevel);
   engine::SetLogToStderr(false);
   engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
@@ -96,6 +98,7 @@ GameRun::~GameRun() {
   // As main() unwinds: the engine systems go before the app that they are plugged into.
   systems_.reset();
   app_.reset();
+  engine::audio::ResetAudio();
   engine::device::SetHaptics(nullptr);
   engine::Launch() = engine::LaunchOptions{};
 }

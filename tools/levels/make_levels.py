@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
 from boss_levels import LEVELS as BOSS_LEVELS  # noqa: E402
 from enemy_levels import ENEMY_LEVELS  # noqa: E402
+import sound  # noqa: E402
 
 INVENTORY = "data/inventory.json"
 SWORDS = [
@@ -147,6 +148,7 @@ def start_panel(tutorial=False):
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
                               color=(0.95, 0.7, 0.15, 1)),
+                       *sound.mute_switches(),
                    ])
 
 
@@ -305,7 +307,8 @@ def level_scene(number, layout):
         objects.append(sign("TargetSign", z, y + 2.9))
     objects.append(canvas(layout))
     scene = {"name": layout["name"], "objects": objects}
-    return layout["dress"](scene, layout) if "dress" in layout else scene
+    scene = layout["dress"](scene, layout) if "dress" in layout else scene
+    return sound.add_sound(scene, number)
 
 
 # z runs across the screen, y up; platforms are (z0, z1, top).
