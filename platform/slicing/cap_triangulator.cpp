@@ -1,6 +1,7 @@
 #include "platform/slicing/internal/cap_triangulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine::slicing::detail {
@@ -34,6 +35,13 @@ bool InWedge(const glm::dvec2& a, const glm::dvec2& v, const glm::dvec2& b, cons
   glm::dvec2 toA = a - v, toB = b - v;
   if (Cross(a, v, b) > 0.0) return Cross(toB, d) >= 0.0 && Cross(d, toA) >= 0.0;
   return !(Cross(toA, d) > 0.0 && Cross(d, toB) > 0.0);
+}
+
+/// In line up to rounding: the height over the longest side is a tiny fraction of it.
+bool Flat(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
+  double longest =
+      std::max({glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
+  return std::abs(Cross(a, b, c)) <= 1e-9 * longest;
 }
 
 enum class Where { Outside, Inside, Border };
@@ -70,6 +78,8 @@ void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
   size_t loopCount = loopStarts.size() - 1;
 
   loops_.resize(loopCount);
+  if (seenAt_.size() < points.size()) seenAt_.resize(points.size());
+  if (seenStamp_.size() < points.size()) seenStamp_.resize(points.size(), 0);
   for (size_t l = 0; l < loopCount; ++l) {
     LoopInfo& info = loops_[l];
     info = LoopInfo{};
@@ -125,7 +135,122 @@ void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
     std::sort(holes_.begin(), holes_.end(),
               [this](uint32_t a, uint32_t b) { return loops_[a].max.x > loops_[b].max.x; });
     for (uint32_t h : holes_) BridgeHole(h);
-    EarClip(triangles);
+    const size_t first = triangles.size();
+    SplitAtPinches();
+    for (size_t piece = 0; piece + 1 < pieceStarts_.size(); ++piece) {
+      polygon_.assign(pieces_.begin() + pieceStarts_[piece],
+                      pieces_.begin() + pieceStarts_[piece + 1]);
+      EarClip(triangles);
+    }
+    MendSlivers(triangles, first);
+  }
+}
+
+// A hole that touches its outline at two points, or an outline that touches itself, leaves a
+// point twice in the polygon with a region of its own on each side: ear clipping across such a
+// pinch folds triangles over it, so each side is clipped on its own. Bridge copies are no
+// pinch: the part between them is the hole, which has negative area.
+void CapTriangulator::SplitAtPinches() {
+  pieces_.clear();
+  pieceStarts_.clear();
+  pieceStarts_.push_back(0);
+  bool split = true;
+  while (split) {
+    split = false;
+    const uint32_t stamp = ++stamp_;
+    const size_t n = polygon_.size();
+    for (size_t i = 0; i < n && !split; ++i) {
+      const uint32_t id = polygon_[i];
+      if (seenStamp_[id] != stamp) {
+        seenStamp_[id] = stamp;
+        seenAt_[id] = static_cast<uint32_t>(i);
+        continue;
+      }
+      const size_t k = seenAt_[id];
+      double inner = 0.0, outer = 0.0;
+      for (size_t a = k; a < i; ++a) {
+        inner += Cross(points_[polygon_[a]], points_[polygon_[a + 1 < i ? a + 1 : k]]);
+      }
+      for (size_t a = 0; a < n; ++a) {
+        if (a >= k && a < i) continue;
+        size_t b = (a + 1) % n;
+        if (b == k) b = i;
+        outer += Cross(points_[polygon_[a]], points_[polygon_[b]]);
+      }
+      if (inner > 0.0 && outer > 0.0) {
+        const uint32_t start = pieceStarts_.back();
+        pieces_.insert(pieces_.end(), polygon_.begin() + k, polygon_.begin() + i);
+        if (pieces_.size() - start < 3)
+          pieces_.resize(start);
+        else
+          pieceStarts_.push_back(static_cast<uint32_t>(pieces_.size()));
+        polygon_.erase(polygon_.begin() + k, polygon_.begin() + i);
+        split = true;
+      } else {
+        seenAt_[id] = static_cast<uint32_t>(i);
+      }
+    }
+  }
+  if (polygon_.size() >= 3) {
+    pieces_.insert(pieces_.end(), polygon_.begin(), polygon_.end());
+    pieceStarts_.push_back(static_cast<uint32_t>(pieces_.size()));
+  }
+}
+
+// Points kept in line along the outline (so the cap meets the body edge for edge) leave
+// zero-area triangles where ear clipping runs out of other corners. Each one's long edge is
+// shared with a triangle whose far corner is off the line: flipping that edge gives two
+// triangles with area, facing the same way. Triangles that use one point twice cover nothing
+// and are dropped.
+void CapTriangulator::MendSlivers(std::vector<uint32_t>& triangles, size_t first) {
+  for (size_t t = first; t + 2 < triangles.size();) {
+    uint32_t* v = triangles.data() + t;
+    if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+      std::copy(triangles.end() - 3, triangles.end(), v);
+      triangles.resize(triangles.size() - 3);
+      continue;
+    }
+    t += 3;
+  }
+  for (int pass = 0; pass < 8; ++pass) {
+    bool changed = false, left = false;
+    for (size_t t = first; t + 2 < triangles.size(); t += 3) {
+      uint32_t* v = triangles.data() + t;
+      if (!Flat(points_[v[0]], points_[v[1]], points_[v[2]])) continue;
+      // The corner between the other two: its opposite edge is the long one.
+      int mid = 0;
+      for (int k = 0; k < 3; ++k) {
+        const glm::dvec2 &p = points_[v[k]], &a = points_[v[(k + 1) % 3]],
+                         &b = points_[v[(k + 2) % 3]];
+        if (glm::dot(a - p, b - p) <= 0.0) {
+          mid = k;
+          break;
+        }
+      }
+      const uint32_t p = v[mid], a = v[(mid + 1) % 3], b = v[(mid + 2) % 3];
+      bool flipped = false;
+      for (size_t u = first; u + 2 < triangles.size() && !flipped; u += 3) {
+        if (u == t) continue;
+        uint32_t* w = triangles.data() + u;
+        for (int k = 0; k < 3; ++k) {
+          if (w[k] != b || w[(k + 1) % 3] != a) continue;
+          const uint32_t q = w[(k + 2) % 3];
+          if (Cross(points_[b], points_[a], points_[q]) <= 0.0) break;
+          // (a, b) becomes (p, q): (p, a... ) keep the winding of the neighbour, b -> a -> q.
+          w[0] = b;
+          w[1] = p;
+          w[2] = q;
+          v[0] = p;
+          v[1] = a;
+          v[2] = q;
+          flipped = true;
+          break;
+        }
+      }
+      changed |= flipped;
+      left |= !flipped;
+    }
+    if (!changed || !left) break;
   }
 }
 
@@ -162,6 +287,7 @@ bool CapTriangulator::BridgeHole(uint32_t hole) {
     if (p.x > best.x || (p.x == best.x && p.y < best.y)) m = i;
   }
   const glm::dvec2 mp = points_[loopPoints_[m]];
+  if (JoinAtSharedPoint(hole)) return true;
 
   size_t n = polygon_.size();
   size_t edge = n;
@@ -233,6 +359,36 @@ bool CapTriangulator::BridgeHole(uint32_t hole) {
   return true;
 }
 
+// A hole that touches its outline (a face in the plane reaching the section's edge) is joined
+// at the shared point itself: a bridge from elsewhere would leave that point pinched and zero-
+// length bridges repeat a point in one triangle.
+bool CapTriangulator::JoinAtSharedPoint(uint32_t hole) {
+  const uint32_t begin = loopStarts_[hole], count = loopStarts_[hole + 1] - begin;
+  const uint32_t stamp = ++stamp_;
+  for (uint32_t id : polygon_) seenStamp_[id] = stamp;
+  const size_t n = polygon_.size();
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t id = loopPoints_[begin + i];
+    if (seenStamp_[id] != stamp) continue;
+    const glm::dvec2& v = points_[id];
+    const glm::dvec2 toNext = points_[loopPoints_[begin + (i + 1) % count]] - v;
+    const glm::dvec2 toPrev = points_[loopPoints_[begin + (i + count - 1) % count]] - v;
+    for (size_t j = 0; j < n; ++j) {
+      if (polygon_[j] != id) continue;
+      const glm::dvec2& before = points_[polygon_[(j + n - 1) % n]];
+      const glm::dvec2& after = points_[polygon_[(j + 1) % n]];
+      if (!InWedge(before, v, after, toNext) || !InWedge(before, v, after, toPrev)) continue;
+      scratch_.clear();
+      scratch_.insert(scratch_.end(), polygon_.begin(), polygon_.begin() + j + 1);
+      for (uint32_t k = 1; k < count; ++k) scratch_.push_back(loopPoints_[begin + (i + k) % count]);
+      scratch_.insert(scratch_.end(), polygon_.begin() + j, polygon_.end());
+      polygon_.assign(scratch_.begin(), scratch_.end());
+      return true;
+    }
+  }
+  return false;
+}
+
 void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   uint32_t n = static_cast<uint32_t>(polygon_.size());
   if (n < 3) return;
@@ -251,8 +407,9 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   // corner inside it too. Keeping them out of the reflex list keeps a convex cap linear.
   constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2, kFlat = 3;
   auto kind = [&](uint32_t i) {
-    double cross = Cross(pos(prev_[i]), pos(i), pos(next_[i]));
-    return cross > 0.0 ? kConvex : cross < 0.0 ? kReflex : kFlat;
+    const glm::dvec2 &a = pos(prev_[i]), &b = pos(i), &c = pos(next_[i]);
+    if (Flat(a, b, c)) return a == c ? kReflex : kFlat;  // a spike back along itself is reflex
+    return Cross(a, b, c) > 0.0 ? kConvex : kReflex;
   };
   for (uint32_t i = 0; i < n; ++i) {
     convex_[i] = kind(i);

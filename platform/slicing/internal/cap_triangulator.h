@@ -34,7 +34,10 @@ class CapTriangulator {
   bool LoopContains(uint32_t outer, uint32_t hole) const;
   void AppendLoop(uint32_t loop, std::vector<uint32_t>& out) const;
   bool BridgeHole(uint32_t hole);
+  bool JoinAtSharedPoint(uint32_t hole);
   void EarClip(std::vector<uint32_t>& triangles);
+  void SplitAtPinches();
+  void MendSlivers(std::vector<uint32_t>& triangles, size_t first);
 
   std::span<const glm::dvec2> points_;
   std::span<const uint32_t> loopPoints_;
@@ -49,6 +52,11 @@ class CapTriangulator {
   std::vector<uint8_t> convex_;
   std::vector<uint32_t> reflex_;      // sorted by x
   std::vector<uint32_t> lateReflex_;  // turned reflex while clipping
+  std::vector<uint32_t> pieces_;      // the polygon split at its pinches
+  std::vector<uint32_t> pieceStarts_;
+  std::vector<uint32_t> seenAt_;     // per point: where in the polygon it was last seen
+  std::vector<uint32_t> seenStamp_;  // per point: pass that set seenAt_
+  uint32_t stamp_ = 0;
 };
 
 }  // namespace engine::slicing::detail
