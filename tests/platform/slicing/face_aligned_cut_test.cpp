@@ -130,6 +130,8 @@ std::vector<CutPlane> PlanesFor(const Blocks& b) {
   return planes;
 }
 
+/// Every edge (after welding by position) is met by as many reverse edges: closed and wound
+/// one way. Returns the first fault, empty if none.
 std::string ClosedFault(const Mesh& m) {
   std::map<std::tuple<float, float, float>, uint32_t> weld;
   std::vector<uint32_t> id(m.positions.size());
@@ -148,8 +150,17 @@ std::string ClosedFault(const Mesh& m) {
   }
   for (const auto& [e, count] : edges) {
     auto back = edges.find({e.second, e.first});
-    if (count != 1 || back == edges.end() || back->second != 1) {
-      return "an edge is used " + std::to_string(count) + "x one way and " +
+    // An edge of the mesh in the plane where two faces meet in a valley can leave a half as two
+    // wedges touching along it: the edge is then used twice each way, never an odd number.
+    if (back == edges.end() || back->second != count || count > 2) {
+      glm::vec3 a(0.0f), b(0.0f);
+      for (const auto& [key, index] : weld) {
+        if (index == e.first) a = {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        if (index == e.second) b = {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+      }
+      return "edge (" + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
+             std::to_string(a.z) + ")-(" + std::to_string(b.x) + "," + std::to_string(b.y) + "," +
+             std::to_string(b.z) + ") is used " + std::to_string(count) + "x one way and " +
              std::to_string(back == edges.end() ? 0 : back->second) + "x the other";
     }
   }
