@@ -37,11 +37,10 @@ bool InWedge(const glm::dvec2& a, const glm::dvec2& v, const glm::dvec2& b, cons
   return !(Cross(toA, d) > 0.0 && Cross(d, toB) > 0.0);
 }
 
-/// In line up to rounding: the height over the longest side is a tiny fraction of it.
+/// In line up to rounding: the height of b over a-c is a tiny fraction of the sides at b.
 bool Flat(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
-  double longest =
-      std::max({glm::dot(b - a, b - a), glm::dot(c - b, c - b), glm::dot(a - c, a - c)});
-  return std::abs(Cross(a, b, c)) <= 1e-9 * longest;
+  const glm::dvec2 ba = a - b, bc = c - b;
+  return std::abs(Cross(ba, bc)) <= 1e-9 * (glm::dot(ba, ba) + glm::dot(bc, bc));
 }
 
 enum class Where { Outside, Inside, Border };
