@@ -227,8 +227,10 @@ const nlohmann::json& ArrayItem(const nlohmann::json& j, size_t i) { return j[i]
 
 Component* FindComponentOn(Object* object, std::type_index type) {
   if (!object) return nullptr;
-  for (const auto& c : object->Components())
-    if (std::type_index(typeid(*c)) == type) return c.get();
+  for (const auto& c : object->Components()) {
+    const Component& component = *c;  // typeid of a named object: no call inside typeid
+    if (std::type_index(typeid(component)) == type) return c.get();
+  }
   return nullptr;
 }
 

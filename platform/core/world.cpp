@@ -145,9 +145,10 @@ Object& World::CloneTree(const Object& src, Transform* parent,
   dst.transform_.Touch();
   map.emplace_back(const_cast<Object*>(&src), &dst);
   for (const auto& comp : src.components_) {
-    const TypeInfo* type = comp->type_ ? comp->type_ : TypeRegistry::Get().Find(typeid(*comp));
+    const Component& component = *comp;  // typeid of a named object: no call inside typeid
+    const TypeInfo* type = comp->type_ ? comp->type_ : TypeRegistry::Get().Find(typeid(component));
     if (!type || !type->createComponent) {
-      LogWarn("Instantiate: component " + TypeNameOf(typeid(*comp)) + " on '" + src.name +
+      LogWarn("Instantiate: component " + TypeNameOf(typeid(component)) + " on '" + src.name +
               "' is not registered and was not copied");
       continue;
     }

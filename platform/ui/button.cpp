@@ -78,7 +78,9 @@ bool FieldCodec<ui::ButtonCall>::Read(const nlohmann::json& j, ui::ButtonCall& v
     }
   }
   for (const auto& comp : o->Components()) {
-    const TypeInfo* type = comp->Type() ? comp->Type() : TypeRegistry::Get().Find(typeid(*comp));
+    const Component& component = *comp;  // typeid of a named object: no call inside typeid
+    const TypeInfo* type =
+        comp->Type() ? comp->Type() : TypeRegistry::Get().Find(typeid(component));
     if (!type || (wanted && !type->IsA(*wanted))) continue;
     if (const MethodInfo* method = type->FindMethod(v.method)) {
       v.target = comp.get();
