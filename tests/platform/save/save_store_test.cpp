@@ -13,10 +13,13 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+using kestrune::testing::LogCapture;
 using nlohmann::json;
 
 // Records shaped like the game's: a sword saves only its ownership, a purse saves its coins
@@ -83,31 +86,9 @@ class StrictCounterAdapter : public Adapter<Counter> {
 
 struct Unregistered {};
 
-// Keeps every warning and error line the engine logs while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel level, const std::string& line) {
-      if (level >= LogLevel::Warn) lines.push_back(line);
-    });
-  }
-  ~LogCapture() {
-    SetLogSink({});
-    SetLogToStderr(true);
-  }
-  std::vector<std::string> lines;
-};
-
 class SaveStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kestrune-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "save.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(folder_.Ok()); }
 
   SaveStore OpenExpecting(SaveOpenStatus status) {
     SaveOpenResult opened = SaveStore::Open(file_);
@@ -123,8 +104,9 @@ class SaveStoreTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
-  fs::path file_;
+  kestrune::testing::TempFolder folder_{"kestrune-save"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "save.db";
 };
 
 TEST_F(SaveStoreTest, IntsAndJsonSurviveAReopen) {
@@ -150,7 +132,7 @@ TEST_F(SaveStoreTest, IntsAndJsonSurviveAReopen) {
 }
 
 TEST_F(SaveStoreTest, MissingOrMistypedKeysGiveTheDefaults) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   store.RegisterAdapter(SwordAdapter{});
   EXPECT_FALSE(store.HasKey("current_lvl"));
@@ -280,7 +262,7 @@ TEST_F(SaveStoreTest, ListLengthsThatDifferLeaveTheRestAlone) {
 }
 
 TEST_F(SaveStoreTest, BadStoredValuesAreLoggedAndDoNotThrow) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   store.RegisterAdapter(StrictCounterAdapter{});
   Counter a, b;
@@ -375,7 +357,7 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
     const Case& c = cases[n];
     SCOPED_TRACE(c.name);
     WriteBytes(file_, c.bytes);
-    LogCapture log;
+    LogCapture log(LogLevel::Warn);
     SaveOpenResult opened = SaveStore::Open(file_);
     ASSERT_EQ(opened.status, SaveOpenStatus::MovedAside);
     // Earlier broken files keep their names; this one gets the next free number.
@@ -396,7 +378,7 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
 }
 
 TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   WriteBytes(dir_ / "file", "a file, not a folder");
   SaveOpenResult opened = SaveStore::Open(dir_ / "file" / "save.db");
   EXPECT_EQ(opened.status, SaveOpenStatus::InMemory);
@@ -439,7 +421,7 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
     close(pipeFds[0]);
     ASSERT_EQ(seen, commits) << "the writer died on its own";
 
-    LogCapture log;
+    LogCapture log(LogLevel::Warn);
     SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
     EXPECT_TRUE(store.CheckIntegrity());
     int counter = store.LoadInt("counter", -1);

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -20,15 +22,10 @@ using nlohmann::json;
 
 class SaveWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kestrune-writer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "save.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-  fs::path file_;
+  void SetUp() override { ASSERT_TRUE(folder_.Ok()); }
+  kestrune::testing::TempFolder folder_{"kestrune-writer"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "save.db";
 };
 
 TEST_F(SaveWriterTest, HandedOverEntriesReachTheFileInOrderWithTheMainConnection) {
@@ -58,9 +55,10 @@ TEST_F(SaveWriterTest, HandedOverEntriesReachTheFileInOrderWithTheMainConnection
 TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
   fs::path blocked = dir_ / "not-a-folder";
   { std::ofstream(blocked) << "x"; }
-  SetLogToStderr(false);
-  SaveOpenResult opened = SaveStore::Open(blocked / "save.db");
-  SetLogToStderr(true);
+  SaveOpenResult opened = [&] {
+    const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+    return SaveStore::Open(blocked / "save.db");
+  }();
   ASSERT_EQ(opened.status, SaveOpenStatus::InMemory);
   SaveWriter writer(opened.store);
   writer.Write({{"CurrentLevel", 5}});
