@@ -1,11 +1,8 @@
 #include "platform/save/save_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -392,33 +390,17 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
   auto record = [](int i) { return json{{"i", i}, {"pad", std::string(6000, 'a' + i % 26)}}; };
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveJson("record", record(0))); }
   for (int round = 0; round < 5; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
     const int first = (round + 1) * 100000;
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    // Kill after a different number of commits each round, at some point inside a write.
+    const int commits = 3 + round * 5;
+    const int seen = testing::KillWriterAfter(commits, 137 * round, [&](const auto& committed) {
       SaveStore store = SaveStore::Open(file_).store;
       for (int i = first; i < first + 90000; ++i) {
         store.SaveJson("record", record(i));
         store.SaveInt("counter", i);
-        char done = 1;
-        if (write(pipeFds[1], &done, 1) != 1) break;
+        if (!committed()) break;
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    // Kill after a different number of commits each round, at some point inside a write.
-    const int commits = 3 + round * 5;
-    int seen = 0;
-    char byte;
-    while (seen < commits && read(pipeFds[0], &byte, 1) == 1) ++seen;
-    usleep(137 * round);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(pipeFds[0]);
+    });
     ASSERT_EQ(seen, commits) << "the writer died on its own";
 
     LogCapture log(LogLevel::Warn);
@@ -447,27 +429,13 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
   };
   std::mt19937 random(18);
   for (int round = 0; round < 8; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    testing::KillWriterAfter(2, random() % 3000, [&](const auto& committed) {
       SaveStore store = SaveStore::Open(file_).store;
       for (int i = 1; i < 100000; ++i) {
         store.SaveAll(entries(i));
-        char done = 1;
-        if (write(pipeFds[1], &done, 1) != 1) break;
+        if (!committed()) break;
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    char byte;
-    for (int seen = 0; seen < 2 && read(pipeFds[0], &byte, 1) == 1;) ++seen;
-    usleep(random() % 3000);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(pipeFds[0]);
+    });
 
     SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
     const int level = store.LoadInt("level", -1);

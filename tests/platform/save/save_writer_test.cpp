@@ -5,13 +5,11 @@
 #include "platform/save/save_writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
 
+#include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 
@@ -71,33 +69,17 @@ TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
 TEST_F(SaveWriterTest, AKilledWriterLeavesWholeBatches) {
   { ASSERT_TRUE(SaveStore::Open(file_).store.SaveInt("a", 0)); }
   for (int round = 0; round < 4; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    const int seen = testing::KillWriterAfter(2 + round * 3, 200 * round, [&](const auto& flushed) {
       SaveStore store = SaveStore::Open(file_).store;
       SaveWriter writer(store);
       for (int i = 1; i < 100000; ++i) {
         writer.Write({{"a", i}, {"pad", std::string(20000, 'a' + i % 26)}, {"b", i}});
         if (i % 4 == 0) {
           writer.Flush();
-          char done = 1;
-          if (write(pipeFds[1], &done, 1) != 1) break;
+          if (!flushed()) break;
         }
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 2 + round * 3 && read(pipeFds[0], &byte, 1) == 1) ++seen;
-    usleep(200 * round);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(pipeFds[0]);
+    });
     ASSERT_EQ(seen, 2 + round * 3) << "the writer died on its own";
 
     SaveStore store = SaveStore::Open(file_).store;
