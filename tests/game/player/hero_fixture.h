@@ -36,6 +36,7 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/support/frame_harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/ui_builder.h"
 
 namespace game::testing {
 
@@ -195,24 +196,16 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
   }
 
   engine::Object& MakeCanvas(const std::string& name, int sortOrder) {
-    engine::Object& o = world.CreateObject(name);
-    o.AddComponent<engine::ui::Canvas>()->sortOrder = sortOrder;
-    o.AddComponent<engine::ui::RectTransform>();
-    return o;
+    return kestrune::testing::MakeCanvas(world, name, sortOrder);
   }
   /// An element placed by its centre in screen pixels (anchored at the bottom left).
   engine::ui::RectTransform& MakeRect(const std::string& name, engine::Object& parent,
                                       glm::vec2 centre, glm::vec2 size) {
-    engine::Object& o = world.CreateObject(name, &parent.GetTransform());
-    auto* rt = o.AddComponent<engine::ui::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
-    rt->anchoredPosition = centre;
-    rt->sizeDelta = size;
-    return *rt;
+    return kestrune::testing::MakeRect(world, name, parent, {0.0f, 0.0f}, centre, size);
   }
   engine::ui::Image& MakeImage(const std::string& name, engine::Object& parent, glm::vec2 centre,
                                glm::vec2 size) {
-    return *MakeRect(name, parent, centre, size).GetObject().AddComponent<engine::ui::Image>();
+    return kestrune::testing::MakeImage(world, name, parent, {0.0f, 0.0f}, centre, size);
   }
 
   // ---- Driving ----

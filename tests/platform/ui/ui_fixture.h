@@ -15,6 +15,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/frame_harness.h"
+#include "tests/support/ui_builder.h"
 
 namespace engine::ui::testing {
 
@@ -28,28 +29,16 @@ class UiFixture : public ::testing::Test, protected kestrune::testing::FrameHarn
   void Frame(float dt = 1.0f / 60.0f) { RunFrame(dt); }
 
   Object& MakeCanvas(const std::string& name, int sortOrder = 0) {
-    Object& o = world.CreateObject(name);
-    o.AddComponent<Canvas>()->sortOrder = sortOrder;
-    o.AddComponent<RectTransform>();
-    return o;
+    return kestrune::testing::MakeCanvas(world, name, sortOrder);
   }
-
   /// An element with a rect; `anchor` sets both anchors.
   RectTransform& MakeRect(const std::string& name, Object& parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = world.CreateObject(name, &parent.GetTransform());
-    auto* rt = o.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    rt->pivot = pivot;
-    return *rt;
+    return kestrune::testing::MakeRect(world, name, parent, anchor, pos, size, pivot);
   }
-
   Image& MakeImage(const std::string& name, Object& parent, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size) {
-    RectTransform& rt = MakeRect(name, parent, anchor, pos, size);
-    return *rt.GetObject().AddComponent<Image>();
+    return kestrune::testing::MakeImage(world, name, parent, anchor, pos, size);
   }
 
   /// Feeds a press, a move or a release and runs one frame.
