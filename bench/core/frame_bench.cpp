@@ -6,26 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/frame_loop.h"
-#include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
-#include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
+#include "tests/support/frame_harness.h"
 
 namespace engine {
 namespace {
 
-struct Engine {
-  World world;
-  Clock clock;
-  RoutineScheduler routines;
-  TweenService tweens;
-  Input input;
-  SceneManager scenes{world};
-  FrameLoop loop{world, clock, routines, tweens, input, scenes, FrameSystems{}};
-  void Frame() { loop.RunFrame(1.0f / 60.0f); }
+// The app's services and its real frame loop (tests/support/frame_harness.h).
+struct Engine : kestrune::testing::FrameHarness {
+  void Frame() { RunFrame(1.0f / 60.0f); }
 };
 
 // The least a behaviour does: touch its own state in every phase.

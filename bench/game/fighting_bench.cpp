@@ -1,95 +1,27 @@
 // What a frame costs headless (null renderer, fixed 1/60 s frames) when the enemies fight back:
 // a crowd of melee enemies chasing the hero over one navigation mesh while bullets fly, on the
-// real level 10 with its own templates. Reports the median and the worst frame in milliseconds.
+// real level 10 with its own templates. Reports the median, the 95th percentile and the worst
+// frame in milliseconds.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/game/game_session.h"
 #include "game/enemies/bullet_behavior.h"
 #include "game/enemies/melee_enemy.h"
-#include "game/flow/game_settings.h"
-#include "game/flow/result_master.h"
-#include "game/game_types.h"
 #include "game/player/player_input.h"
-#include "game/runner/run_report.h"
 #include "platform/anim/animator.h"
-#include "platform/app/app.h"
-#include "platform/app/engine_systems.h"
 #include "platform/content/content.h"
-#include "platform/content/project_settings.h"
-#include "platform/content/scene_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/render/screen.h"
-#include "platform/run/launch_options.h"
-#include "platform/run/report.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
+using kestrune::bench::GameSession;
 constexpr int kLevel = 10;
-
-/// The game as main() builds it, sitting in level 10 before its first touch.
-class Session {
- public:
-  Session() {
-    save_ = fs::temp_directory_path() / ("kestrune-fight-" + std::to_string(getpid()) + ".db");
-    fs::remove(save_);
-    engine::report::Clear();
-    engine::SetLogLevel(engine::LogLevel::Warn);
-    engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
-    engine::RegisterModuleTypes();
-    game::RegisterGameTypes();
-    engine::Launch() = engine::LaunchOptions{};
-    engine::Launch().savePath = save_.string();
-    engine::Launch().levelOverride = kLevel;
-    engine::Launch().headless = true;
-    engine::screen::Reset(540, 1170);
-    app_ = std::make_unique<engine::App>();
-    engine::ContentError error;
-    if (!engine::content::LoadProjectSettings(error)) return;
-    systems_ = std::make_unique<engine::EngineSystems>(*app_, nullptr);
-    game::InstallReportProviders();
-    std::string message;
-    if (!app_->LoadStartScene(message)) return;
-    for (int i = 0; i < 30 && !ready_; ++i) {
-      Frame();
-      ready_ = app_->Scenes().ActiveBuildIndex() == kLevel && game::GameSettings::Instance() &&
-               game::PlayerInput::Instance();
-    }
-  }
-  ~Session() {
-    systems_.reset();
-    app_.reset();
-    engine::Launch() = engine::LaunchOptions{};
-    fs::remove(save_);
-  }
-  bool Ready() const { return ready_; }
-  engine::App& App() { return *app_; }
-  void Frame() { app_->Loop().RunFrame(kFrame); }
-  double TimedFrame() {
-    auto start = std::chrono::steady_clock::now();
-    Frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  }
-
- private:
-  fs::path save_;
-  std::unique_ptr<engine::App> app_;
-  std::unique_ptr<engine::EngineSystems> systems_;
-  bool ready_ = false;
-};
 
 // `range(0)` melee enemies chasing the hero along the first floor for 1.5 s, and `range(1)`
 // bullets in aimed flight toward a point far past the level.
@@ -101,7 +33,7 @@ void BM_FightingCrowd(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      Session session;
+      GameSession session({.level = kLevel});
       engine::World& world = session.App().GetWorld();
       engine::ContentError error;
       engine::Object* fighter =
@@ -154,12 +86,9 @@ void BM_FightingCrowd(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  std::sort(ms.begin(), ms.end());
-  if (ms.empty()) return;
   state.counters["chasing"] =
       static_cast<double>(chasing) / static_cast<double>(state.iterations());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["worst_ms"] = ms.back();
+  kestrune::bench::ReportFrames(state, std::move(ms));
 }
 BENCHMARK(BM_FightingCrowd)
     ->Args({0, 0})

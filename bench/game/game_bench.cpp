@@ -9,35 +9,22 @@
 // Each reports the median and the worst frame in milliseconds; level loading is not timed.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/game/game_session.h"
 #include "game/enemies/enemy_behavior.h"
-#include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
-#include "game/game_types.h"
 #include "game/player/player_input.h"
-#include "game/runner/autoplayer.h"
-#include "game/runner/run_report.h"
 #include "game/slicing/slice_controller.h"
-#include "platform/app/app.h"
-#include "platform/app/engine_systems.h"
 #include "platform/content/content.h"
-#include "platform/content/project_settings.h"
-#include "platform/content/scene_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/screen.h"
-#include "platform/run/launch_options.h"
 #include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/ui/font.h"
@@ -46,82 +33,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWidth = 540;
-constexpr int kHeight = 1170;
-
-/// One session of the game, as main() builds it, sitting in level `level`.
-class Session {
- public:
-  Session(int level, bool autoplay, bool interface = true) {
-    save_ = fs::temp_directory_path() / ("kestrune-bench-" + std::to_string(getpid()) + ".db");
-    fs::remove(save_);
-    engine::report::Clear();
-    engine::SetLogLevel(engine::LogLevel::Warn);
-    engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
-    engine::RegisterModuleTypes();
-    game::RegisterGameTypes();
-    engine::Launch() = engine::LaunchOptions{};
-    engine::Launch().savePath = save_.string();
-    engine::Launch().levelOverride = level;
-    engine::Launch().autoplay = autoplay;
-    engine::Launch().headless = true;
-    engine::screen::Reset(kWidth, kHeight);
-    app_ = std::make_unique<engine::App>();
-    engine::ContentError error;
-    if (!engine::content::LoadProjectSettings(error)) return;
-    systems_ = std::make_unique<engine::EngineSystems>(*app_, nullptr);
-    systems_->SetInterfaceWithoutWindow(interface);
-    game::InstallReportProviders();
-    std::string message;
-    if (!app_->LoadStartScene(message)) return;
-    if (autoplay) game::Autoplayer::Install();
-    for (int i = 0; i < 30 && !ready_; ++i) {
-      Frame();
-      ready_ = app_->Scenes().ActiveBuildIndex() == level && game::GameSettings::Instance() &&
-               game::PlayerInput::Instance();
-    }
-    Frame();
-    Frame();
-  }
-  ~Session() {
-    systems_.reset();
-    app_.reset();
-    engine::Launch() = engine::LaunchOptions{};
-    fs::remove(save_);
-  }
-
-  bool Ready() const { return ready_; }
-  engine::App& App() { return *app_; }
-  void Frame() { app_->Loop().RunFrame(kFrame); }
-  /// One frame, timed in milliseconds.
-  double TimedFrame() {
-    auto start = std::chrono::steady_clock::now();
-    Frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  }
-
- private:
-  fs::path save_;
-  std::unique_ptr<engine::App> app_;
-  std::unique_ptr<engine::EngineSystems> systems_;
-  bool ready_ = false;
-};
-
-void ReportFrames(benchmark::State& state, std::vector<double> ms) {
-  if (ms.empty()) {
-    state.SkipWithError("no frames were timed");
-    return;
-  }
-  std::sort(ms.begin(), ms.end());
-  state.counters["frames"] =
-      static_cast<double>(ms.size()) / static_cast<double>(state.iterations());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["worst_ms"] = ms.back();
-}
+using kestrune::bench::GameSession;
+using kestrune::bench::kHeight;
+using kestrune::bench::kWidth;
+using kestrune::bench::ReportFrames;
 
 // A whole level won by the built-in player.
 void BM_AutoplayLevel(benchmark::State& state) {
@@ -137,7 +52,8 @@ void BM_AutoplayLevel(benchmark::State& state) {
       engine::ui::ClearFontCache();
     }
     {
-      Session session(level, /*autoplay=*/true, interface);
+      GameSession session(
+          {.level = level, .autoplay = true, .interface = interface, .settleFrames = 2});
       if (!session.Ready()) {
         state.SkipWithError("the level did not load");
         return;
@@ -176,7 +92,7 @@ void BM_DashThroughCrowd(benchmark::State& state) {
   int64_t cuts = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Session session(1, /*autoplay=*/false);
+    GameSession session({.level = 1, .interface = true, .settleFrames = 2});
     game::PlayerInput* player = game::PlayerInput::Instance();
     engine::ui::Joystick* stick = engine::ui::Joystick::Current();
     engine::World& world = session.App().GetWorld();
@@ -240,7 +156,7 @@ void BM_CrowdedLevel(benchmark::State& state) {
   size_t components = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Session session(3, /*autoplay=*/false);
+    GameSession session({.level = 3, .interface = true, .settleFrames = 2});
     game::PlayerInput* player = game::PlayerInput::Instance();
     if (!session.Ready() || !player) {
       state.SkipWithError("level 3 did not load");

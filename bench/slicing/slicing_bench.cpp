@@ -3,17 +3,13 @@
 // closed) and a plain copy of the vertex and index buffers (the memory floor). Beside each
 // split, the whole cut as the game makes it: the split, the two half objects with their mesh
 // and renderer, a body and a convex collider on each, and the physics sync that builds their
-// shapes. Heap allocations inside the timed work are counted by replacing the global
-// operator new.
+// shapes. Heap allocations inside the timed work are counted (tests/support/allocation_counter).
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,33 +25,13 @@
 #endif
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
+#include "tests/support/allocation_counter.h"
 
 #ifdef KESTRUNE_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Surface_mesh.h>
 #endif
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// GCC cannot see that these news and deletes are a matched pair of replacements.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed))
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -96,16 +72,15 @@ void BM_Split(benchmark::State& state, const Subject* subject) {
     state.SkipWithError("plane misses the mesh");
     return;
   }
-  gAllocations = 0;
-  gCounting = true;
+  const int64_t before = kestrune::testing::AllocationCount();
   for (auto _ : state) {
     bool cut = slicer.Split(subject->mesh, glm::mat4(1.0f), subject->plane, halves);
     benchmark::DoNotOptimize(cut);
     benchmark::DoNotOptimize(halves.lower.positions.data());
   }
-  gCounting = false;
   state.counters["allocs_per_split"] =
-      static_cast<double>(gAllocations.load()) / static_cast<double>(state.iterations());
+      static_cast<double>(kestrune::testing::AllocationCount() - before) /
+      static_cast<double>(state.iterations());
   state.counters["cap_tris"] =
       static_cast<double>(halves.lower.subMeshes.back().indices.size() / 3);
   SetPerTriangle(state, subject->mesh);
@@ -159,20 +134,20 @@ void BM_Cut(benchmark::State& state, const Subject* subject) {
   clear(halves);
 
   double shapeSeconds = 0.0;
-  gAllocations = 0;
+  int64_t allocations = 0;
   for (auto _ : state) {
-    gCounting = true;
+    const int64_t before = kestrune::testing::AllocationCount();
     cut(halves);
     auto shapes = Clock::now();
     phys.SyncTransforms();  // the halves' hulls and bodies
     shapeSeconds += std::chrono::duration<double>(Clock::now() - shapes).count();
-    gCounting = false;
+    allocations += kestrune::testing::AllocationCount() - before;
     state.PauseTiming();
     clear(halves);
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["allocs_per_cut"] = static_cast<double>(gAllocations.load()) / n;
+  state.counters["allocs_per_cut"] = static_cast<double>(allocations) / n;
   state.counters["colliders_us"] = shapeSeconds / n * 1e6;
   SetPerTriangle(state, subject->mesh);
 }

@@ -6,6 +6,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -13,15 +14,12 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
-#include "platform/ui/text.h"
 
 namespace game {
 
 void BossBehavior::Awake() {
   // Deliberately not the singleton's registration: the boss is found by search.
-  engine::World& world = GetWorld();
-  if (engine::Object* canvasObject = world.FindObject("EnemyCanvas"))
-    enemyCanvas = canvasObject->GetComponent<engine::ui::Canvas>();
+  enemyCanvas = FindEnemyCanvas(GetWorld());
 
   engine::Object& self = GetObject();
   _animator = self.GetComponent<engine::anim::Animator>();
@@ -29,18 +27,7 @@ void BossBehavior::Awake() {
   _ragdollController = self.GetComponent<RagdollController>();
 
   // Without the marker canvas or a marker template the boss fights on unmarked.
-  engine::Object* markerTemplate = enemyWaypointPrefab.Get();
-  engine::ui::Canvas* canvas = enemyCanvas.Get();
-  if (!markerTemplate || !canvas) return;
-  const engine::Transform& at = GetTransform();
-  engine::Object& marker =
-      world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
-  bossWaypoint = marker.GetComponent<engine::ui::Image>();
-  if (WayPoint* wayPoint = _wayPointManager()) {
-    wayPoint->img = bossWaypoint;
-    engine::Transform* label = marker.GetTransform().Child(0);
-    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
-  }
+  bossWaypoint = CreateEnemyMarker(self, enemyWaypointPrefab.Get(), enemyCanvas.Get());
 }
 
 WayPoint* BossBehavior::_wayPointManager() const { return GetObject().GetComponent<WayPoint>(); }

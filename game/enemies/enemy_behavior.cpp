@@ -4,13 +4,13 @@
 
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
+#include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
-#include "platform/ui/text.h"
 
 namespace game {
 namespace {
@@ -22,9 +22,7 @@ void LeaveLivingList(const EnemyBehavior* enemy) {
 }  // namespace
 
 void EnemyBehavior::Awake() {
-  engine::World& world = GetWorld();
-  if (engine::Object* canvasObject = world.FindObject("EnemyCanvas"))
-    enemyCanvas = canvasObject->GetComponent<engine::ui::Canvas>();
+  enemyCanvas = FindEnemyCanvas(GetWorld());
 
   engine::Object& self = GetObject();
   _animator = self.GetComponent<engine::anim::Animator>();
@@ -32,19 +30,7 @@ void EnemyBehavior::Awake() {
   _ragdollController = self.GetComponent<RagdollController>();
 
   // A level without the marker canvas or a marker template plays on without a marker.
-  engine::Object* markerTemplate = enemyWaypointPrefab.Get();
-  engine::ui::Canvas* canvas = enemyCanvas.Get();
-  if (!markerTemplate || !canvas) return;
-  const engine::Transform& at = GetTransform();
-  engine::Object& marker =
-      world.Instantiate(*markerTemplate, at.Position(), at.Rotation(), &canvas->GetTransform());
-  enemyWaypoint = marker.GetComponent<engine::ui::Image>();
-
-  if (WayPoint* wayPoint = _wayPointManager()) {
-    wayPoint->img = enemyWaypoint;
-    engine::Transform* label = marker.GetTransform().Child(0);
-    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
-  }
+  enemyWaypoint = CreateEnemyMarker(self, enemyWaypointPrefab.Get(), enemyCanvas.Get());
 }
 
 void EnemyBehavior::HideMarker() {

@@ -1,7 +1,5 @@
 #include "tests/fuzz/fuzz_content.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,26 +12,29 @@
 #include "platform/content/project_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "tests/support/temp_folder.h"
 
 namespace fuzz {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path& Root() {
-  static fs::path root;
-  return root;
+// Removed when the process ends normally (libFuzzer exits through exit()).
+kestrune::testing::TempFolder& Folder() {
+  static kestrune::testing::TempFolder folder("kestrune-fuzz");
+  return folder;
 }
+const fs::path& Root() { return Folder().Path(); }
 }  // namespace
 
 void InitContent() {
-  if (!Root().empty()) return;
+  static bool done = false;
+  if (done) return;
+  done = true;
   engine::SetLogToStderr(false);
   engine::RegisterModuleTypes();
   game::RegisterGameTypes();
   // The shipped files by link, so inputs may use every template, material and model.
-  char pattern[] = "/tmp/kestrune-fuzz-XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  Root() = pattern;
+  if (!Folder().Ok()) std::abort();
   const fs::path shipped = fs::path(KESTRUNE_SOURCE_DIR) / "content";
   for (const auto& entry : fs::directory_iterator(shipped))
     fs::create_symlink(entry.path(), Root() / entry.path().filename());
@@ -47,11 +48,6 @@ void InitContent() {
   // Kept to the end of the process: the handle tables it uses go first at exit.
   static engine::World* world = new engine::World();
   (void)world;
-  // The folder goes when the process ends normally (libFuzzer exits through exit()).
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(Root(), ec);
-  });
 }
 
 std::string WriteContentInput(const std::string& name, const std::uint8_t* data, std::size_t size) {

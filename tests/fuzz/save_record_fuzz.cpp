@@ -1,7 +1,5 @@
 // A value in the save store, read back under every key the game reads: the level, the sword
 // list, the inventory and the reminder list.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -12,18 +10,15 @@
 #include "platform/device/notifications.h"
 #include "platform/save/save_store.h"
 #include "tests/fuzz/fuzz_content.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 engine::SaveStore& Store() {
   static engine::SaveStore* store = [] {
-    char pattern[] = "/tmp/kestrune-fuzz-save-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    static std::filesystem::path folder = pattern;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(folder, ec);
-    });
-    auto* s = new engine::SaveStore(engine::SaveStore::Open(folder / "save.db").store);
+    // Removed when the process ends normally (libFuzzer exits through exit()).
+    static kestrune::testing::TempFolder folder("kestrune-fuzz-save");
+    if (!folder.Ok()) std::abort();
+    auto* s = new engine::SaveStore(engine::SaveStore::Open(folder.File("save.db")).store);
     s->RegisterAdapter(game::WeaponSaveType{});
     s->RegisterAdapter(game::InventorySaveType{});
     return s;

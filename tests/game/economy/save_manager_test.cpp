@@ -8,7 +8,7 @@
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
 #include "tests/game/flow/flow_fixture.h"
-#include "tests/platform/device/device_test_util.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkippedAndLogged) {
     SCOPED_TRACE(c.name);
     Save().Store()->SaveJson("Weapons", json::parse(c.weapons));
     Save().Store()->SaveJson("Inventory", json::parse(c.inventory));
-    engine::testing_util::LogCapture log(engine::LogLevel::Warn);
+    kestrune::testing::LogCapture log(engine::LogLevel::Warn);
     KillAndStart();
     EXPECT_EQ(Sword(1).state, c.secondState);
     EXPECT_EQ(Bag().coins, c.coins);

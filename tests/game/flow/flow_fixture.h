@@ -4,7 +4,6 @@
 // haptic pulses counted, and Restart() to end the app (quit hooks run) and start it again.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +30,8 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_types.h"
 #include "tests/support/frame_harness.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace game::testing {
 
@@ -56,10 +57,7 @@ class FlowFixture : public ::testing::Test {
     }();
     (void)registered;
     engine::screen::Reset(540, 1170);
-    dir_ = fs::temp_directory_path() /
-           ("kestrune-flow-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    EXPECT_TRUE(folder_.Ok());
     fs::create_directories(dir_ / "content");
     engine::content::SetRoot((dir_ / "content").string());
     engine::Launch() = {};
@@ -67,14 +65,11 @@ class FlowFixture : public ::testing::Test {
     auto haptics = std::make_unique<engine::NullHaptics>();
     haptics_ = haptics.get();
     engine::device::SetHaptics(std::move(haptics));
-    engine::SetLogToStderr(false);
     WriteWeapons();
   }
   ~FlowFixture() override {
     session_.reset();
     engine::content::ClearCaches();
-    engine::SetLogToStderr(true);
-    fs::remove_all(dir_);
   }
 
   fs::path SavePath() const { return dir_ / "save.db"; }
@@ -258,7 +253,9 @@ class FlowFixture : public ::testing::Test {
     ASSERT_TRUE(s().scenes.LoadSceneNow(0, error)) << error.Message();
   }
 
-  fs::path dir_;
+  kestrune::testing::TempFolder folder_{"kestrune-flow"};
+  const fs::path dir_ = folder_.Path();
+  kestrune::testing::LogCapture log_{engine::LogLevel::Info};  // stderr stays quiet
   std::unique_ptr<Session> session_;
   engine::NullHaptics* haptics_ = nullptr;
   int levels_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 namespace {
@@ -18,9 +19,6 @@ namespace {
 class GameSettingsTest : public FlowFixture {
  protected:
   void SetUp() override {
-    engine::SetLogLevel(engine::LogLevel::Debug);
-    engine::SetLogSink(
-        [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
     auto enemy = [](const char* name, bool active) {
       return json{{"name", name}, {"active", active}, {"components", {{{"type", "SimpleEnemy"}}}}};
     };
@@ -53,10 +51,6 @@ class GameSettingsTest : public FlowFixture {
     ASSERT_EQ(scenes().ActiveBuildIndex(), 1);
     Frame();
   }
-  void TearDown() override {
-    engine::SetLogSink({});
-    engine::SetLogLevel(engine::LogLevel::Info);
-  }
 
   GameSettings& Settings() { return *GameSettings::Instance(); }
   bool Active(const char* name) { return Named(name)->ActiveSelf(); }
@@ -73,13 +67,13 @@ class GameSettingsTest : public FlowFixture {
   }
   size_t Logged(const std::string& prefix) const {
     size_t n = 0;
-    for (const std::string& line : lines) n += line.rfind(prefix, 0) == 0;
+    for (const std::string& line : debugLog_.lines) n += line.rfind(prefix, 0) == 0;
     return n;
   }
 
   const glm::vec2 kOnStarter{270.0f, 292.0f};
   const glm::vec2 kElsewhere{270.0f, 1000.0f};
-  std::vector<std::string> lines;
+  kestrune::testing::LogCapture debugLog_;  // inside the fixture's own capture
 };
 
 TEST_F(GameSettingsTest, TheLevelCountsItsActiveEnemiesAndHoldsThemOff) {

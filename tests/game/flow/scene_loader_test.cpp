@@ -5,7 +5,7 @@
 
 #include "game/economy/save_manager.h"
 #include "tests/game/flow/flow_fixture.h"
-#include "tests/platform/device/device_test_util.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(SceneLoaderTest, AStoredLevelOutsideTheBuildStartsLevelOneWithOneWarning)
     StartApp(3);
     SaveManager::Instance()->currentLvl = stored;
     Restart();  // the quit stores it
-    engine::testing_util::LogCapture log(engine::LogLevel::Warn);
+    kestrune::testing::LogCapture log(engine::LogLevel::Warn);
     int loads = 0;
     scenes().SetLoadListener([&](int, const std::string&) { ++loads; });
     Frames(5);

@@ -23,24 +23,20 @@
 #include "game/ui/panel_animator.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine_systems.h"
-#include "platform/app/frame_loop.h"
-#include "platform/content/scene_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/services.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/screen.h"
-#include "platform/time/clock.h"
-#include "platform/time/routine.h"
-#include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/frame_harness.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/ui_builder.h"
 
 namespace game::testing {
 
@@ -64,39 +60,31 @@ inline engine::anim::AnimatorControllerPtr HeroController() {
   return result.controller;
 }
 
-class HeroFixture : public ::testing::Test {
+class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
   HeroFixture() {
     engine::screen::Reset(540, 1170);
     engine::RegisterModuleTypes();
     RegisterPlayerTypes();
-    engine::SetLogLevel(engine::LogLevel::Debug);
-    engine::SetLogToStderr(false);
-    engine::SetLogSink([this](engine::LogLevel, const std::string& text) { logs.push_back(text); });
     clock.SetTimeScaleListener([this](float v) { timeScaleWrites.push_back(v); });
     auto haptics = std::make_unique<engine::NullHaptics>();
     pulses = haptics.get();
     engine::device::SetHaptics(std::move(haptics));
 
-    engine::FrameSystems systems;
+    engine::FrameSystems& systems = loop.Systems();
     systems.pointerEvents = [] { engine::ui::DispatchPointerEvents(); };
     systems.physicsStep = [this](float dt) { physics.Step(dt); };
     systems.physicsBlend = [this](float alpha) { physics.Interpolate(alpha); };
     systems.animators = [this](float dt) { engine::anim::AdvanceAnimators(world, dt); };
-    loop =
-        std::make_unique<engine::FrameLoop>(world, clock, routines, tweens, input, scenes, systems);
 
     BuildLevel();
   }
 
   ~HeroFixture() override {
-    engine::SetLogSink({});
-    engine::SetLogLevel(engine::LogLevel::Info);
-    engine::SetLogToStderr(true);
     engine::device::SetHaptics(nullptr);
     routines.Clear();
     tweens.Clear();
-    world.Clear();
+    world.Clear();  // while physics still lives
   }
 
   void BuildLevel() {
@@ -208,28 +196,20 @@ class HeroFixture : public ::testing::Test {
   }
 
   engine::Object& MakeCanvas(const std::string& name, int sortOrder) {
-    engine::Object& o = world.CreateObject(name);
-    o.AddComponent<engine::ui::Canvas>()->sortOrder = sortOrder;
-    o.AddComponent<engine::ui::RectTransform>();
-    return o;
+    return kestrune::testing::MakeCanvas(world, name, sortOrder);
   }
   /// An element placed by its centre in screen pixels (anchored at the bottom left).
   engine::ui::RectTransform& MakeRect(const std::string& name, engine::Object& parent,
                                       glm::vec2 centre, glm::vec2 size) {
-    engine::Object& o = world.CreateObject(name, &parent.GetTransform());
-    auto* rt = o.AddComponent<engine::ui::RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0.0f, 0.0f};
-    rt->anchoredPosition = centre;
-    rt->sizeDelta = size;
-    return *rt;
+    return kestrune::testing::MakeRect(world, name, parent, {0.0f, 0.0f}, centre, size);
   }
   engine::ui::Image& MakeImage(const std::string& name, engine::Object& parent, glm::vec2 centre,
                                glm::vec2 size) {
-    return *MakeRect(name, parent, centre, size).GetObject().AddComponent<engine::ui::Image>();
+    return kestrune::testing::MakeImage(world, name, parent, {0.0f, 0.0f}, centre, size);
   }
 
   // ---- Driving ----
-  void Frame() { loop->RunFrame(kFrame); }
+  void Frame() { RunFrame(kFrame); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -275,17 +255,11 @@ class HeroFixture : public ::testing::Test {
     return n;
   }
 
-  engine::World world;
-  engine::Clock clock;
-  engine::RoutineScheduler routines;
-  engine::TweenService tweens;
-  engine::Input input;
-  engine::SceneManager scenes{world};
   engine::ui::EventSystem events;
   engine::physics::PhysicsWorld physics;
-  std::unique_ptr<engine::FrameLoop> loop;
 
-  std::vector<std::string> logs;
+  kestrune::testing::LogCapture log_;  // every line, debug ones included
+  std::vector<std::string>& logs = log_.lines;
   std::vector<float> timeScaleWrites;
   engine::NullHaptics* pulses = nullptr;
 

@@ -12,7 +12,8 @@
 #include "platform/device/analytics.h"
 #include "platform/device/services.h"
 #include "tests/game/ui/game_frame_fixture.h"
-#include "tests/platform/device/device_test_util.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -42,13 +43,13 @@ class AnalyticsInitializerTest : public testing::GameFrameFixture {
     return lines;
   }
 
-  engine::testing_util::TempFolder folder;
+  kestrune::testing::TempFolder folder;
 };
 
 TEST_F(AnalyticsInitializerTest, StartUpLogHoldsTheOptionsInOrderAndNeverTheKey) {
   const std::string key = AnalyticsInitializer::ANALYTICS_API_KEY();
   ASSERT_FALSE(key.empty());
-  engine::testing_util::LogCapture log;
+  kestrune::testing::LogCapture log;
   StartScene();
 
   std::vector<ordered_json> lines = LogLines();

@@ -11,7 +11,8 @@
 #include "platform/device/services.h"
 #include "platform/save/save_store.h"
 #include "tests/game/ui/game_frame_fixture.h"
-#include "tests/platform/device/device_test_util.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -40,7 +41,7 @@ class RemindersTest : public testing::GameFrameFixture {
     Frame();
   }
 
-  engine::testing_util::TempFolder folder;
+  kestrune::testing::TempFolder folder;
   engine::SaveStore store;
   LocalDateTime now{2025, 3, 24, 18, 30, 0};  // a Monday
   engine::DesktopNotifications* desktop = nullptr;
@@ -104,7 +105,7 @@ TEST_F(RemindersTest, TextsAreDrawnFromTheList) {
 }
 
 TEST_F(RemindersTest, AnEmptyListSchedulesNothingAndSaysSoOnce) {
-  engine::testing_util::LogCapture log(engine::LogLevel::Warn);
+  kestrune::testing::LogCapture log(engine::LogLevel::Warn);
   StartScene({});
   EXPECT_TRUE(desktop->Pending().empty());
   EXPECT_EQ(desktop->Channels().size(), 1u);

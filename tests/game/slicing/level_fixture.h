@@ -10,30 +10,25 @@
 #include <vector>
 
 #include "game/game_types.h"
-#include "platform/app/frame_loop.h"
-#include "platform/content/scene_manager.h"
-#include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
-#include "platform/time/clock.h"
-#include "platform/time/routine.h"
-#include "platform/time/tween.h"
 #include "platform/ui/ui_types.h"
+#include "tests/support/frame_harness.h"
+#include "tests/support/log_capture.h"
 
 namespace game::testing {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class LevelFixture : public ::testing::Test {
+class LevelFixture : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
-  LevelFixture()
-      : scenes(world), loop(world, clock, routines, tweens, input, scenes, PhysicsOnly()) {
+  LevelFixture() {
+    loop.Systems().physicsStep = [this](float dt) { physics.Step(dt); };
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
@@ -42,20 +37,10 @@ class LevelFixture : public ::testing::Test {
     RegisterEnemyTypes();
     scenes.SetBuildList({"scenes/start.json", "scenes/level_1.json", "scenes/level_2.json"});
     engine::physics::ResetLayerCollisions();
-    engine::SetLogLevel(engine::LogLevel::Debug);
-    engine::SetLogToStderr(false);
-    engine::SetLogSink([this](engine::LogLevel level, const std::string& line) {
-      if (level == engine::LogLevel::Debug) debugLines.push_back(line);
-    });
   }
-  ~LevelFixture() override {
-    world.Clear();  // while physics and the services still live
-    engine::SetLogSink({});
-    engine::SetLogToStderr(true);
-    engine::SetLogLevel(engine::LogLevel::Info);
-  }
+  ~LevelFixture() override { world.Clear(); }  // while physics still lives
 
-  void Frame() { loop.RunFrame(kFrame); }
+  void Frame() { RunFrame(kFrame); }
   static engine::MaterialPtr NamedMaterial(const char* id) {
     auto material = std::make_shared<engine::Material>();
     material->id = id;
@@ -66,16 +51,13 @@ class LevelFixture : public ::testing::Test {
     while (clock.RealTime() + 1e-6 < seconds) Frame();
   }
 
+  /// Debug lines equal to `line`.
   bool Logged(const std::string& line) const {
-    for (const std::string& l : debugLines)
-      if (l == line) return true;
-    return false;
+    return CountDebug([&](const std::string& l) { return l == line; }) > 0;
   }
+  /// Debug lines that start with `prefix`.
   size_t CountLogged(const std::string& prefix) const {
-    size_t n = 0;
-    for (const std::string& l : debugLines)
-      if (l.rfind(prefix, 0) == 0) ++n;
-    return n;
+    return CountDebug([&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   }
 
   /// A unit cube with a mesh, a renderer (unless `withRenderer` is false) and a box collider.
@@ -100,22 +82,17 @@ class LevelFixture : public ::testing::Test {
     return out;
   }
 
-  engine::World world;
-  engine::Clock clock;
-  engine::RoutineScheduler routines;
-  engine::TweenService tweens;
-  engine::Input input;
-  engine::SceneManager scenes;
   engine::physics::PhysicsWorld physics;
-  engine::FrameLoop loop;
-  std::vector<std::string> debugLines;
+  kestrune::testing::LogCapture log_;
   engine::MaterialPtr propMaterial = NamedMaterial("materials/prop.json");
 
  private:
-  engine::FrameSystems PhysicsOnly() {
-    engine::FrameSystems systems;
-    systems.physicsStep = [this](float dt) { physics.Step(dt); };
-    return systems;
+  template <class Match>
+  size_t CountDebug(Match match) const {
+    size_t n = 0;
+    for (size_t i = 0; i < log_.lines.size(); ++i)
+      n += log_.levels[i] == engine::LogLevel::Debug && match(log_.lines[i]);
+    return n;
   }
 };
 

@@ -1,15 +1,15 @@
 #include "platform/anim/animator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "tests/platform/anim/anim_test_util.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::anim {
 namespace {
@@ -317,7 +317,7 @@ TEST(AnimatorTransitions, CrossfadeBlendsThePoses) {
 }
 
 TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   struct Case {
     const char* json;
     const char* place;
@@ -353,13 +353,11 @@ TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
     EXPECT_NE(r.error.find(std::string("f.json at ") + c.place), std::string::npos) << r.error;
   }
   EXPECT_FALSE(LoadAnimatorController("no/such/controller.json"));
-  SetLogToStderr(true);
 }
 
 TEST(AnimatorController, BadFilesNameTheFileThePlaceAndTheExpectation) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kestrune-controller-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const kestrune::testing::TempFolder dir("kestrune-controller");
+  ASSERT_TRUE(dir.Ok());
   const struct {
     const char* text;
     const char* message;  // a part of it
@@ -372,17 +370,16 @@ TEST(AnimatorController, BadFilesNameTheFileThePlaceAndTheExpectation) {
       {R"({"model": 3, "states": [{"name": "A"}]})", "at model: expected a model path"},
   };
   for (const auto& c : cases) {
-    const std::string file = (dir / "c.json").string();
+    const std::string file = dir.File("c.json");
     std::ofstream(file) << c.text;
     ControllerResult r = ReadAnimatorController(file);
     EXPECT_FALSE(r) << c.text;
     EXPECT_NE(r.error.find(file + " " + c.message), std::string::npos) << r.error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Animator, UnknownParametersAndStatesDoNothing) {
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   World world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->SetBool("Nope", true);
@@ -391,7 +388,6 @@ TEST(Animator, UnknownParametersAndStatesDoNothing) {
   EXPECT_FALSE(ch.animator->Play("Nope"));
   AdvanceAnimators(world, 0.1f);
   EXPECT_TRUE(ch.animator->IsInState("Idle"));
-  SetLogToStderr(true);
 }
 
 }  // namespace

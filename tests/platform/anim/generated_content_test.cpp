@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ std::string Read(const std::filesystem::path& path) {
 // shows up here: its output today must match content/models byte for byte.
 TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
   namespace fs = std::filesystem;
-  const fs::path out =
-      fs::temp_directory_path() / ("kestrune_chargen_check_" + std::to_string(::getpid()));
-  fs::remove_all(out);
+  const kestrune::testing::TempFolder folder("kestrune-chargen-check");
+  ASSERT_TRUE(folder.Ok());
+  const fs::path& out = folder.Path();
   const std::string command =
       std::string("\"") + KESTRUNE_CHARGEN + "\" \"" + out.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -37,7 +38,6 @@ TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
         << mine << " differs from the generator's output: run kestrune_chargen content/models";
   }
   EXPECT_GE(files, 8);
-  fs::remove_all(out);
 }
 #endif
 

@@ -14,6 +14,8 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "tests/platform/anim/anim_test_util.h"
 #include "tests/support/external_models.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::anim {
 namespace {
@@ -223,10 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Files, OutsideModelTest,
 // Events come from an animation's extras; entries another tool wrote differently, or past
 // the clip's end, are skipped, and the rest are kept in time order.
 TEST_F(ImportTest, EventsAreReadFromAnimationExtras) {
-  SetLogToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "kestrune_anim_events_test";
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "events.gltf";
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+  const kestrune::testing::TempFolder dir("kestrune-anim-events");
+  ASSERT_TRUE(dir.Ok());
+  const std::string file = dir.File("events.gltf");
   // Two key times, 0 and 1 s: floats 0.0 and 1.0.
   std::ofstream(file) << R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
     "nodes": [{"name": "Arm"}],
@@ -240,7 +242,7 @@ TEST_F(ImportTest, EventsAreReadFromAnimationExtras) {
       "channels": [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}],
       "extras": {"events": [{"time": 0.75, "method": "DelayedCut"}, {"time": 0.5, "method": "PauseCut"},
                             {"time": 4.0, "method": "TooLate"}, {"time": 0.1}, "note"]}}]})";
-  ModelResult m = LoadModel(file.string());
+  ModelResult m = LoadModel(file);
   ASSERT_TRUE(m) << m.error;
   const AnimationClipPtr clip = m.model->FindClip("Swing");
   ASSERT_NE(clip, nullptr);
@@ -249,17 +251,15 @@ TEST_F(ImportTest, EventsAreReadFromAnimationExtras) {
   EXPECT_EQ(clip->events[0].method, "PauseCut");
   EXPECT_FLOAT_EQ(clip->events[0].time, 0.5f);
   EXPECT_EQ(clip->events[1].method, "DelayedCut");
-  std::filesystem::remove_all(dir);
-  SetLogToStderr(true);
 }
 
 TEST_F(ImportTest, BadFilesGiveAnErrorAndNoObjects) {
-  SetLogToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "kestrune_anim_test";
-  std::filesystem::create_directories(dir);
-  const auto garbage = dir / "garbage.gltf";
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+  const kestrune::testing::TempFolder dir("kestrune-anim-bad");
+  ASSERT_TRUE(dir.Ok());
+  const std::string garbage = dir.File("garbage.gltf");
   std::ofstream(garbage) << "{ not json";
-  const auto badIndex = dir / "bad_index.gltf";
+  const std::string badIndex = dir.File("bad_index.gltf");
   std::ofstream(badIndex) << R"({"asset": {"version": "2.0"}, "nodes": [{"mesh": 0}],
     "buffers": [{"byteLength": 12, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAFAAAA"}],
     "bufferViews": [{"buffer": 0, "byteLength": 12}],
@@ -267,14 +267,12 @@ TEST_F(ImportTest, BadFilesGiveAnErrorAndNoObjects) {
                   {"bufferView": 0, "componentType": 5125, "count": 3, "type": "SCALAR"}],
     "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}]})";
   const size_t before = world.ObjectCount();
-  for (const auto& path : {dir / "missing.gltf", garbage, badIndex}) {
-    ImportResult r = ImportModel(path.string(), world);
+  for (const std::string& path : {dir.File("missing.gltf"), garbage, badIndex}) {
+    ImportResult r = ImportModel(path, world);
     EXPECT_FALSE(r) << path;
     EXPECT_FALSE(r.error.empty());
   }
   EXPECT_EQ(world.ObjectCount(), before);
-  std::filesystem::remove_all(dir);
-  SetLogToStderr(true);
 }
 
 }  // namespace

@@ -10,13 +10,14 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/font.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
 
 TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
   RegisterModuleTypes();
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   content::SetRoot(KESTRUNE_SOURCE_DIR "/tests/platform/app/fixtures/damaged_assets");
   content::SetObjectCheck(CheckObjectAssets);
   const struct {
@@ -44,7 +45,6 @@ TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
   content::SetObjectCheck({});
   content::ClearCaches();
   ui::ClearFontCache();
-  SetLogToStderr(true);
 }
 
 }  // namespace

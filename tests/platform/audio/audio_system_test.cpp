@@ -1,7 +1,6 @@
 #include "platform/audio/audio_system.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::audio {
 namespace {
@@ -22,37 +23,29 @@ namespace fs = std::filesystem;
 class AudioContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("kestrune-audio-" + std::to_string(getpid()));
-    fs::remove_all(root_);
+    ASSERT_TRUE(folder_.Ok());
     fs::create_directories(root_ / "audio");
     fs::create_directories(root_ / "scenes");
     content::SetRoot(root_.string());
     RegisterAudioTypes();
     ClearClipCache();
     ResetAudio();
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
   }
   void TearDown() override {
-    SetLogSink({});
     world_.Clear();
     content::ClearCaches();
     ClearClipCache();
     ResetAudio();
-    fs::remove_all(root_);
   }
   void Write(const std::string& rel, const std::string& text) {
     std::ofstream(root_ / rel, std::ios::binary) << text;
   }
-  int LinesWith(const std::string& text) const {
-    int n = 0;
-    for (const std::string& l : lines_) n += l.find(text) != std::string::npos;
-    return n;
-  }
+  int LinesWith(const std::string& text) const { return log_.Containing(text); }
 
-  fs::path root_;
+  kestrune::testing::TempFolder folder_{"kestrune-audio"};
+  const fs::path root_ = folder_.Path();
+  kestrune::testing::LogCapture log_{LogLevel::Info};
   World world_;
-  std::vector<std::string> lines_;
 };
 
 std::string SpeakerScene(const std::string& clip) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <sstream>
 
 #include "platform/audio/wav_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::audio {
 namespace {
@@ -26,9 +26,9 @@ std::string Read(const fs::path& p) {
 // shows up here: today's output must match content/audio byte for byte, and every effect
 // must start and end at rest (no click) and stay under full scale.
 TEST(GeneratedSounds, CommittedSoundsAreWhatTheSynthesiserWritesAndPlayCleanly) {
-  const fs::path out =
-      fs::temp_directory_path() / ("kestrune_synth_check_" + std::to_string(::getpid()));
-  fs::remove_all(out);
+  const kestrune::testing::TempFolder folder("kestrune-synth-check");
+  ASSERT_TRUE(folder.Ok());
+  const fs::path& out = folder.Path();
   const std::string command =
       std::string("\"") + KESTRUNE_SYNTH + "\" \"" + out.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -67,7 +67,6 @@ TEST(GeneratedSounds, CommittedSoundsAreWhatTheSynthesiserWritesAndPlayCleanly) 
     EXPECT_TRUE(fs::exists(out / entry.path().filename()))
         << entry.path().filename() << " is not made by the synthesiser";
   }
-  fs::remove_all(out);
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio/wav_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::audio {
 namespace {
@@ -113,7 +114,9 @@ TEST(Wav, WrittenFilesReadBackAndStreamsFinishTheirHeader) {
   EXPECT_NEAR(whole.clip->samples[20], std::sin(1.0), 1e-4);
   EXPECT_NEAR(std::abs(whole.clip->samples[1]), 1.0f, 1e-4);
 
-  const auto file = std::filesystem::temp_directory_path() / "kestrune-wav-stream-test.wav";
+  const kestrune::testing::TempFolder folder("kestrune-wav");
+  ASSERT_TRUE(folder.Ok());
+  const std::filesystem::path file = folder.File("stream.wav");
   WavWriter writer;
   ASSERT_TRUE(writer.Open(file, 2, kSampleRate));
   writer.Write(std::span(stereo).first(400));
@@ -122,7 +125,6 @@ TEST(Wav, WrittenFilesReadBackAndStreamsFinishTheirHeader) {
   WavReadResult streamed = ReadWav(file);
   ASSERT_TRUE(streamed) << streamed.error;
   EXPECT_EQ(streamed.clip->samples, whole.clip->samples);
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "platform/content/content.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "tests/platform/content/content_types.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -27,11 +28,7 @@ class ContentFolder : public ::testing::Test {
   ContentFolder() {
     RegisterContentTestTypes();
     TheJournal().Clear();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("kestrune-content-" + std::to_string(getpid()) + "-" +
-                                        info->test_suite_name() + "-" + info->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    EXPECT_TRUE(folder_.Ok());
     content::SetRoot(dir_.string());
     content::ClearCaches();
     Write("project.json", R"({ "layers": { "9": "Halves", "11": "Enemy" }, "tags": ["Enemy"] })");
@@ -41,8 +38,6 @@ class ContentFolder : public ::testing::Test {
   ~ContentFolder() override {
     content::ClearCaches();
     world.Clear();
-    fs::remove_all(dir_);
-    SetLogToStderr(true);
   }
   void Write(const std::string& id, const std::string& text) {
     fs::path p = dir_ / id;
@@ -50,7 +45,8 @@ class ContentFolder : public ::testing::Test {
     std::ofstream(p) << text;
   }
 
-  fs::path dir_;
+  kestrune::testing::TempFolder folder_{"kestrune-content"};
+  const fs::path dir_ = folder_.Path();
   World world;
 };
 
@@ -416,7 +412,7 @@ const BrokenCase kBroken[] = {
 class BrokenContent : public ContentFolder {};
 
 TEST_F(BrokenContent, IsRefusedWithOneMessageAndNothingHalfMade) {
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   for (const BrokenCase& c : kBroken) {
     content::ClearCaches();
     for (const auto& [id, text] : c.files) Write(id, text);

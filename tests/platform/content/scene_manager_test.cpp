@@ -18,6 +18,7 @@
 #include "platform/time/tween.h"
 #include "tests/platform/content/content_types.h"
 #include "tests/support/frame_harness.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::testing {
 namespace {
@@ -43,11 +44,7 @@ class Scenes : public ::testing::Test, protected kestrune::testing::FrameHarness
       loads.push_back(std::to_string(index) + " " + name);
     });
   }
-  ~Scenes() override {
-    SetLogSink({});
-    SetLogToStderr(true);
-    content::ClearCaches();
-  }
+  ~Scenes() override { content::ClearCaches(); }
   void Frame() { RunFrame(1.0f / 60.0f); }
   Probe* Labelled(const std::string& label) {
     for (Probe* p : world.FindAll<Probe>())
@@ -154,11 +151,7 @@ TEST_F(Scenes, AnObjectsHooksAndRoutinesEndWithItsScene) {
 }
 
 TEST_F(Scenes, ARefusedLoadLeavesTheLoadedSceneAsItWas) {
-  std::vector<std::string> errors;
-  SetLogToStderr(false);
-  SetLogSink([&](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Error) errors.push_back(line);
-  });
+  const kestrune::testing::LogCapture errors(LogLevel::Error);
   ContentError error;
   ASSERT_TRUE(scenes.LoadSceneNow(2, error));
   Ref<Object> manager = world.FindObject("Manager");
@@ -174,8 +167,9 @@ TEST_F(Scenes, ARefusedLoadLeavesTheLoadedSceneAsItWas) {
   Frame();
   EXPECT_TRUE(manager);
   EXPECT_EQ(scenes.ActiveBuildIndex(), 2);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "scene load refused: scenes/gone.json: expected an existing, readable file");
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_EQ(errors.lines[0],
+            "scene load refused: scenes/gone.json: expected an existing, readable file");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::testing {
 namespace {
@@ -17,10 +18,6 @@ class Instantiating : public ::testing::Test {
   Instantiating() {
     RegisterProbeTypes();
     TheJournal().Clear();
-  }
-  ~Instantiating() override {
-    SetLogSink({});
-    SetLogToStderr(true);
   }
   World world;
 };
@@ -95,11 +92,8 @@ TEST_F(Instantiating, ALiveObjectCanBeCopiedAndDisabledComponentsStayDisabled) {
 }
 
 TEST_F(Instantiating, AnUnregisteredComponentIsLeftOutWithOneWarning) {
-  std::vector<std::string> warnings;
-  SetLogToStderr(false);
-  SetLogSink([&](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Warn) warnings.push_back(line);
-  });
+  const kestrune::testing::LogCapture log(LogLevel::Warn);
+  const std::vector<std::string>& warnings = log.lines;
   Object& proto = world.CreatePrototype("Odd");
   proto.AddComponent<Unregistered>();
   AddProbe(proto, "kept");

@@ -7,13 +7,14 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "device_test_util.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
+using kestrune::testing::LogCapture;
+using kestrune::testing::TempFolder;
 using nlohmann::ordered_json;
-using testing_util::LogCapture;
-using testing_util::TempFolder;
 
 constexpr const char* kKey = "QKM4TJ8WX2NLR7HDY3VA";
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "device_test_util.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
 using namespace std::chrono_literals;
-using testing_util::LogCapture;
+using kestrune::testing::LogCapture;
 
 class HapticsTest : public ::testing::Test {
  protected:

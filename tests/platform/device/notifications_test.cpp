@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "device_test_util.h"
 #include "platform/save/save_store.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
-using testing_util::LogCapture;
-using testing_util::TempFolder;
+using kestrune::testing::LogCapture;
+using kestrune::testing::TempFolder;
 
 NotificationChannel MainChannel() {
   NotificationChannel channel;

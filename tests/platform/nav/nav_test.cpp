@@ -17,6 +17,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
 #include "tests/platform/nav/nav_test_level.h"
+#include "tests/support/frame_harness.h"
 #include "tests/support/log_capture.h"
 
 namespace engine {
@@ -28,8 +29,12 @@ constexpr float kDt = 1.0f / 60.0f;
 const glm::vec3 kOnA{0.0f, 0.0f, 2.0f};
 const glm::vec3 kOnB{0.0f, 2.0f, 22.0f};
 
-class NavTest : public ::testing::Test {
+// Frames through the app's frame loop with the agents' step (tests/support/frame_harness.h).
+class NavTest : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
+  NavTest() {
+    loop.Systems().navigation = [](float dt) { nav::UpdateAgents(dt); };
+  }
   void TwoPlatformsAndRamp(int layer = 0) {
     navtest::Box(world, "A", {0, -0.5f, 5}, {4, 1, 10}, layer);
     navtest::Box(world, "B", {0, 1.5f, 21}, {4, 1, 10}, layer);
@@ -41,12 +46,7 @@ class NavTest : public ::testing::Test {
     o.GetTransform().SetPosition(at);
     return *o.AddComponent<NavAgent>();
   }
-  void Frame() {
-    world.RunStarts();
-    world.RunUpdate();
-    nav::UpdateAgents(kDt);
-    world.EndOfFrame();
-  }
+  void Frame() { RunFrame(kDt); }
   /// Steps frames until `done` holds or `seconds` pass; returns the simulated time used.
   float RunUntil(float seconds, const std::function<bool()>& done) {
     float t = 0.0f;
@@ -60,7 +60,6 @@ class NavTest : public ::testing::Test {
     return a.HasPath() && !a.PathPending() && a.RemainingDistance() < 0.05f;
   }
 
-  World world;
   kestrune::testing::LogCapture log_{LogLevel::Warn};
   std::vector<std::string>& warnings = log_.lines;  // warnings and errors
 };

@@ -22,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/primitives.h"
 #include "tests/platform/render/gl_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace engine {
 namespace {
@@ -205,11 +206,7 @@ TEST_F(RenderScene, ResolutionRequestResizesTheScreenAndTheTarget) {
 }
 
 TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
-  std::vector<std::string> errors;
-  SetLogToStderr(false);
-  SetLogSink([&](LogLevel level, const std::string& line) {
-    if (level >= LogLevel::Warn) errors.push_back(line);
-  });
+  const kestrune::testing::LogCapture log(LogLevel::Warn);
   auto renderer = Renderer::CreateNull();
   World world;
   OverlayList overlay;
@@ -222,9 +219,7 @@ TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
   int w = 0, h = 0;
   EXPECT_FALSE(renderer->ReadPixels(rgba, w, h));
   EXPECT_FALSE(renderer->Screenshot("never_written.png"));
-  EXPECT_EQ(errors.size(), 1u);
-  SetLogSink(nullptr);
-  SetLogToStderr(true);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "platform/save/save_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -13,10 +10,14 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "tests/platform/save/killed_writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
+using kestrune::testing::LogCapture;
 using nlohmann::json;
 
 // Records shaped like the game's: a sword saves only its ownership, a purse saves its coins
@@ -83,31 +84,9 @@ class StrictCounterAdapter : public Adapter<Counter> {
 
 struct Unregistered {};
 
-// Keeps every warning and error line the engine logs while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    SetLogToStderr(false);
-    SetLogSink([this](LogLevel level, const std::string& line) {
-      if (level >= LogLevel::Warn) lines.push_back(line);
-    });
-  }
-  ~LogCapture() {
-    SetLogSink({});
-    SetLogToStderr(true);
-  }
-  std::vector<std::string> lines;
-};
-
 class SaveStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kestrune-save-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "save.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(folder_.Ok()); }
 
   SaveStore OpenExpecting(SaveOpenStatus status) {
     SaveOpenResult opened = SaveStore::Open(file_);
@@ -123,8 +102,9 @@ class SaveStoreTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir_;
-  fs::path file_;
+  kestrune::testing::TempFolder folder_{"kestrune-save"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "save.db";
 };
 
 TEST_F(SaveStoreTest, IntsAndJsonSurviveAReopen) {
@@ -150,7 +130,7 @@ TEST_F(SaveStoreTest, IntsAndJsonSurviveAReopen) {
 }
 
 TEST_F(SaveStoreTest, MissingOrMistypedKeysGiveTheDefaults) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   store.RegisterAdapter(SwordAdapter{});
   EXPECT_FALSE(store.HasKey("current_lvl"));
@@ -280,7 +260,7 @@ TEST_F(SaveStoreTest, ListLengthsThatDifferLeaveTheRestAlone) {
 }
 
 TEST_F(SaveStoreTest, BadStoredValuesAreLoggedAndDoNotThrow) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   store.RegisterAdapter(StrictCounterAdapter{});
   Counter a, b;
@@ -375,7 +355,7 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
     const Case& c = cases[n];
     SCOPED_TRACE(c.name);
     WriteBytes(file_, c.bytes);
-    LogCapture log;
+    LogCapture log(LogLevel::Warn);
     SaveOpenResult opened = SaveStore::Open(file_);
     ASSERT_EQ(opened.status, SaveOpenStatus::MovedAside);
     // Earlier broken files keep their names; this one gets the next free number.
@@ -396,7 +376,7 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
 }
 
 TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);
   WriteBytes(dir_ / "file", "a file, not a folder");
   SaveOpenResult opened = SaveStore::Open(dir_ / "file" / "save.db");
   EXPECT_EQ(opened.status, SaveOpenStatus::InMemory);
@@ -410,36 +390,20 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
   auto record = [](int i) { return json{{"i", i}, {"pad", std::string(6000, 'a' + i % 26)}}; };
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveJson("record", record(0))); }
   for (int round = 0; round < 5; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
     const int first = (round + 1) * 100000;
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    // Kill after a different number of commits each round, at some point inside a write.
+    const int commits = 3 + round * 5;
+    const int seen = testing::KillWriterAfter(commits, 137 * round, [&](const auto& committed) {
       SaveStore store = SaveStore::Open(file_).store;
       for (int i = first; i < first + 90000; ++i) {
         store.SaveJson("record", record(i));
         store.SaveInt("counter", i);
-        char done = 1;
-        if (write(pipeFds[1], &done, 1) != 1) break;
+        if (!committed()) break;
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    // Kill after a different number of commits each round, at some point inside a write.
-    const int commits = 3 + round * 5;
-    int seen = 0;
-    char byte;
-    while (seen < commits && read(pipeFds[0], &byte, 1) == 1) ++seen;
-    usleep(137 * round);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(pipeFds[0]);
+    });
     ASSERT_EQ(seen, commits) << "the writer died on its own";
 
-    LogCapture log;
+    LogCapture log(LogLevel::Warn);
     SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
     EXPECT_TRUE(store.CheckIntegrity());
     int counter = store.LoadInt("counter", -1);
@@ -465,27 +429,13 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
   };
   std::mt19937 random(18);
   for (int round = 0; round < 8; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    testing::KillWriterAfter(2, random() % 3000, [&](const auto& committed) {
       SaveStore store = SaveStore::Open(file_).store;
       for (int i = 1; i < 100000; ++i) {
         store.SaveAll(entries(i));
-        char done = 1;
-        if (write(pipeFds[1], &done, 1) != 1) break;
+        if (!committed()) break;
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    char byte;
-    for (int seen = 0; seen < 2 && read(pipeFds[0], &byte, 1) == 1;) ++seen;
-    usleep(random() % 3000);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(pipeFds[0]);
+    });
 
     SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
     const int level = store.LoadInt("level", -1);

@@ -5,13 +5,13 @@
 #include "platform/save/save_writer.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
+
+#include "tests/platform/save/killed_writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -20,15 +20,10 @@ using nlohmann::json;
 
 class SaveWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kestrune-writer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    file_ = dir_ / "save.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-  fs::path file_;
+  void SetUp() override { ASSERT_TRUE(folder_.Ok()); }
+  kestrune::testing::TempFolder folder_{"kestrune-writer"};
+  const fs::path dir_ = folder_.Path();
+  const fs::path file_ = dir_ / "save.db";
 };
 
 TEST_F(SaveWriterTest, HandedOverEntriesReachTheFileInOrderWithTheMainConnection) {
@@ -58,9 +53,10 @@ TEST_F(SaveWriterTest, HandedOverEntriesReachTheFileInOrderWithTheMainConnection
 TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
   fs::path blocked = dir_ / "not-a-folder";
   { std::ofstream(blocked) << "x"; }
-  SetLogToStderr(false);
-  SaveOpenResult opened = SaveStore::Open(blocked / "save.db");
-  SetLogToStderr(true);
+  SaveOpenResult opened = [&] {
+    const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+    return SaveStore::Open(blocked / "save.db");
+  }();
   ASSERT_EQ(opened.status, SaveOpenStatus::InMemory);
   SaveWriter writer(opened.store);
   writer.Write({{"CurrentLevel", 5}});
@@ -73,33 +69,17 @@ TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
 TEST_F(SaveWriterTest, AKilledWriterLeavesWholeBatches) {
   { ASSERT_TRUE(SaveStore::Open(file_).store.SaveInt("a", 0)); }
   for (int round = 0; round < 4; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipeFds[0]);
+    const int seen = testing::KillWriterAfter(2 + round * 3, 200 * round, [&](const auto& flushed) {
       SaveStore store = SaveStore::Open(file_).store;
       SaveWriter writer(store);
       for (int i = 1; i < 100000; ++i) {
         writer.Write({{"a", i}, {"pad", std::string(20000, 'a' + i % 26)}, {"b", i}});
         if (i % 4 == 0) {
           writer.Flush();
-          char done = 1;
-          if (write(pipeFds[1], &done, 1) != 1) break;
+          if (!flushed()) break;
         }
       }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    int seen = 0;
-    char byte;
-    while (seen < 2 + round * 3 && read(pipeFds[0], &byte, 1) == 1) ++seen;
-    usleep(200 * round);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(pipeFds[0]);
+    });
     ASSERT_EQ(seen, 2 + round * 3) << "the writer died on its own";
 
     SaveStore store = SaveStore::Open(file_).store;

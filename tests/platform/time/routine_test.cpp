@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/time/time_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::testing {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(Routines, StopWithTheirObjectButNotWithADisabledComponent) {
 }
 
 TEST_F(Routines, AnInactiveOwnerRunsNothingAndAnEndedRoutineIsNotRunning) {
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   Object& sleeper = world.CreateObject("Sleeper");
   Probe& owner = *AddProbe(sleeper, "s");
   sleeper.SetActive(false);
@@ -197,7 +198,6 @@ TEST_F(Routines, AnInactiveOwnerRunsNothingAndAnEndedRoutineIsNotRunning) {
   EXPECT_TRUE(done);
   EXPECT_FALSE(routines.IsRunning(done));
   EXPECT_EQ(TheJournal().Take(), (Lines{"s:OnEnable", "instant:end"}));
-  SetLogToStderr(true);
 }
 
 Routine Nested(Probe* owner) {
@@ -225,18 +225,12 @@ Routine Throws() {
 }
 
 TEST_F(Routines, AThrowingRoutineEndsWithOneErrorLine) {
-  std::vector<std::string> errors;
-  SetLogToStderr(false);
-  SetLogSink([&](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Error) errors.push_back(line);
-  });
+  const kestrune::testing::LogCapture errors(LogLevel::Error);
   Probe& owner = Owner();
   RoutineHandle h = StartRoutine(owner, Throws());
   Frames(2);
-  SetLogSink({});
-  SetLogToStderr(true);
   EXPECT_FALSE(routines.IsRunning(h));
-  EXPECT_EQ(errors, (std::vector<std::string>{"routine threw: boom"}));
+  EXPECT_EQ(errors.lines, (std::vector<std::string>{"routine threw: boom"}));
 }
 
 }  // namespace

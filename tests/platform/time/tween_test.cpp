@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/time/time_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::testing {
 namespace {
@@ -340,18 +341,14 @@ TEST_F(Invokes, ZeroAndNegativeDelaysRunOnTheNextFrameAndCancelStopsThem) {
 }
 
 TEST_F(Invokes, AnUnknownMethodIsRefusedWithAWarningAndADeadTargetIsSkipped) {
-  std::vector<std::string> warnings;
-  SetLogToStderr(false);
-  SetLogSink([&](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Warn) warnings.push_back(line);
-  });
   Object& o = world.CreateObject("P");
   Probe* p = AddProbe(o, "p");
-  EXPECT_FALSE(tweens.Invoke(*p, "Destroyer", 1.0f));
-  SetLogSink({});
-  SetLogToStderr(true);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "Invoke: P (Probe) has no method 'Destroyer'");
+  {
+    const kestrune::testing::LogCapture warnings(LogLevel::Warn);
+    EXPECT_FALSE(tweens.Invoke(*p, "Destroyer", 1.0f));
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines[0], "Invoke: P (Probe) has no method 'Destroyer'");
+  }
 
   TheJournal().Clear();
   TweenHandle h = tweens.Invoke(*p, "Ping", 0.5f);

@@ -2,7 +2,6 @@
 // refused with a line that names the file, and no length of cut makes the game read past it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +10,8 @@
 
 #include "platform/ui/font.h"
 #include "platform/ui/font_file_check.h"
-#include "tests/platform/device/device_test_util.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine::ui {
 namespace {
@@ -49,8 +49,8 @@ TEST(FontFiles, EveryCutOfAFontIsRefusedByTheCheck) {
 }
 
 TEST(FontFiles, TheGameRefusesAnEmptyOrCutFontWithOneLine) {
-  const fs::path dir = fs::temp_directory_path() / ("kestrune-font-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const kestrune::testing::TempFolder dir("kestrune-font");
+  ASSERT_TRUE(dir.Ok());
   const std::vector<unsigned char> font = ShippedFont();
   const struct {
     const char* name;
@@ -58,17 +58,16 @@ TEST(FontFiles, TheGameRefusesAnEmptyOrCutFontWithOneLine) {
   } cases[] = {{"empty.ttf", 0}, {"header.ttf", 12}, {"half.ttf", font.size() / 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path file = dir / c.name;
+    const fs::path file = dir.File(c.name);
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(c.size));
-    testing_util::LogCapture log(LogLevel::Warn);
+    kestrune::testing::LogCapture log(LogLevel::Warn);
     EXPECT_EQ(GetFontAtlas(file.string(), 32), nullptr);
     EXPECT_EQ(GetFontAtlas(file.string(), 20), nullptr);
     ASSERT_EQ(log.lines.size(), 1u) << "said once per file";
     EXPECT_NE(log.lines[0].find(file.string() + "' is refused"), std::string::npos) << log.lines[0];
   }
   ClearFontCache();
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/content_path.h"
 #include "platform/ui/overlay_builder.h"
+#include "tests/support/log_capture.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {
@@ -140,12 +141,11 @@ TEST_F(TextLayout, ColourAndGroupAlphaTintTheGlyphs) {
 }
 
 TEST_F(TextLayout, AMissingFontDrawsNothing) {
-  SetLogToStderr(false);
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   Text& t = MakeText("lost", {100, 100}, TextAnchor::MiddleCenter);
   t.font = "fonts/NoSuchFont.ttf";
   EXPECT_TRUE(Quads().empty());
   EXPECT_TRUE(Quads().empty());
-  SetLogToStderr(true);
 }
 
 TEST_F(TextLayout, CharactersOutsideTheAtlasShowAsQuestionMarks) {

@@ -1,6 +1,6 @@
 #pragma once
-// A headless interface world: screen 540 x 1170, one frame = input latch, pointer dispatch,
-// starts, updates, tweens, end of frame (the app's order, without physics and rendering).
+// A headless interface world: screen 540 x 1170, frames through the app's frame loop with the
+// event system's pointer dispatch (tests/support/frame_harness.h; no physics or rendering).
 
 #include <gtest/gtest.h>
 
@@ -10,53 +10,35 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/time/clock.h"
-#include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/frame_harness.h"
+#include "tests/support/ui_builder.h"
 
 namespace engine::ui::testing {
 
-class UiFixture : public ::testing::Test {
+class UiFixture : public ::testing::Test, protected kestrune::testing::FrameHarness {
  protected:
-  UiFixture() { screen::Reset(540, 1170); }
-
-  void Frame(float dt = 1.0f / 60.0f) {
-    input.BeginFrame();
-    DispatchPointerEvents();
-    clock.BeginFrame(dt);
-    world.RunStarts();
-    world.RunUpdate();
-    tweens.Advance(clock);
-    world.RunLateUpdate();
-    world.EndOfFrame();
+  UiFixture() {
+    screen::Reset(540, 1170);
+    loop.Systems().pointerEvents = [] { DispatchPointerEvents(); };
   }
+
+  void Frame(float dt = 1.0f / 60.0f) { RunFrame(dt); }
 
   Object& MakeCanvas(const std::string& name, int sortOrder = 0) {
-    Object& o = world.CreateObject(name);
-    o.AddComponent<Canvas>()->sortOrder = sortOrder;
-    o.AddComponent<RectTransform>();
-    return o;
+    return kestrune::testing::MakeCanvas(world, name, sortOrder);
   }
-
   /// An element with a rect; `anchor` sets both anchors.
   RectTransform& MakeRect(const std::string& name, Object& parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = world.CreateObject(name, &parent.GetTransform());
-    auto* rt = o.AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    rt->pivot = pivot;
-    return *rt;
+    return kestrune::testing::MakeRect(world, name, parent, anchor, pos, size, pivot);
   }
-
   Image& MakeImage(const std::string& name, Object& parent, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size) {
-    RectTransform& rt = MakeRect(name, parent, anchor, pos, size);
-    return *rt.GetObject().AddComponent<Image>();
+    return kestrune::testing::MakeImage(world, name, parent, anchor, pos, size);
   }
 
   /// Feeds a press, a move or a release and runs one frame.
@@ -73,10 +55,6 @@ class UiFixture : public ::testing::Test {
     Frame();
   }
 
-  World world;
-  Clock clock;
-  TweenService tweens;
-  Input input;
   EventSystem events;
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+// The off-screen marker of an enemy or the boss: an image made from the owner's marker template
+// on the level's "EnemyCanvas" overlay, placed each frame by the owner's WayPoint.
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace game {
+
+/// The canvas on the level's "EnemyCanvas" object; null when the level has none.
+engine::ui::Canvas* FindEnemyCanvas(engine::World& world);
+
+/// Creates `owner`'s marker from `markerTemplate` under `canvas`, at the owner's pose, and hands
+/// the marker image and its distance label (the Text on its first child) to the owner's
+/// WayPoint, if it has one. Returns the marker image; null, with nothing created, when the
+/// template or the canvas is missing (the owner then plays on unmarked).
+engine::ui::Image* CreateEnemyMarker(engine::Object& owner, engine::Object* markerTemplate,
+                                     engine::ui::Canvas* canvas);
+
+}  // namespace game
