@@ -131,7 +131,7 @@ TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
     EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
   ExpectInHand(run, *save->weapons[1]);
   OpenShop(run);
-  EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equiped");
+  EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equipped");
   EXPECT_FALSE(SlotOf(run, 1).equipButton->IsInteractable());
   EXPECT_EQ(SlotOf(run, 0).equipLabel->text, "Equip");
   EXPECT_EQ(SlotOf(run, 0).State, game::OwnState::Bought);
