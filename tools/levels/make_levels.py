@@ -144,7 +144,10 @@ def start_panel(tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                        label("Title", rect((0.5, 0.7), size=(500, 120)), "KESTRUNE", 84),
-                       label("Hint", rect((0.5, 0.6), size=(500, 90)), "Drag to aim, release to slash", 34),
+                       # The hero's head reaches 0.585 of the screen's height: the hint stands on
+                       # a line just above it and a second line grows upward, toward the title.
+                       label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
+                             "Drag to aim, release to slash", 30, align=7),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
