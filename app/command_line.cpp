@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/app/arg_parse.h"
+#include "platform/core/random.h"
 
 namespace kestrune {
 
@@ -77,6 +78,12 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& inpu
       engine::audio::MuteState mute;
       if (!v || !engine::audio::ParseMute(*v, mute)) return Refusal(a, "music, effects or all", v);
       out.mute = mute;
+    } else if (a == "--seed") {
+      auto v = value();
+      auto n = v ? engine::args::ParseInteger(*v, 0, std::numeric_limits<std::int64_t>::max())
+                 : std::nullopt;
+      if (!n) return Refusal(a, "a whole number from 0", v);
+      out.seed = static_cast<std::uint64_t>(*n);
     } else if (a == "--log-level") {
       auto v = value();
       if (!v || !engine::ParseLogLevel(*v, out.logLevel))
@@ -86,6 +93,11 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& inpu
     }
   }
   return std::nullopt;
+}
+
+std::uint64_t LaunchSeed(const CommandLine& commandLine, std::uint64_t clockSeed) {
+  if (commandLine.seed) return *commandLine.seed;
+  return commandLine.run.headless ? engine::Random::kDefaultSeed : clockSeed;
 }
 
 }  // namespace kestrune

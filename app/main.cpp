@@ -1,5 +1,7 @@
 // kestrune: the game's command line. See README.md for the flags.
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/device/haptics.h"
 #include "platform/device/notifications.h"
@@ -40,7 +43,7 @@ int Usage(const std::string& problem) {
       "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
       "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
       "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
-      "                [--audio-out FILE.wav] [--mute music|effects|all]\n"
+      "                [--audio-out FILE.wav] [--mute music|effects|all] [--seed N]\n"
       "       kestrune check [--components] [--content DIR]\n"
       "       kestrune notifications [--save PATH]\n");
   return 2;
@@ -60,6 +63,11 @@ std::string DefaultContentDir(const char* argv0) {
   for (auto& c : candidates)
     if (std::filesystem::exists(c / "build.json")) return c.string();
   return "content";
+}
+
+// Nanoseconds of the wall clock: a different draw for every launch of the game.
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 void RegisterAllTypes() {
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
   const std::string audioOut = cl.audioOut;
   if (cl.mute) audio::Audio().SetMuteOverride(*cl.mute);
   SetLogLevel(level);
+  SharedRandom().SetSeed(kestrune::LaunchSeed(cl, ClockSeed()));
   content::SetRoot(contentDir);
   RegisterAllTypes();
 

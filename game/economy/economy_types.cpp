@@ -72,7 +72,7 @@ void RegisterEconomyTypes() {
       .Field("nameLabel", &Slot::nameLabel, "Shows the sword's title.")
       .Field("priceLabel", &Slot::priceLabel, "Shows the sword's price (\"n0\").")
       .Field("equipLabel", &Slot::equipLabel,
-             "Caption of the equip button: \"Equip\" or \"Equiped\".")
+             "Caption of the equip button: \"Equip\" or \"Equipped\".")
       .Method("Buy", &Slot::BuyPressed)
       .Method("BuyPressed", &Slot::BuyPressed)
       .Method("Equip", &Slot::Equip)

@@ -117,7 +117,7 @@ void Slot::Equip() {
   if (shop) shop->ResetSlots();
   ShowObject(buyButton.Get(), false);
   ShowObject(equipButton.Get(), true);
-  if (engine::ui::Text* label = equipLabel.Get()) label->SetText("Equiped");
+  if (engine::ui::Text* label = equipLabel.Get()) label->SetText("Equipped");
   if (engine::ui::Button* button = equipButton.Get()) button->SetInteractable(false);
   State = OwnState::Equiped;
   _weapon->state = OwnState::Equiped;

@@ -73,7 +73,12 @@ void GameSettings::Update() {
   engine::LogDebug("Orvel: " + VectorText(record.position));
   if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnDrag(record);
 
-  if (input.GetButtonUp(0)) StartGame();
+  if (input.GetButtonUp(0)) {
+    // The press landed on the start panel, so the stick's area never hears this release:
+    // without it the first swipe's vector would aim the next tap.
+    if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnPointerUp(record);
+    StartGame();
+  }
 }
 
 void GameSettings::StartGame() {

@@ -42,7 +42,9 @@ std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
 }
 
 std::string PlayMoreText(int played) {
-  return "Play " + std::to_string(kLevelsPerReward - played) + " more levels to get your reward";
+  const int left = kLevelsPerReward - played;
+  return "Play " + std::to_string(left) + (left == 1 ? " more level" : " more levels") +
+         " to get your reward";
 }
 
 void HideAimLine() {
@@ -80,10 +82,15 @@ void ResultMaster::Update() {
   if (engine::ui::Text* label = timerLabel.Get())
     label->SetText("Remain: " + std::to_string(timeLimit - wholeSeconds) + " seconds");
 
+  GameSettings* settings = GameSettings::Instance();
+  bool started = settings && settings->gameStarted;
   if (engine::ui::Text* label = countToWinLabel.Get()) {
-    int left = bonusLevel ? (chests.empty() ? chestCount : static_cast<int>(chests.size()))
-                          : (enemies.empty() ? enemiesCount : static_cast<int>(enemies.size()));
-    label->SetText(endOfGame ? "0" : std::to_string(left));
+    // Until the start the living list is still empty, so the level's total stands for it. From
+    // the start the list itself counts: a loss shows who is left, and the frame that empties it
+    // shows 0 rather than the total.
+    const int listed = static_cast<int>(bonusLevel ? chests.size() : enemies.size());
+    const int total = bonusLevel ? chestCount : enemiesCount;
+    label->SetText(std::to_string(started || listed > 0 ? listed : total));
   }
 
   // Boss levels are won by the boss alone.
@@ -93,8 +100,6 @@ void ResultMaster::Update() {
     endOfGame = true;
   }
 
-  GameSettings* settings = GameSettings::Instance();
-  bool started = settings && settings->gameStarted;
   if (bonusLevel && !endOfGame && started) {
     timer += engine::Clock::Current().DeltaTime();
     wholeSeconds = static_cast<int>(timer);

@@ -138,7 +138,6 @@ void SliceController::BakeAndSplit(
 
 void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {
   auto mesh = std::make_shared<engine::Mesh>();
-  engine::MaterialPtr material = renderer.SharedMaterial();
   engine::Object& go = renderer.GetObject();
   renderer.BakeMesh(*mesh);
   // The bake is in the part's local space, its own scale included; that scale is reset to 1
@@ -154,7 +153,8 @@ void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {
   auto* meshRenderer = go.AddComponent<engine::MeshRenderer>();
   auto* filter = go.AddComponent<engine::MeshFilter>();
   filter->mesh = mesh;
-  meshRenderer->SetSharedMaterial(material);
+  // One material per sub-mesh, as the skin drew them: the halves keep every one.
+  meshRenderer->materials = renderer.materials;
   go.GetTransform().SetLocalScale(glm::vec3(1.0f));
 }
 
@@ -171,9 +171,12 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
 }
 
 bool SliceController::CreateHull(engine::Object& go) {
-  bool hasRenderer = false;
-  engine::MaterialPtr material = RendererMaterial(go, hasRenderer);
-  if (!hasRenderer) material = slicedMaterial;
+  // The cut face shows the cut material; without one it takes the object's own look.
+  engine::MaterialPtr material = slicedMaterial;
+  if (!material) {
+    bool hasRenderer = false;
+    material = RendererMaterial(go, hasRenderer);
+  }
 
   if (splitThisDash_.Contains(go)) return false;
   std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);

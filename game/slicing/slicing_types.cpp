@@ -9,8 +9,9 @@ void RegisterSlicingTypes() {
       "SliceController",
       "On the hero: during a dash, splits what the cut plane touches into two halves that fly "
       "off and vanish (hidden boss parts on boss levels).")
-      .Field("slicedMaterial", &SliceController::slicedMaterial,
-             "Cut-face material for objects without a renderer of their own.")
+      .Field(
+          "slicedMaterial", &SliceController::slicedMaterial,
+          "Material of every cut face; when empty, a cut face takes the object's first material.")
       .Field(
           "cutPlane", &SliceController::cutPlane,
           "The cut plane: its position lies on the plane, its forward axis is the cut normal "

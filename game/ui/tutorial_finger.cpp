@@ -1,10 +1,20 @@
 #include "game/ui/tutorial_finger.h"
 
 #include "platform/time/tween.h"
+#include "platform/ui/rect_transform.h"
 
 namespace game {
 
 using engine::TimeKind;
+
+namespace {
+/// The marker's local position once laid out: on the hand's first frame an interface marker
+/// may not have laid itself out yet.
+glm::vec3 MarkerPosition(engine::Object& marker) {
+  if (auto* rect = marker.GetComponent<engine::ui::RectTransform>()) rect->Sync();
+  return marker.GetTransform().LocalPosition();
+}
+}  // namespace
 
 void TutorialFinger::Start() { engine::StartRoutine(*this, Loop()); }
 
@@ -28,12 +38,10 @@ engine::Routine TutorialFinger::Loop() {
     } else {
       // Each swing lasts 1.5 s but the next starts after 1 s and takes over the hand.
       if (engine::Object* marker = singleTransform.Get())
-        tweens.LocalMove(hand, marker->GetTransform().LocalPosition() + firstPos, 1.5f,
-                         TimeKind::Game);
+        tweens.LocalMove(hand, MarkerPosition(*marker) + firstPos, 1.5f, TimeKind::Game);
       co_await engine::WaitSeconds{1.0f};
       if (engine::Object* marker = singleTransform.Get())
-        tweens.LocalMove(hand, marker->GetTransform().LocalPosition() + secondPos, 1.5f,
-                         TimeKind::Game);
+        tweens.LocalMove(hand, MarkerPosition(*marker) + secondPos, 1.5f, TimeKind::Game);
       co_await engine::WaitSeconds{1.0f};
     }
   }

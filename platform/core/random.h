@@ -1,6 +1,6 @@
 #pragma once
-// The engine's shared random generator. Seeded with a fixed value at start-up, so headless runs
-// repeat exactly; SetSeed changes it (the windowed game seeds it from the clock).
+// The engine's shared random generator. It starts from kDefaultSeed, so tests and headless runs
+// repeat exactly; SetSeed changes it (the game in a window seeds it from the clock).
 
 #include <cstdint>
 
@@ -8,7 +8,9 @@ namespace engine {
 
 class Random {
  public:
-  explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { SetSeed(seed); }
+  static constexpr uint64_t kDefaultSeed = 0x9E3779B97F4A7C15ull;
+
+  explicit Random(uint64_t seed = kDefaultSeed) { SetSeed(seed); }
   void SetSeed(uint64_t seed) { state_ = seed ? seed : 1; }
   uint64_t Next() {
     // xorshift64*: small, fast, and plenty for gameplay.

@@ -10,6 +10,9 @@
 // below) moves the Transform at the next resolve, and moving the Transform (a position tween,
 // Transform::SetPosition) moves anchoredPosition. When both changed since the last resolve,
 // anchoredPosition wins. On an element's first resolve anchoredPosition places it.
+//
+// Every element also lays itself out at its Start and in every LateUpdate, drawn or not, so an
+// empty element used as a marker sits where its anchors put it.
 
 #include <glm/glm.hpp>
 
@@ -50,6 +53,9 @@ class RectTransform : public Component {
 
   /// Brings the Transform and anchoredPosition into agreement now (see the header comment).
   void Sync() { Resolve(); }
+
+  void Start() override { Resolve(); }
+  void LateUpdate() override { Resolve(); }
 
  private:
   struct Layout {

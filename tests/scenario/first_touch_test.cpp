@@ -10,7 +10,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
 
 namespace scenario {
 namespace {
@@ -97,6 +99,42 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   EXPECT_FALSE(run.HeroBody()->isKinematic);
   EXPECT_FALSE(player->inputReleased);
   EXPECT_EQ(Values(run.EventsSince("timeScale", releaseFrame)), std::vector<float>{});
+}
+
+// The knob once vanished from the second swipe on, and the first release never reached the
+// stick, so a later tap dashed along the first swipe.
+TEST(StickAcrossSwipes, TheKnobShowsOnEveryDragAndEveryReleaseZeroesTheStick) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitForLevel(1));
+  engine::ui::Joystick* stick = run.Stick();
+  ASSERT_TRUE(stick && stick->handle);
+  auto* knob = stick->handle->GetObject().GetComponent<engine::ui::Image>();
+  ASSERT_NE(knob, nullptr);
+  auto knobShown = [&] { return knob->Enabled() && knob->GetObject().ActiveInHierarchy(); };
+
+  // Straight up: the hero lands where it took off, and the level goes on.
+  const glm::vec2 up{0.0f, 0.5f};
+  const glm::vec2 elsewhere = GameRun::StarterPoint() + glm::vec2(-60.0f, -120.0f);
+  for (int swipe = 0; swipe < 3; ++swipe) {
+    SCOPED_TRACE(swipe);
+    run.PressAndAim(swipe == 0 ? GameRun::StarterPoint() : elsewhere, up);
+    EXPECT_NEAR(glm::distance(stick->InputVector(), up), 0.0f, 1e-3f);
+    EXPECT_TRUE(knobShown());
+    EXPECT_GT(glm::length(stick->handle->anchoredPosition), 1.0f) << "the knob follows the drag";
+    run.Release();
+    EXPECT_EQ(stick->InputVector(), glm::vec2(0.0f));
+    EXPECT_TRUE(knobShown());
+    ASSERT_TRUE(run.WaitUntilReady());
+  }
+
+  // A tap aims at the hero itself.
+  game::PlayerInput* player = run.Player();
+  run.Down(elsewhere);
+  EXPECT_EQ(stick->InputVector(), glm::vec2(0.0f));
+  EXPECT_NEAR(glm::distance(player->joystickPoint, player->GetTransform().Position()), 0.0f, 1e-3f);
+  run.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FirstTouch, ::testing::Values(1, 2, 3),

@@ -3,16 +3,20 @@
 // exactly the balance through the shop panel's buttons, and a corrupt store set aside.
 
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
 #include "game/player/player_input.h"
 #include "game_run.h"
+#include "platform/content/content.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 
 namespace scenario {
@@ -131,10 +135,33 @@ TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
     EXPECT_EQ(save->weapons[i]->state, game::OwnState::CanBuy) << i;
   ExpectInHand(run, *save->weapons[1]);
   OpenShop(run);
-  EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equiped");
+  EXPECT_EQ(SlotOf(run, 1).equipLabel->text, "Equipped");
   EXPECT_FALSE(SlotOf(run, 1).equipButton->IsInteractable());
   EXPECT_EQ(SlotOf(run, 0).equipLabel->text, "Equip");
   EXPECT_EQ(SlotOf(run, 0).State, game::OwnState::Bought);
+}
+
+// Every sword once showed one shared icon; each now shows its own, drawn from its model.
+TEST(ShopIcons, EverySlotShowsItsOwnSwordsIcon) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.Started());
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::Shop* shop = run.Shop();
+  ASSERT_TRUE(shop && shop->slots.size() > 1);
+  std::set<std::string> ids, pictures;
+  for (const auto& slot : shop->slots) {
+    ASSERT_TRUE(slot && slot->_weapon && slot->preview);
+    const std::string& id = slot->_weapon->_preview;
+    SCOPED_TRACE(id);
+    EXPECT_EQ(slot->preview->sprite, id) << "the panel shows the right icon before it opens";
+    std::ifstream file(engine::content::Root() + "/" + id, std::ios::binary);
+    ASSERT_TRUE(file);
+    pictures.insert(std::string(std::istreambuf_iterator<char>(file), {}));
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), shop->slots.size());
+  EXPECT_EQ(pictures.size(), shop->slots.size());
 }
 
 struct PaymentCase {

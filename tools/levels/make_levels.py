@@ -123,8 +123,9 @@ def hud(bonus=False):
 
 def stick():
     return [
-        element("JoystickArea", stretch(), image([1, 1, 1, 0]), {"type": "JoystickScreen", "fields": {
-            "cursor": {"ref": "Canvas/Joystick/Handle"}}}),
+        # No cursor: the area hides it at every release and nothing shows it again, so wiring
+        # the stick's own handle there would lose the knob after the first swipe.
+        element("JoystickArea", stretch(), image([1, 1, 1, 0]), {"type": "JoystickScreen"}),
         element("Joystick", rect((0.5, 0.3), size=(240, 240)),
                 {"type": "Joystick", "fields": {"background": {"ref": "Canvas/Joystick/Background"},
                                                 "handle": {"ref": "Canvas/Joystick/Handle"},
@@ -143,7 +144,10 @@ def start_panel(tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                        label("Title", rect((0.5, 0.7), size=(500, 120)), "KESTRUNE", 84),
-                       label("Hint", rect((0.5, 0.6), size=(500, 90)), "Drag to aim, release to slash", 34),
+                       # The hero's head reaches 0.585 of the screen's height: the hint stands on
+                       # a line just above it and a second line grows upward, toward the title.
+                       label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
+                             "Drag to aim, release to slash", 30, align=7),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
@@ -220,7 +224,7 @@ def shop_panel():
                 "priceLabel": {"ref": path + "/Buy/Caption"}, "equipLabel": {"ref": path + "/Equip/Caption"}}},
             children=[
                 element("Preview", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(100, 100)),
-                        image(sprite="sprites/sword_icon.png", raycast=False)),
+                        image(sprite="sprites/%s_icon.png" % sid, raycast=False)),
                 label("Name", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -112), size=(220, 36)), title, 26),
                 button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(200, 60)), str(price),
                        [call(path, "Slot", "Buy")], color=(0.95, 0.7, 0.15, 1), size=30),
@@ -349,7 +353,8 @@ def data_assets():
     for sid, title, price, model, colour in SWORDS:
         assets["data/weapons/%s.json" % sid] = {"type": "Weapon", "fields": {
             "_title": title, "_price": price, "_prefab": {"template": model},
-            "_preview": "sprites/sword_icon.png", "particleColor": colour, "state": 0,
+            # Drawn from the model by kestrune_icons (the generate_icons target).
+            "_preview": "sprites/%s_icon.png" % sid, "particleColor": colour, "state": 0,
             "offset": [0, 0, 0], "rotation": [0, 0, 0], "localScale": [1, 1, 1]}}
     return assets
 

@@ -88,7 +88,7 @@ TEST_F(ShopTest, BuyingPaysAndShowsEquipWithoutEquipping) {
   Slot& sabre = MakeSlot(1);  // 500 coins
   Frame();
   EXPECT_EQ(katana.State, OwnState::Equiped);  // the saved state re-equips on the first frame
-  EXPECT_EQ(katana.equipLabel->text, "Equiped");
+  EXPECT_EQ(katana.equipLabel->text, "Equipped");
   EXPECT_FALSE(katana.equipButton->interactable);
   EXPECT_EQ(sabre.priceLabel->text, "500");
   EXPECT_EQ(sabre.nameLabel->text, "sabre");

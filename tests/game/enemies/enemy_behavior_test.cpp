@@ -220,6 +220,31 @@ TEST_F(EnemyTest, ACutPartKeepsTheSizeItShowedWhateverItsOwnScale) {
   }
 }
 
+// Baking once kept only the first of the skin's materials, so a cut enemy turned one colour.
+TEST_F(EnemyTest, ACutEnemysHalvesKeepEveryMaterialOfTheSkinAndCapWithTheCutMaterial) {
+  const engine::MaterialPtr cloth = NamedMaterial("materials/cloth.json");
+  const engine::MaterialPtr cutFace = NamedMaterial("materials/cut.json");
+  slicer->slicedMaterial = cutFace;
+  SimpleEnemy& enemy = MakeEnemy("Grunt", {0, 1, 0});
+  // The cube's faces in two sub-meshes: skin and cloth.
+  auto* skin =
+      enemy.GetTransform().Find("Body")->GetObject().GetComponent<engine::SkinnedMeshRenderer>();
+  auto mesh = std::make_shared<engine::Mesh>(*skin->sharedMesh);
+  std::vector<uint32_t> all = mesh->subMeshes.front().indices;
+  const size_t half = all.size() / 6 * 3;  // whole triangles
+  mesh->subMeshes = {{{all.begin(), all.begin() + half}}, {{all.begin() + half, all.end()}}};
+  skin->sharedMesh = mesh;
+  skin->materials = {propMaterial, cloth};
+
+  CutAt({0, 1, 0});
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kEnemyLayer)));
+  std::vector<engine::Object*> halves = ObjectsTagged("LevelNumber");
+  ASSERT_EQ(halves.size(), 2u);
+  for (engine::Object* h : halves)
+    EXPECT_EQ(h->GetComponent<engine::MeshRenderer>()->materials,
+              (std::vector<engine::MaterialPtr>{propMaterial, cloth, cutFace}));
+}
+
 TEST_F(EnemyTest, ACutKillsWhateverItsLivesAndArmourSay) {
   SimpleEnemy& tank = MakeEnemy("Tank", {0, 1, 0}, 5, true);
   StartGame();

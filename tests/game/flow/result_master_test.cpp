@@ -157,7 +157,7 @@ TEST_F(ResultMasterTest, TheLevelStartShowsTheFiveLevelRewardCount) {
   } cases[] = {
       {0, "Play 5 more levels to get your reward", false},
       {1, "Play 4 more levels to get your reward", false},
-      {4, "Play 1 more levels to get your reward", false},
+      {4, "Play 1 more level to get your reward", false},
       {5, "You can take your 5 level reward!", true},
       {7, "You can take your 5 level reward!", true},
   };
@@ -202,6 +202,38 @@ TEST_F(ResultMasterTest, OnlyTheFirstLossActsAndALossPaysNothing) {
   EXPECT_EQ(Coins(), before);
   EXPECT_EQ(Save().currentLvl, 1);
   EXPECT_EQ(world().FindObject("Ui/WinPanel"), nullptr);
+}
+
+TEST_F(ResultMasterTest, TheCounterShowsWhoIsLeftAtALossAndNeverFlashesTheTotalAtAWin) {
+  auto enemy = [](const char* name) {
+    return json{{"name", name}, {"components", {{{"type", "SimpleEnemy"}}}}};
+  };
+  levelObjects_ = json::array({enemy("A"), enemy("B"), enemy("C")});
+  Start();
+  EXPECT_EQ(TextOf("Ui/Count"), "3") << "before the start: the level's total";
+  // What dismissing the start panel does: the enemies come on, then the game starts.
+  auto begin = [&] {
+    for (const char* name : {"A", "B", "C"}) Named(name)->SetActive(true);
+    GameSettings::Instance()->StartGame();
+    Frame();
+  };
+  begin();
+  ASSERT_EQ(Result().enemies.size(), 3u);
+
+  // Two of three die, then a blow loses the level: one is left.
+  Result().enemies.resize(1);
+  Result().Lost();
+  Frame();
+  EXPECT_EQ(TextOf("Ui/Count"), "1");
+
+  // A fresh try where the last enemy falls: the frame of the win already shows 0.
+  Enter(1);
+  begin();
+  ASSERT_FALSE(Result().endOfGame);
+  Result().enemies.clear();
+  Frame();
+  EXPECT_STREQ(Result().ResultText(), "won");
+  EXPECT_EQ(TextOf("Ui/Count"), "0");
 }
 
 TEST_F(ResultMasterTest, ALossAfterTheWinChangesNothing) {

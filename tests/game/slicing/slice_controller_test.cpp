@@ -121,19 +121,36 @@ TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpA
   }
 }
 
-TEST_F(SliceControllerTest, TheCutFaceTakesTheRenderersMaterialOrTheSlicedMaterial) {
-  MakeProp("Painted", {0, 1, 0}, "Sliceable", kPropLayer, true);
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
-  for (engine::Object* half : Halves())
-    EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials.back(), propMaterial);
-  Frame();
-  for (engine::Object* half : Halves()) world.Destroy(half);
-  Frame();
-
-  MakeProp("Bare", {0, 1, 0}, "Sliceable", kPropLayer, false);
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
-  for (engine::Object* half : Halves())
-    EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials.back(), cutFace);
+// The cut face once always took the object's own first material, so the cut material never
+// showed on anything that had a renderer.
+TEST_F(SliceControllerTest, TheCutFaceShowsTheSlicedMaterialElseTheObjectsOwn) {
+  const struct {
+    const char* name;
+    bool withRenderer;
+    bool withSlicedMaterial;
+    engine::MaterialPtr body;  // the halves' first material
+    engine::MaterialPtr cap;   // their last
+  } cases[] = {
+      {"painted", true, true, propMaterial, cutFace},
+      {"bare", false, true, cutFace, cutFace},
+      {"painted, no cut material", true, false, propMaterial, propMaterial},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    slicer->slicedMaterial = c.withSlicedMaterial ? cutFace : nullptr;
+    MakeProp("Prop", {0, 1, 0}, "Sliceable", kPropLayer, c.withRenderer);
+    ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+    ASSERT_EQ(Halves().size(), 2u);
+    for (engine::Object* half : Halves()) {
+      const auto& materials = half->GetComponent<engine::MeshRenderer>()->materials;
+      ASSERT_EQ(materials.size(), 2u) << "the cube's one sub-mesh and the cap";
+      EXPECT_EQ(materials.front(), c.body);
+      EXPECT_EQ(materials.back(), c.cap);
+    }
+    Frame();
+    for (engine::Object* half : Halves()) world.Destroy(half);
+    Frame();
+  }
 }
 
 TEST_F(SliceControllerTest, NothingToCutReturnsFalseAndChangesNothing) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game_frame_fixture.h"
 #include "platform/render/line_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace game {
 namespace {
@@ -83,6 +87,48 @@ TEST_F(TutorialFingerTest, InterfaceLoopSwingsEverySecondAndNeverArrives) {
     }
     EXPECT_LT(std::abs(x), 99.0f);
   }
+}
+
+// The start panel's hand once swung about the panel's centre: its marker, an empty element
+// without a graphic, was never laid out and kept the panel's own position.
+TEST_F(TutorialFingerTest, TheInterfaceLoopSwingsAboutAMarkerThatDrawsNothing) {
+  auto element = [&](const char* name, Object* parent, glm::vec2 anchor) -> Object& {
+    Object& o = world.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+    auto* rect = o.AddComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    return o;
+  };
+  Object& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::ui::Canvas>();
+  Object& panel = element("Panel", &canvas, {0.5f, 0.5f});
+  auto* panelRect = panel.GetComponent<engine::ui::RectTransform>();
+  panelRect->anchorMin = {0, 0};
+  panelRect->anchorMax = {1, 1};
+  panelRect->sizeDelta = {0, 0};
+  // The hand comes first, so it starts before the marker has laid itself out.
+  Object& handUi = element("Hand", &panel, {0.5f, 0.33f});
+  handUi.SetActive(false);
+  auto* finger = handUi.AddComponent<TutorialFinger>();
+  Object& marker = element("Marker", &panel, {0.5f, 0.33f});
+  finger->singleTransform = &marker;
+  finger->firstPos = {-100, 0, 0};
+  finger->secondPos = {100, 0, 0};
+  handUi.SetActive(true);
+
+  const glm::vec2 markerAt(270.0f, 0.33f * 1170.0f);
+  float lo = 1e9f, hi = -1e9f;
+  while (clock.GameTime() < 4.0) {
+    Frame();
+    const glm::vec3 at = handUi.GetTransform().Position();
+    ASSERT_NEAR(at.y, markerAt.y, 1e-3f) << "frame " << clock.FrameCount();
+    lo = std::min(lo, at.x);
+    hi = std::max(hi, at.x);
+  }
+  EXPECT_NEAR(marker.GetTransform().Position().y, markerAt.y, 1e-3f);
+  EXPECT_LT(lo, markerAt.x - 50.0f);
+  EXPECT_GT(hi, markerAt.x + 50.0f);
+  EXPECT_GT(lo, markerAt.x - 100.0f);
+  EXPECT_LT(hi, markerAt.x + 100.0f);
 }
 
 TEST_F(TutorialFingerTest, SwitchingTheHandOffEndsTheLoopForGood) {

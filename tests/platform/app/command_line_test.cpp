@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/arg_parse.h"
+#include "platform/core/random.h"
 
 namespace kestrune {
 namespace {
@@ -38,6 +39,10 @@ TEST(CommandLine, ValuesThatDoNotFitTheirFlagAreRefusedByName) {
       {{"--size", "540x"}, "--size needs"},
       {{"--size", "-5x10"}, "--size needs"},
       {{"--size", "0x10"}, "--size needs"},
+      {{"--seed", "-1"}, "--seed needs a whole number from 0, not '-1'"},
+      {{"--seed", "1.5"}, "--seed needs"},
+      {{"--seed", "99999999999999999999"}, "--seed needs"},
+      {{"--seed"}, "--seed needs"},
       {{"--log-level", "loud"}, "--log-level needs error, warn, info or debug, not 'loud'"},
       {{"--report"}, "--report needs a file"},
       {{"--headless", "--frames"}, "--frames needs a whole number of frames, 1 or more"},
@@ -77,6 +82,29 @@ TEST(CommandLine, GoodValuesAreTakenAsWritten) {
   ASSERT_FALSE(ParseCommandLine({"check", "--components"}, check, launch));
   EXPECT_EQ(check.command, "check");
   EXPECT_TRUE(check.components);
+}
+
+// Every launch in a window once scheduled the same reminder texts: the generator kept its
+// start-up seed. Headless runs keep it so they repeat; --seed fixes it anywhere.
+TEST(CommandLine, TheSeedComesFromTheFlagElseIsFixedHeadlessElseFromTheClock) {
+  const std::uint64_t clock = 0x1234abcd5678ull;
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t seed;
+  } cases[] = {
+      {{}, clock},
+      {{"--headless"}, engine::Random::kDefaultSeed},
+      {{"--seed", "42"}, 42},
+      {{"--headless", "--seed", "42"}, 42},
+      {{"--seed", "0"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    CommandLine out;
+    engine::LaunchOptions launch;
+    ASSERT_FALSE(ParseCommandLine(c.args, out, launch));
+    EXPECT_EQ(LaunchSeed(out, clock), c.seed);
+  }
 }
 
 TEST(ArgParse, NumbersMustBeTheWholeTextAndFinite) {
