@@ -109,6 +109,9 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
     }
   };
   backend_.present = [this] { renderer_->Present(); };
+  // With vertical sync off (the game's own setting) nothing else holds the window at its
+  // target frame rate.
+  backend_.waitFrame = [this](int fps) { limiter_.Wait(fps); };
   backend_.now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/app/app.h"
+#include "platform/render/frame_limiter.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class EngineSystems {
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
   WindowBackend backend_;
+  FrameLimiter limiter_;
   bool interfaceWithoutWindow_ = false;
 };
 
