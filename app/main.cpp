@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
   }
   // Physics and the renderer exist before the start scene wakes up.
   EngineSystems systems(app, window.get());
+  systems.SetDrawOnlyForScreenshots(run.headless);
   game::InstallReportProviders();
   std::string message;
   if (!app.LoadStartScene(message)) {
