@@ -13,6 +13,11 @@ namespace {
 constexpr std::int64_t kMaxFrames = 1'000'000'000'000;
 constexpr double kMaxSeconds = 1e9;
 constexpr int kMaxScreenSide = 16384;
+// A frame rate past this is no longer a frame time a phone could show.
+constexpr int kMaxFps = 1000;
+// The 3D picture's scale of the screen: from a tenth (still a picture) to twice (supersampled).
+constexpr double kMinRenderScale = 0.1;
+constexpr double kMaxRenderScale = 2.0;
 }  // namespace
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& input, CommandLine& out,
@@ -69,6 +74,16 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& inpu
       if (!size) return Refusal(a, "WxH in pixels, e.g. 540x1170", v);
       out.run.width = size->width;
       out.run.height = size->height;
+    } else if (a == "--fps") {
+      auto v = value();
+      auto n = v ? engine::args::ParseInteger(*v, 1, kMaxFps) : std::nullopt;
+      if (!n) return Refusal(a, "a whole number of frames per second, 1 to 1000", v);
+      out.run.fps = static_cast<int>(*n);
+    } else if (a == "--render-scale") {
+      auto v = value();
+      auto s = v ? engine::args::ParseNumber(*v, kMinRenderScale, kMaxRenderScale) : std::nullopt;
+      if (!s) return Refusal(a, "a scale of the screen from 0.1 to 2", v);
+      out.run.renderScale = static_cast<float>(*s);
     } else if (a == "--audio-out") {
       auto v = value();
       if (!v || v->empty()) return Refusal(a, "a file", v);

@@ -43,7 +43,8 @@ int Usage(const std::string& problem) {
       "usage: kestrune [--level N] [--headless] [--frames N | --seconds S] [--input FILE]\n"
       "                [--autoplay] [--until-end] [--log-level LEVEL] [--report FILE]\n"
       "                [--save PATH] [--screenshot FILE] [--size WxH] [--content DIR]\n"
-      "                [--audio-out FILE.wav] [--mute music|effects|all] [--seed N]\n"
+      "                [--fps N] [--render-scale S] [--seed N]\n"
+      "                [--audio-out FILE.wav] [--mute music|effects|all]\n"
       "       kestrune check [--components] [--content DIR]\n"
       "       kestrune notifications [--save PATH]\n");
   return 2;
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
 
   Launch().headless = run.headless;
   screen::Reset(run.width, run.height);
+  if (run.renderScale) screen::HoldRenderScale(*run.renderScale);
   std::unique_ptr<Window> window;
   if (!run.headless) {
     window = Window::Open({.title = "Kestrune", .width = run.width, .height = run.height});
@@ -145,18 +147,28 @@ int main(int argc, char** argv) {
           "kestrune: no window could be opened (no display?); --headless runs without one\n");
       return 1;
     }
+  } else if (!run.screenshotPath.empty()) {
+    // Headless frames are drawn only for the picture, in a hidden window's GL context.
+    window = Window::Open(
+        {.title = "Kestrune", .width = run.width, .height = run.height, .offscreen = true});
+    if (!window) {
+      std::fprintf(stderr,
+                   "kestrune: --screenshot with --headless renders offscreen, which needs a "
+                   "display (none could be opened; try xvfb-run)\n");
+      return 1;
+    }
   }
   // Reminders are kept beside the progress, in the same open store (SaveManager shares it); a
   // store that cannot be opened still gives one in memory.
   std::shared_ptr<SaveStore> reminders = SharedSaveStore(SavePathOrDefault(Launch().savePath));
   device::SetNotifications(std::make_unique<DesktopNotifications>(*reminders));
-  if (window) device::SetHaptics(std::make_unique<DesktopHaptics>());
+  if (!run.headless) device::SetHaptics(std::make_unique<DesktopHaptics>());
 
   // The mix goes to the file in step with the frames, else to the device with a window.
   if (!audioOut.empty()) {
     std::string why;
     if (!audio::Audio().OpenFile(audioOut, why)) return Usage("--audio-out: " + why);
-  } else if (window) {
+  } else if (!run.headless) {
     audio::Audio().OpenDevice();
   }
 
@@ -168,6 +180,7 @@ int main(int argc, char** argv) {
   }
   // Physics and the renderer exist before the start scene wakes up.
   EngineSystems systems(app, window.get());
+  systems.SetDrawOnlyForScreenshots(run.headless);
   game::InstallReportProviders();
   std::string message;
   if (!app.LoadStartScene(message)) {

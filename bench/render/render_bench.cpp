@@ -126,10 +126,12 @@ void BM_CullAndSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_CullAndSubmit)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// The whole frame on the GL renderer, Present included, vertical sync off.
+// The whole frame on the GL renderer, Present included, vertical sync off; the second argument
+// is the 3D picture's render scale in percent (the frame and its overlay stay 540 x 1170).
 void BM_GlFrame(benchmark::State& state) {
   SetLogLevel(LogLevel::Warn);
   screen::Reset(540, 1170);
+  screen::HoldRenderScale(static_cast<float>(state.range(1)) / 100.0f);
   screen::SetVSyncCount(0);
   WindowOptions options;
   options.resizable = false;
@@ -161,12 +163,19 @@ void BM_GlFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    renderer->Screenshot("bench_render_frame.png");
+    if (state.range(1) == 100) renderer->Screenshot("bench_render_frame.png");
   }
   renderer.reset();
+  screen::Reset(540, 1170);
   SetLogLevel(LogLevel::Info);
 }
-BENCHMARK(BM_GlFrame)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GlFrame)
+    ->Args({500, 100})
+    ->Args({500, 75})
+    ->Args({500, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 }  // namespace
 }  // namespace engine

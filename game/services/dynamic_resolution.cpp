@@ -11,8 +11,9 @@ void DynamicResolution::Awake() {
   engine::screen::SetVSyncCount(0);
   engine::screen::SetTargetFrameRate(60);
   engine::screen::SetResolution(539, 1169, true);
-  MainRes = glm::vec2(static_cast<float>(engine::screen::Width()),
-                      static_cast<float>(engine::screen::Height()));
+  // The resolution granted, not the screen: the interface keeps the screen's pixels.
+  MainRes = glm::vec2(static_cast<float>(engine::screen::ResolutionWidth()),
+                      static_cast<float>(engine::screen::ResolutionHeight()));
   DelayTime = Delay;
   MinFPSS = 1.0f / static_cast<float>(MinFPS);
   MaxFPSS = 1.0f / static_cast<float>(MaxFPS);
@@ -20,6 +21,8 @@ void DynamicResolution::Awake() {
 }
 
 void DynamicResolution::Update() {
+  // A render scale held from the command line switches the adaptation off.
+  if (engine::screen::RenderScaleHeld()) return;
   const engine::Clock& clock = engine::Clock::Current();
   if (!(static_cast<float>(clock.GameTime()) > DelayTime)) return;
   float dt = clock.DeltaTime();

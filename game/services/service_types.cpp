@@ -9,9 +9,10 @@ namespace game {
 void RegisterServiceTypes() {
   engine::TypeBuilder<DynamicResolution>(
       "DynamicResolution",
-      "Fixes 60 fps without vsync, starts at 539 x 1169 and steps the render scale down when "
-      "frames are slow and up when there is headroom, every 0.5 s of game time. Survives scene "
-      "loads.")
+      "Fixes 60 fps without vsync, starts at 539 x 1169 and steps the 3D picture's render "
+      "scale down when frames are slow and up when there is headroom, every 0.5 s of game time "
+      "(the interface keeps the screen's pixels). Off while the app holds the render scale "
+      "(--render-scale). Survives scene loads.")
       .Field("CurScale", &DynamicResolution::CurScale, "Current scale of the base resolution.")
       .Field("MinScale", &DynamicResolution::MinScale,
              "The scale is lowered only while above this.")

@@ -79,8 +79,10 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
       return 2;
     }
   }
-  if (options.headless || !window) {
-    const float dt = options.headlessFrameTime;
+  const std::optional<float> fixedFrame = options.FixedFrameTime();
+  if (options.headless || !window || !window->poll) {
+    // Headless: no events and no pacing; an offscreen window, if any, only renders.
+    const float dt = fixedFrame.value_or(1.0f / 60.0f);
     while (!ShouldStop(options)) {
       // Events up to the real time this frame will read.
       if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
@@ -89,6 +91,8 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
   } else {
     double last = window->now();
     bool paused = false;
+    // --fps N: the window keeps N frames per second itself; else the screen's target rate.
+    const int pace = options.fps.value_or(0);
     while (!ShouldStop(options)) {
       AppEvents events;
       window->poll(*input_, events);
@@ -101,23 +105,30 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
       if (paused) {
         last = now;  // paused time counts on no clock
         window->present();
+        if (window->waitFrame) window->waitFrame(pace);
         continue;
       }
-      if (script) script->FeedUntil(clock_->RealTime() + (now - last), *input_);
-      TimedFrame(static_cast<float>(now - last));
+      const float dt = fixedFrame.value_or(static_cast<float>(now - last));
+      if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
+      TimedFrame(dt);
       last = now;
       window->present();
+      if (window->waitFrame) window->waitFrame(pace);
     }
-    if (!options.screenshotPath.empty() && window->screenshot) {
-      if (!window->screenshot(options.screenshotPath))
-        LogError("screenshot failed: " + options.screenshotPath);
-    }
+  }
+  bool screenshotFailed = false;
+  if (!options.screenshotPath.empty()) {
+    screenshotFailed =
+        !window || !window->screenshot || !window->screenshot(options.screenshotPath);
+    if (screenshotFailed)
+      std::fprintf(stderr, "kestrune: the screenshot could not be written to %s\n",
+                   options.screenshotPath.c_str());
   }
   // The session ends as a player's does: quit hooks run (progress is saved).
   loop_->DispatchQuit();
   world_->EndOfFrame();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  int status = 0;
+  int status = screenshotFailed ? 1 : 0;
   // A run that could not do what it was asked says so in its status, not only in the log.
   if (!scenes_->FirstLoadError().empty()) {
     std::fprintf(stderr, "kestrune: a scene failed to load: %s\n",

@@ -1,6 +1,7 @@
 #pragma once
 // The application: owns the world, the clocks and services, and runs frames either in a window
-// (real time) or headless (fixed 1/60 s frames, scripted or automatic input).
+// (real time, or fixed frames with --fps) or headless (fixed frames, 1/60 s unless --fps says
+// otherwise; scripted or automatic input).
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,18 @@ struct RunOptions {
   std::string screenshotPath;     // --screenshot FILE
   int width = 540;
   int height = 1170;
-  float headlessFrameTime = 1.0f / 60.0f;
+  /// --fps N: every frame advances the clocks by 1/N s, windowed too (the window then paces
+  /// itself at N frames per second). Unset: 60 headless, the measured frame time windowed.
+  std::optional<int> fps;
+  /// --render-scale S: the 3D picture's render target held at S of the screen.
+  std::optional<float> renderScale;
+
+  /// The fixed frame time of a run, if it has one.
+  std::optional<float> FixedFrameTime() const {
+    if (fps) return 1.0f / static_cast<float>(*fps);
+    if (headless) return 1.0f / 60.0f;
+    return std::nullopt;
+  }
 };
 
 /// What a windowed run needs from the window and renderer; headless runs leave it empty.
@@ -41,8 +53,11 @@ struct AppEvents {
 struct WindowBackend {
   /// Feeds pending pointer events into the input and reports app events.
   std::function<void(Input&, AppEvents&)> poll;
-  /// Shows the frame (and waits for vsync or the frame limiter).
+  /// Shows the frame (and waits for vsync when it is on).
   std::function<void()> present;
+  /// Sleeps out the rest of the frame: `fps` frames per second, or the screen's target frame
+  /// rate when `fps` is 0 (no wait when that is unset).
+  std::function<void(int fps)> waitFrame;
   /// Seconds on a monotonic clock.
   std::function<double()> now;
   std::function<bool(const std::string&)> screenshot;
@@ -66,8 +81,10 @@ class App {
   bool LoadStartScene(std::string& message);
 
   /// Runs until the options say stop (headless) or the window quits; then the app quits (quit
-  /// hooks run) and the report is written. Returns the exit status: 0, or 1 when a scene load
-  /// was refused during the run or the report could not be written (one line on stderr each).
+  /// hooks run) and the report is written. Headless, `window` may be an offscreen one that only
+  /// renders, for the screenshot. Returns the exit status: 0, or 1 when a scene load was
+  /// refused during the run, the screenshot or the report could not be written (one line on
+  /// stderr each).
   int Run(const RunOptions& options, WindowBackend* window);
 
  private:

@@ -72,12 +72,16 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
     sound.EndFrame(app.GetClock().RealTime(), app.GetClock().TimeScale());
   };
   systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
-  systems.render = [this, &world] {
-    // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
-    if (renderer_->IsNull() && !interfaceWithoutWindow_) return;
+  auto draw = [this, &world] {
     impl_->overlay.Clear();
     ui::BuildOverlay(world, impl_->overlay);
     renderer_->Render(world, impl_->overlay);
+  };
+  systems.render = [this, draw] {
+    // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
+    if (renderer_->IsNull() && !interfaceWithoutWindow_) return;
+    if (drawOnlyForScreenshots_) return;
+    draw();
   };
   systems.sceneLoaded = [&world] { ui::PrepareFontAtlases(world); };
 
@@ -109,11 +113,17 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
     }
   };
   backend_.present = [this] { renderer_->Present(); };
+  // With vertical sync off (the game's own setting) nothing else holds the window at its
+  // target frame rate.
+  backend_.waitFrame = [this](int fps) { limiter_.Wait(fps); };
   backend_.now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   };
-  backend_.screenshot = [this](const std::string& path) { return renderer_->Screenshot(path); };
+  backend_.screenshot = [this, draw](const std::string& path) {
+    if (drawOnlyForScreenshots_ && !renderer_->IsNull()) draw();
+    return renderer_->Screenshot(path);
+  };
 }
 
 EngineSystems::~EngineSystems() = default;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/app/app.h"
+#include "platform/render/frame_limiter.h"
 
 namespace engine {
 
@@ -31,13 +32,18 @@ class EngineSystems {
   WindowBackend& Backend() { return backend_; }
   /// Headless, the interface is laid out only when asked (to measure it as a window plays it).
   void SetInterfaceWithoutWindow(bool build) { interfaceWithoutWindow_ = build; }
+  /// Headless with an offscreen window: frames are not drawn, only the picture that a
+  /// screenshot asks for, of the state the last frame left.
+  void SetDrawOnlyForScreenshots(bool only) { drawOnlyForScreenshots_ = only; }
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
   WindowBackend backend_;
+  FrameLimiter limiter_;
   bool interfaceWithoutWindow_ = false;
+  bool drawOnlyForScreenshots_ = false;
 };
 
 /// Copies the project settings' collision matrix into the physics layer matrix.

@@ -2,8 +2,8 @@
 // The camera, its projection both ways, and the camera rig.
 //
 // A Camera looks along its object's forward (+z) axis with +y up and +x to the screen's right.
-// Screen points are pixels of the render target (screen::Width() x screen::Height()), origin
-// at the bottom-left, y up.
+// Screen points are pixels of the screen (screen::Width() x screen::Height()), origin at the
+// bottom-left, y up; the 3D picture's render scale does not enter them.
 //
 // Rig: VirtualCamera components describe where a camera would like to be; the CameraBrain on
 // the main camera follows the live one (highest priority among the active ones; ties go to the

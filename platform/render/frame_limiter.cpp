@@ -10,9 +10,9 @@ FrameLimiter::FrameLimiter() { Reset(); }
 
 void FrameLimiter::Reset() { last_ = deadline_ = std::chrono::steady_clock::now(); }
 
-float FrameLimiter::Wait() {
+float FrameLimiter::Wait(int wanted) {
   using namespace std::chrono;
-  int fps = screen::TargetFrameRate();
+  const int fps = wanted > 0 ? wanted : screen::TargetFrameRate();
   auto now = steady_clock::now();
   if (fps > 0) {
     auto frame = duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));

@@ -1,6 +1,6 @@
 #pragma once
-// Keeps the frame rate at screen::TargetFrameRate() by sleeping at the end of a frame (vertical
-// sync may hold it lower still). -1 or 0: no limit.
+// Keeps the frame rate at screen::TargetFrameRate() (or a rate the caller names) by sleeping at
+// the end of a frame (vertical sync may hold it lower still). A rate of -1 or 0: no limit.
 
 #include <chrono>
 
@@ -9,9 +9,10 @@ namespace engine {
 class FrameLimiter {
  public:
   FrameLimiter();
-  /// Sleeps until a frame of 1 / target seconds has passed since the last call; returns the
-  /// real seconds since the last call (the frame time to give the clock).
-  float Wait();
+  /// Sleeps until a frame of 1 / rate seconds has passed since the last call, the rate being
+  /// `fps` when above 0, else the screen's target frame rate; returns the real seconds since
+  /// the last call.
+  float Wait(int fps = 0);
   /// Forgets the last frame (after a pause, so its length is not counted).
   void Reset();
 

@@ -1,7 +1,8 @@
 // The OpenGL ES 3.0 backend. One frame: shadow map, sky, opaque meshes, transparent meshes,
-// lines and particles into the scene target (multisampled when the driver allows), resolve,
-// post-process into the render target, then the overlay. Present() scales the render target
-// into the window.
+// lines and particles into the scene target (multisampled when the driver allows) at the
+// screen's resolution (screen::ResolutionWidth/Height), resolve, post-process stretched into
+// the frame target at the screen's own size, then the overlay at those pixels, so the interface
+// stays sharp whatever the 3D picture's resolution. Present() scales the frame into the window.
 
 #include <epoxy/gl.h>
 
@@ -209,7 +210,8 @@ class GlBackend final : public Renderer::Backend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
  private:
-  void EnsureTargets(int width, int height);
+  /// The scene targets at the 3D resolution, the frame target at the screen's size.
+  void EnsureTargets(int width, int height, int frameWidth, int frameHeight);
   void DestroyTargets();
   void DrawWorld(World& world, Camera& camera);
   glm::mat4 LightMatrix(const Camera& camera, float aspect, const FrameLight& light) const;
@@ -237,7 +239,8 @@ class GlBackend final : public Renderer::Backend {
   uint32_t quadIndexCapacity_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int samples_ = 1;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0;            // scene targets: the 3D picture's resolution
+  int frameWidth_ = 0, frameHeight_ = 0;  // frame target: the screen, where the overlay draws
   GLuint sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;
   GLuint resolveFbo_ = 0, resolveTex_ = 0;
   GLuint targetFbo_ = 0, targetTex_ = 0;
@@ -375,7 +378,7 @@ void GlBackend::DestroyTargets() {
   glDeleteTextures(2, texs);
   sceneFbo_ = resolveFbo_ = targetFbo_ = sceneColorRb_ = sceneDepthRb_ = resolveTex_ = targetTex_ =
       0;
-  width_ = height_ = 0;
+  width_ = height_ = frameWidth_ = frameHeight_ = 0;
   hasFrame_ = false;
 }
 
@@ -391,13 +394,17 @@ GLuint MakeColorTexture(int w, int h) {
   return t;
 }
 
-void GlBackend::EnsureTargets(int width, int height) {
-  if (width == width_ && height == height_) return;
+void GlBackend::EnsureTargets(int width, int height, int frameWidth, int frameHeight) {
+  if (width == width_ && height == height_ && frameWidth == frameWidth_ &&
+      frameHeight == frameHeight_)
+    return;
   DestroyTargets();
   width_ = width;
   height_ = height;
+  frameWidth_ = frameWidth;
+  frameHeight_ = frameHeight;
   resolveTex_ = MakeColorTexture(width, height);
-  targetTex_ = MakeColorTexture(width, height);
+  targetTex_ = MakeColorTexture(frameWidth, frameHeight);
   glGenFramebuffers(1, &sceneFbo_);
   glGenRenderbuffers(1, &sceneDepthRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
@@ -707,7 +714,9 @@ void SetBlend(BlendMode mode) {
 }
 
 void GlBackend::DrawWorld(World& world, Camera& camera) {
-  float aspect = float(width_) / float(height_);
+  // The screen's shape, not the target's: the picture is stretched over the screen, so it
+  // matches the camera's projection of screen points even when the resolution rounds off.
+  float aspect = float(frameWidth_) / float(frameHeight_);
   glm::mat4 view = camera.ViewMatrix();
   glm::mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
   glm::vec3 cameraPos = camera.GetTransform().Position();
@@ -878,7 +887,7 @@ void GlBackend::PostPass(const PostSettings& post) {
                       GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, frameWidth_, frameHeight_);  // stretches the 3D picture over the screen
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -911,12 +920,13 @@ void GlBackend::DrawOverlay(const OverlayList& overlay) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertices_.size() * sizeof(OverlayVertex)),
                overlayVertices_.data(), GL_STREAM_DRAW);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glViewport(0, 0, width_, height_);
+  glViewport(0, 0, frameWidth_, frameHeight_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::Transparent);
   glUseProgram(overlayProgram_);
-  glUniform2f(glGetUniformLocation(overlayProgram_, "uTargetSize"), float(width_), float(height_));
+  glUniform2f(glGetUniformLocation(overlayProgram_, "uTargetSize"), float(frameWidth_),
+              float(frameHeight_));
   glUniform1i(glGetUniformLocation(overlayProgram_, "uTexture"), 0);
   glBindVertexArray(overlayVao_);
   glActiveTexture(GL_TEXTURE0);
@@ -938,7 +948,8 @@ void GlBackend::Render(World& world, const OverlayList& overlay) {
   ++stats.frames;
   stats.drawCalls = stats.triangles = stats.particles = stats.meshUploads = 0;
   stats.renderersVisible = stats.renderersCulled = 0;
-  EnsureTargets(std::max(1, screen::Width()), std::max(1, screen::Height()));
+  EnsureTargets(std::max(1, screen::ResolutionWidth()), std::max(1, screen::ResolutionHeight()),
+                std::max(1, screen::Width()), std::max(1, screen::Height()));
   PostSettings post;
   if (Camera* camera = FindMainCamera(world)) {
     DrawWorld(world, *camera);
@@ -959,21 +970,21 @@ void GlBackend::Render(World& world, const OverlayList& overlay) {
 void GlBackend::Present() {
   if (window_.Offscreen() || !hasFrame_) return;
   glm::ivec2 drawable = window_.DrawableSize();
-  glm::ivec4 r = LetterboxRect(drawable, {width_, height_});
+  glm::ivec4 r = LetterboxRect(drawable, {frameWidth_, frameHeight_});
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.x, drawable.y);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBlitFramebuffer(0, 0, width_, height_, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+  glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, r.x, r.y, r.x + r.z, r.y + r.w,
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
   window_.Swap();
 }
 
 bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!hasFrame_) return false;
-  width = width_;
-  height = height_;
+  width = frameWidth_;
+  height = frameHeight_;
   rgba.resize(size_t(width) * size_t(height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

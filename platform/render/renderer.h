@@ -4,8 +4,9 @@
 // Two backends: GL (OpenGL ES 3.0 in a Window's context) and null (headless runs: no GL at
 // all; Render only counts frames). The GL frame: shadow map from the first Light, sky
 // gradient, opaque meshes (static and skinned) culled by bounds against the view, transparent
-// and additive meshes back to front, lines and particles, the post-process volumes, then the
-// overlay quads in list order. Present() scales the frame into the window.
+// and additive meshes back to front, lines and particles, the post-process volumes (all at the
+// screen's resolution, stretched over the screen), then the overlay quads in list order at the
+// screen's own pixels. Present() scales the frame into the window.
 
 #include <cstdint>
 #include <memory>
@@ -39,12 +40,13 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   bool IsNull() const;
-  /// One frame of `world` as its main camera sees it, with `overlay` on top. The render
-  /// target follows screen::Width() x screen::Height() (resolution requests take effect here).
+  /// One frame of `world` as its main camera sees it, with `overlay` on top. The 3D picture's
+  /// target follows screen::ResolutionWidth() x ResolutionHeight() (resolution requests take
+  /// effect here); the frame and the overlay are screen::Width() x screen::Height().
   void Render(World& world, const OverlayList& overlay);
   /// Shows the last frame in the window, letterboxed (no-op offscreen and headless).
   void Present();
-  /// PNG of the last frame at render-target size; false with one log line on failure.
+  /// PNG of the last frame at the screen's size; false with one log line on failure.
   bool Screenshot(const std::string& path);
   /// The last frame's pixels, RGBA8 rows bottom-up; false headless.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);

@@ -1,8 +1,9 @@
 #pragma once
 // The app window: an SDL2 window with an OpenGL ES 3.0 context. The game never renders into it
-// directly: the renderer draws into a render target of screen::Width() x screen::Height()
-// pixels and Present() scales that into the window, letterboxed with its aspect kept.
-// Pointer positions come back mapped into render-target pixels, origin bottom-left.
+// directly: the renderer draws a frame of screen::Width() x screen::Height() pixels and
+// Present() scales that into the window, letterboxed with its aspect kept. Pointer positions
+// come back mapped into the screen's pixels, origin bottom-left: at the window's starting size
+// they are window pixels, and the render scale of the 3D picture never enters them.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -24,7 +25,7 @@ enum class WindowEventType { PointerDown, PointerMove, PointerUp, Quit, Pause, R
 
 struct WindowEvent {
   WindowEventType type = WindowEventType::Quit;
-  /// Pointer events: render-target pixels, origin bottom-left, y up.
+  /// Pointer events: screen pixels, origin bottom-left, y up.
   glm::vec2 position{0.0f};
   /// Resize: the new window size in points.
   int width = 0, height = 0;
@@ -33,7 +34,8 @@ struct WindowEvent {
 /// Where a target of `target` size lands inside a window of `window` size: the largest
 /// rectangle with the target's aspect, centred (x, y from the bottom-left; width, height).
 glm::ivec4 LetterboxRect(glm::ivec2 window, glm::ivec2 target);
-/// Window point (origin top-left, y down) to render-target pixel (origin bottom-left, y up).
+/// Window point (origin top-left, y down) to the pixel of a frame of `target` size letterboxed
+/// into the window (origin bottom-left, y up).
 glm::vec2 WindowToTarget(glm::vec2 point, glm::ivec2 window, glm::ivec2 target);
 
 class Window {

@@ -37,7 +37,7 @@ class DynamicResolutionTest : public testing::GameFrameFixture {
       Frame(realSeconds);
       if (engine::screen::State().requests != requestsSeen) {
         requestsSeen = engine::screen::State().requests;
-        sizes.push_back({engine::screen::Width(), engine::screen::Height()});
+        sizes.push_back({engine::screen::ResolutionWidth(), engine::screen::ResolutionHeight()});
         times.push_back(clock.RealTime());
       }
     }
@@ -52,8 +52,8 @@ TEST_F(DynamicResolutionTest, CreationFixesFrameRateAndStartResolutionAndSurvive
   DynamicResolution& d = Make();
   EXPECT_EQ(engine::screen::VSyncCount(), 0);
   EXPECT_EQ(engine::screen::TargetFrameRate(), 60);
-  EXPECT_EQ(engine::screen::Width(), 539);
-  EXPECT_EQ(engine::screen::Height(), 1169);
+  EXPECT_EQ(engine::screen::ResolutionWidth(), 539);
+  EXPECT_EQ(engine::screen::ResolutionHeight(), 1169);
   EXPECT_TRUE(engine::screen::State().fullScreen);
   EXPECT_EQ(d.MainRes, glm::vec2(539, 1169));
   EXPECT_EQ(d.MinFPSS, 0.025f);
@@ -68,6 +68,9 @@ TEST_F(DynamicResolutionTest, SlowFramesStepDownTenTimesAndFastFramesClimbBackTo
                                   {377, 818},  {350, 759},  {323, 701}, {296, 642}, {269, 584}};
   EXPECT_EQ(sizes, down);
   EXPECT_EQ(d.CurScale, 0.49999988f);  // just under MinScale: the descent stops
+  // Only the 3D picture's target shrank: the interface's screen keeps its pixels.
+  EXPECT_EQ(engine::screen::Width(), 540);
+  EXPECT_EQ(engine::screen::Height(), 1170);
 
   sizes.clear();
   RunRecording(40.0, 1.0f / 60.0f);  // at the 60 fps cap: headroom
@@ -121,8 +124,19 @@ TEST_F(DynamicResolutionTest, NothingIsEvaluatedBeforeTheDelay) {
 TEST_F(DynamicResolutionTest, WithNoDelayTheFirstFrameIsEvaluated) {
   Make();
   Frame(0.03f);
-  EXPECT_EQ(engine::screen::Width(), 512);
-  EXPECT_EQ(engine::screen::Height(), 1110);
+  EXPECT_EQ(engine::screen::ResolutionWidth(), 512);
+  EXPECT_EQ(engine::screen::ResolutionHeight(), 1110);
+}
+
+TEST_F(DynamicResolutionTest, AHeldRenderScaleSwitchesTheAdaptationOff) {
+  engine::screen::HoldRenderScale(0.75f);
+  DynamicResolution& d = Make();
+  RunRecording(5.0, 0.03f);  // slow enough to step down ten times
+  EXPECT_EQ(d.CurScale, 1.0f);
+  EXPECT_EQ(engine::screen::ResolutionWidth(), 405);
+  EXPECT_EQ(engine::screen::ResolutionHeight(), 877);
+  // The frame-rate settings still apply.
+  EXPECT_EQ(engine::screen::TargetFrameRate(), 60);
 }
 
 }  // namespace

@@ -44,6 +44,15 @@ TEST(CommandLine, ValuesThatDoNotFitTheirFlagAreRefusedByName) {
       {{"--seed", "99999999999999999999"}, "--seed needs"},
       {{"--seed"}, "--seed needs"},
       {{"--log-level", "loud"}, "--log-level needs error, warn, info or debug, not 'loud'"},
+      {{"--fps", "0"}, "--fps needs a whole number of frames per second, 1 to 1000, not '0'"},
+      {{"--fps", "29.97"}, "--fps needs"},
+      {{"--fps", "1001"}, "--fps needs"},
+      {{"--fps"}, "--fps needs"},
+      {{"--render-scale", "0"},
+       "--render-scale needs a scale of the screen from 0.1 to 2, not '0'"},
+      {{"--render-scale", "nan"}, "--render-scale needs"},
+      {{"--render-scale", "2.5"}, "--render-scale needs"},
+      {{"--render-scale", "50%"}, "--render-scale needs"},
       {{"--report"}, "--report needs a file"},
       {{"--headless", "--frames"}, "--frames needs a whole number of frames, 1 or more"},
       {{"--fly"}, "unknown argument '--fly'"},
@@ -62,10 +71,12 @@ TEST(CommandLine, ValuesThatDoNotFitTheirFlagAreRefusedByName) {
 TEST(CommandLine, GoodValuesAreTakenAsWritten) {
   CommandLine out;
   engine::LaunchOptions launch;
-  auto refused = ParseCommandLine(
-      {"--headless", "--level", "+3", "--frames", "7200", "--seconds", "2.5", "--size", "1080x2340",
-       "--autoplay", "--log-level", "debug", "--save", "s.db", "--report", "r.json"},
-      out, launch);
+  auto refused =
+      ParseCommandLine({"--headless",  "--level", "+3",     "--frames",       "7200",
+                        "--seconds",   "2.5",     "--size", "1080x2340",      "--autoplay",
+                        "--log-level", "debug",   "--save", "s.db",           "--report",
+                        "r.json",      "--fps",   "15",     "--render-scale", "0.75"},
+                       out, launch);
   ASSERT_FALSE(refused) << *refused;
   EXPECT_TRUE(out.run.headless);
   EXPECT_EQ(launch.levelOverride, 3);
@@ -77,6 +88,9 @@ TEST(CommandLine, GoodValuesAreTakenAsWritten) {
   EXPECT_EQ(out.logLevel, engine::LogLevel::Debug);
   EXPECT_EQ(launch.savePath, "s.db");
   EXPECT_EQ(out.run.reportPath, "r.json");
+  EXPECT_EQ(out.run.fps, 15);
+  EXPECT_EQ(out.run.renderScale, 0.75f);
+  EXPECT_EQ(out.run.FixedFrameTime(), 1.0f / 15.0f);
 
   CommandLine check;
   ASSERT_FALSE(ParseCommandLine({"check", "--components"}, check, launch));

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/app/frame_times.h"
@@ -226,6 +228,103 @@ TEST_F(HeadlessRun, ARefusedSceneLoadOrAnUnwritableReportFailsTheRun) {
       EXPECT_NE(app.Scenes().FirstLoadError().find(std::to_string(c.load)), std::string::npos);
     }
   }
+}
+
+TEST_F(HeadlessRun, FpsSetsTheFixedFrameTime) {
+  const struct {
+    std::optional<int> fps;
+    int framesInTwoSeconds;
+    int pressFrame;  // the taps script presses at 0.5 s of the real clock
+  } cases[] = {{std::nullopt, 120, 30}, {15, 30, 8}, {30, 60, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps.value_or(0));
+    RunOptions options;
+    options.seconds = 2.0;
+    options.fps = c.fps;
+    options.inputScript = std::string(kFixtures) + "/taps.json";
+    json r = Run(options);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["frames"], c.framesInTwoSeconds);
+    EXPECT_NEAR(r["realTime"].get<double>(), 2.0, 1e-5);
+    for (const json& e : r["events"]) {
+      if (e["kind"] == "log" && e["text"] == "down at 270 585") {
+        EXPECT_EQ(e["frame"], c.pressFrame);
+      }
+    }
+  }
+}
+
+// A window stands in for SDL here: it counts what the loop asks of it, on a clock of its own.
+struct CountingWindow {
+  int presents = 0;
+  std::vector<int> waits;  // the rate of each frame wait
+  std::vector<std::string> screenshots;
+  double now = 100.0;
+  WindowBackend Backend(bool canScreenshot) {
+    WindowBackend b;
+    b.poll = [](Input&, AppEvents&) {};
+    b.present = [this] { ++presents; };
+    b.waitFrame = [this](int fps) {
+      waits.push_back(fps);
+      now += 0.005;  // a fast machine: 200 frames a second unless something waits
+    };
+    b.now = [this] { return now; };
+    if (canScreenshot)
+      b.screenshot = [this](const std::string& path) {
+        screenshots.push_back(path);
+        return true;
+      };
+    return b;
+  }
+};
+
+TEST_F(HeadlessRun, AWindowWaitsOutEveryFrameAndFpsFixesItsFrameTime) {
+  const struct {
+    std::optional<int> fps;
+    int waitRate;     // 0: the screen's target frame rate
+    double realTime;  // after 6 frames
+  } cases[] = {{std::nullopt, 0, 5 * 0.005}, {30, 30, 6.0 / 30.0}};  // the first frame is 0 s
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps.value_or(0));
+    CountingWindow window;
+    WindowBackend backend = window.Backend(true);
+    RunOptions options;
+    options.frames = 6;
+    options.fps = c.fps;
+    App app;
+    std::string message;
+    ASSERT_TRUE(app.LoadStartScene(message)) << message;
+    EXPECT_EQ(app.Run(options, &backend), 0);
+    EXPECT_EQ(window.presents, 6);
+    EXPECT_EQ(window.waits, std::vector<int>(6, c.waitRate)) << "the limiter runs every frame";
+    EXPECT_NEAR(app.GetClock().RealTime(), c.realTime, 1e-6);
+  }
+}
+
+TEST_F(HeadlessRun, AHeadlessScreenshotIsWrittenOrTheRunFails) {
+  for (bool canScreenshot : {true, false}) {
+    SCOPED_TRACE(canScreenshot);
+    CountingWindow window;
+    WindowBackend offscreen = window.Backend(canScreenshot);
+    RunOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.screenshotPath = (dir_ / "last.png").string();
+    App app;
+    std::string message;
+    ASSERT_TRUE(app.LoadStartScene(message)) << message;
+    EXPECT_EQ(app.Run(options, &offscreen), canScreenshot ? 0 : 1);
+    EXPECT_EQ(window.presents, 0) << "headless frames are not shown";
+    EXPECT_TRUE(window.waits.empty()) << "nor paced";
+    EXPECT_EQ(window.screenshots.size(), canScreenshot ? 1u : 0u);
+    EXPECT_EQ(app.GetClock().FrameCount(), 3);
+  }
+  RunOptions options;
+  options.frames = 1;
+  options.screenshotPath = (dir_ / "none.png").string();
+  int status = 0;
+  Run(options, &status);
+  EXPECT_EQ(status, 1) << "headless with nothing to draw with";
 }
 
 TEST(InputScripts, BrokenScriptsNameThePlace) {

@@ -177,32 +177,33 @@ TEST_F(RenderScene, ScreenshotIsAPngOfTheFrameTopRowFirst) {
   stbi_image_free(png);
 }
 
-TEST_F(RenderScene, ResolutionRequestResizesTheScreenAndTheTarget) {
-  Pixels px = RenderFrame();
-  ASSERT_EQ(px.width, 540);
-  const int requests = screen::State().requests;
-  screen::SetResolution(270, 585, true);
-  EXPECT_EQ(screen::Width(), 270);
-  EXPECT_EQ(screen::Height(), 585);
-  EXPECT_EQ(screen::State().requests, requests + 1);
-
-  px = RenderFrame();
-  Save("render_scale");
-  EXPECT_EQ(px.width, 270);
-  EXPECT_EQ(px.height, 585);
+TEST_F(RenderScene, AResolutionRequestScalesOnlyThe3DPictureAndTheOverlayStaysSharp) {
+  // A panel with a hard edge on a half pixel, to show up any blur of the overlay.
+  overlay.Add({.min = {100.0f, 100.0f}, .max = {300.5f, 160.0f}, .color = {1, 1, 1, 1}});
+  const Pixels reference = RenderFrame();
+  // The sizes dynamic resolution asks for at scales 1, 0.75 and 0.5.
+  const glm::ivec2 requests[] = {{539, 1169}, {404, 876}, {269, 584}};
+  for (const glm::ivec2 request : requests) {
+    SCOPED_TRACE(::testing::Message() << request.x << " x " << request.y);
+    screen::SetResolution(request.x, request.y, true);
+    EXPECT_EQ(screen::ResolutionWidth(), request.x);
+    EXPECT_EQ(screen::Width(), 540) << "the screen keeps its pixels";
+    const Pixels px = RenderFrame();
+    if (request.x == 269) Save("render_scale");
+    ASSERT_EQ(px.width, 540) << "the frame is the screen's size at every scale";
+    ASSERT_EQ(px.height, 1170);
+    // The 3D picture is stretched over the screen: objects stay where the camera projects them.
+    EXPECT_TRUE(Dominated(px.Around(PixelOf(kRedAt), 1), 0));
+    EXPECT_TRUE(Dominated(px.Around(PixelOf(kTwinSharedAt), 1), 2));
+    // The overlay draws at the screen's pixels: the same pixels as at full scale, edges too.
+    for (int y = 95; y < 166; ++y)
+      for (int x = 95; x < 306; ++x) {
+        const size_t i = (static_cast<size_t>(y) * 540 + x) * 4;
+        ASSERT_EQ(px.rgba[i], reference.rgba[i]) << x << "," << y;
+      }
+  }
   EXPECT_EQ(window->Size(), glm::ivec2(540, 1170)) << "the window keeps its size";
-  // Projection follows the new size, and the frame still shows the scene there.
-  const glm::vec2 red = PixelOf(kRedAt);
-  EXPECT_LT(red.x, 135.0f);
-  EXPECT_GT(red.y, 292.5f);
-  EXPECT_TRUE(Dominated(px.Around(red, 1), 0));
-  EXPECT_TRUE(Dominated(px.Around(PixelOf(kTwinSharedAt), 1), 2));
   renderer->Present();  // letterboxed into the window without complaint
-
-  screen::SetResolution(540, 1170, true);
-  px = RenderFrame();
-  EXPECT_EQ(px.width, 540);
-  EXPECT_EQ(px.height, 1170);
 }
 
 TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {

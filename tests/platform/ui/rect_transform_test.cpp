@@ -161,13 +161,16 @@ TEST_F(RectLayout, APositionTweenOfThePanelMovesItsRect) {
   ExpectRect(panel.GetWorldRect(), {320, 535}, {420, 635}, "after the tween");
 }
 
-TEST_F(RectLayout, StretchedElementsFollowAScreenResize) {
+TEST_F(RectLayout, StretchedElementsFollowAScreenResizeButNotTheRenderScale) {
   Object& canvas = MakeCanvas("Canvas");
   RectTransform& full = MakeRect("Full", canvas, {0, 0}, {0, 0}, {0, 0});
   full.anchorMax = {1, 1};
   ExpectRect(full.GetWorldRect(), {0, 0}, {540, 1170}, "before");
+  // A lower resolution shrinks only the 3D picture: the interface keeps the screen's pixels.
   screen::SetResolution(270, 585, true);
-  ExpectRect(full.GetWorldRect(), {0, 0}, {270, 585}, "after");
+  ExpectRect(full.GetWorldRect(), {0, 0}, {540, 1170}, "at half resolution");
+  screen::Reset(270, 585);
+  ExpectRect(full.GetWorldRect(), {0, 0}, {270, 585}, "on a smaller screen");
 }
 
 }  // namespace
