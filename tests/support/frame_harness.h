@@ -14,6 +14,8 @@
 namespace kestrune::testing {
 
 struct FrameHarness {
+  static constexpr float kPointerFrame = 1.0f / 60.0f;
+
   explicit FrameHarness(engine::FrameSystems systems = {})
       : loop(world, clock, routines, tweens, input, scenes, std::move(systems)) {}
   ~FrameHarness() { world.Clear(); }  // while the clocks and services still live
@@ -22,6 +24,20 @@ struct FrameHarness {
 
   /// One frame that took `realSeconds` of the real clock; returns its fixed steps.
   int RunFrame(float realSeconds) { return loop.RunFrame(realSeconds); }
+
+  /// Feeds a press, a move or a release in screen pixels, then runs one frame of 1/60 s.
+  void Down(glm::vec2 p) {
+    input.PointerDown(p);
+    RunFrame(kPointerFrame);
+  }
+  void Move(glm::vec2 p) {
+    input.PointerMove(p);
+    RunFrame(kPointerFrame);
+  }
+  void Up(glm::vec2 p) {
+    input.PointerUp(p);
+    RunFrame(kPointerFrame);
+  }
 
   engine::World world;
   engine::Clock clock;

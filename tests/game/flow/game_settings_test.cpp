@@ -57,14 +57,8 @@ class GameSettingsTest : public FlowFixture {
   bool Blocking() {
     return Named("StartPanel")->GetComponent<engine::ui::CanvasGroup>()->blocksRaycasts;
   }
-  void Press(glm::vec2 p) {
-    s().input.PointerDown(p);
-    Frame();
-  }
-  void Release(glm::vec2 p) {
-    s().input.PointerUp(p);
-    Frame();
-  }
+  void Press(glm::vec2 p) { s().Down(p); }
+  void Release(glm::vec2 p) { s().Up(p); }
   size_t Logged(const std::string& prefix) const {
     size_t n = 0;
     for (const std::string& line : debugLog_.lines) n += line.rfind(prefix, 0) == 0;
@@ -103,8 +97,7 @@ TEST_F(GameSettingsTest, TheFirstTouchOnTheStarterDismissesAndItsReleaseStarts) 
   EXPECT_FALSE(Settings().gameStarted);
   EXPECT_EQ(Logged("Orvel: (270.00, 292.00)"), 1u);  // the drag step already ran in the press frame
 
-  s().input.PointerMove({300.0f, 400.0f});
-  Frame();
+  s().Move({300.0f, 400.0f});
   EXPECT_EQ(Logged("Orvel: (300.00, 400.00)"), 1u);
   Release({300.0f, 400.0f});
   EXPECT_TRUE(Settings().gameStarted);

@@ -213,18 +213,6 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  void Down(glm::vec2 p) {
-    input.PointerDown(p);
-    Frame();
-  }
-  void Move(glm::vec2 p) {
-    input.PointerMove(p);
-    Frame();
-  }
-  void Up(glm::vec2 p) {
-    input.PointerUp(p);
-    Frame();
-  }
   /// Holds the finger still until the predicate holds; false after `limit` frames.
   template <class F>
   bool HoldUntil(F done, int limit = 120) {

@@ -37,20 +37,25 @@ class TutorialFingerTest : public testing::GameFrameFixture {
     }
   }
 
+  /// The world loop between two markers, at (0, 5, 0) and (0, 0, 8), switched on.
+  void StartWorldLoop() {
+    Object& first = world.CreateObject("First");
+    first.GetTransform().SetPosition({0, 5, 0});
+    Object& second = world.CreateObject("Second");
+    second.GetTransform().SetPosition({0, 0, 8});
+    hand->slideBetweenTwo = true;
+    hand->firstTransform = &first;
+    hand->secondTransform = &second;
+    handObject->SetActive(true);
+  }
+
   Object* handObject;
   TutorialFinger* hand;
   engine::LineRenderer* line;
 };
 
 TEST_F(TutorialFingerTest, WorldLoopReachesEachMarkerEveryTwoSeconds) {
-  Object& first = world.CreateObject("First");
-  first.GetTransform().SetPosition({0, 5, 0});
-  Object& second = world.CreateObject("Second");
-  second.GetTransform().SetPosition({0, 0, 8});
-  hand->slideBetweenTwo = true;
-  hand->firstTransform = &first;
-  hand->secondTransform = &second;
-  handObject->SetActive(true);
+  StartWorldLoop();
 
   struct Stop {
     double time;
@@ -132,14 +137,7 @@ TEST_F(TutorialFingerTest, TheInterfaceLoopSwingsAboutAMarkerThatDrawsNothing) {
 }
 
 TEST_F(TutorialFingerTest, SwitchingTheHandOffEndsTheLoopForGood) {
-  Object& first = world.CreateObject("First");
-  first.GetTransform().SetPosition({0, 5, 0});
-  Object& second = world.CreateObject("Second");
-  second.GetTransform().SetPosition({0, 0, 8});
-  hand->slideBetweenTwo = true;
-  hand->firstTransform = &first;
-  hand->secondTransform = &second;
-  handObject->SetActive(true);
+  StartWorldLoop();
   RunTo(2.0);
   handObject->SetActive(false);
   Frame();

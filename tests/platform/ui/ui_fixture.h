@@ -41,20 +41,6 @@ class UiFixture : public ::testing::Test, protected kestrune::testing::FrameHarn
     return kestrune::testing::MakeImage(world, name, parent, anchor, pos, size);
   }
 
-  /// Feeds a press, a move or a release and runs one frame.
-  void Down(glm::vec2 p) {
-    input.PointerDown(p);
-    Frame();
-  }
-  void Move(glm::vec2 p) {
-    input.PointerMove(p);
-    Frame();
-  }
-  void Up(glm::vec2 p) {
-    input.PointerUp(p);
-    Frame();
-  }
-
   EventSystem events;
 };
 
