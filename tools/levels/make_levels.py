@@ -101,7 +101,7 @@ def stick():
     ]
 
 
-def start_panel(number, name, tutorial=False):
+def start_panel(number, name, name_colour, tutorial=False):
     return element("StartPanel", stretch(),
                    {"type": "CanvasGroup", "fields": {"alpha": 1, "blocksRaycasts": True}},
                    {"type": "PanelAnimator", "fields": {"animationType": 2, "duration": 0.15}},
@@ -110,7 +110,7 @@ def start_panel(number, name, tutorial=False):
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                        # Where the player looks first: which level this is, and its name.
                        label("Title", rect((0.5, 0.665), size=(500, 100)), "LEVEL %d" % number, 76),
-                       label("LevelName", rect((0.5, 0.605), size=(500, 60)), name, 40, [1, 0.86, 0.5, 1]),
+                       label("LevelName", rect((0.5, 0.605), size=(500, 60)), name, 40, name_colour),
                        label("Hint", rect((0.5, 0.54), size=(440, 80)), "Drag to aim, release to slash", 30),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
@@ -196,7 +196,7 @@ def shop_panel():
                                     [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")])])
 
 
-def canvas(number, level):
+def canvas(number, level, look):
     return {"name": "Canvas",
             "components": [{"type": "Canvas", "fields": {"sortOrder": 0}},
                            {"type": "MasterPanel", "fields": {"shop": {"ref": "Canvas/ShopPanel"}}}],
@@ -205,7 +205,7 @@ def canvas(number, level):
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 *hud(level["kind"] == "bonus"),
-                start_panel(number, level["name"], level.get("tutorial", False)),
+                start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
             ]}
@@ -280,7 +280,7 @@ def level_scene(number, level, look):
     if level.get("tutorial"):
         z, y = level["enemies"][0]
         objects.append(pieces.sign("TargetSign", z, y + 2.9))
-    objects.append(canvas(number, level))
+    objects.append(canvas(number, level, look))
     scene = kinds.DRESS[level["kind"]]({"name": level["name"], "objects": objects}, level, look)
     return sound.add_sound(scene, look.music)
 

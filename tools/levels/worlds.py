@@ -30,6 +30,7 @@ class Look:
         self.id = world["id"]
         self.title = world["title"]
         self.music = world["music"]
+        self.name_colour = world["nameColour"] + [1]
         self.sky = world["sky"]
         self.fog = world["fog"]
         self.sun = world["sun"]
