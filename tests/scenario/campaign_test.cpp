@@ -1,6 +1,7 @@
-// The campaign in one session, as a player goes through it: the built-in player wins the first
-// levels one after the other through the win panel's Next button, the reward counter on the
-// win panel counts down, and after five wins the claim pays 100 coins once.
+// The campaign in one session, as a player goes through it: each level's start panel names it,
+// the built-in player wins the first levels one after the other through the win panel's Next
+// button, the reward counter on the win panel counts down, and after five wins the claim pays
+// 100 coins once.
 
 #include <string>
 
@@ -8,7 +9,9 @@
 #include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game_run.h"
+#include "platform/content/scene_manager.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -41,6 +44,20 @@ engine::Object& ClaimButton(GameRun& run) {
   return *o;
 }
 
+/// The start panel's "LEVEL n" and the level's name under it.
+void ExpectStartPanelNames(GameRun& run, int level) {
+  engine::Object& panel = Named(run, "StartPanel");
+  std::string title, name;
+  for (engine::Transform* child : panel.GetTransform().Children()) {
+    engine::ui::Text* text = child->GetObject().GetComponent<engine::ui::Text>();
+    if (text && child->GetObject().name == "Title") title = text->text;
+    if (text && child->GetObject().name == "LevelName") name = text->text;
+  }
+  EXPECT_EQ(title, "LEVEL " + std::to_string(level));
+  EXPECT_EQ(name, run.App().Scenes().ActiveSceneName());
+  EXPECT_FALSE(name.empty());
+}
+
 /// Lets the built-in player win the level in play, then waits for the win panel to settle.
 void Win(GameRun& run) {
   game::ResultMaster* result = run.Result();
@@ -56,6 +73,7 @@ TEST(Campaign, FiveWinsInARowOfferTheLevelRewardAndTheClaimPaysOneHundredOnce) {
   for (int level = 1; level <= 5; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(run.WaitForLevel(level));
+    ExpectStartPanelNames(run, level);
     EXPECT_EQ(RewardMessage(run), Message(6 - level));
     EXPECT_FALSE(ClaimButton(run).ActiveSelf());
     Win(run);
