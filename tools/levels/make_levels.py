@@ -3,7 +3,7 @@
 one scene per level in campaign order, build.json, the worlds' materials and the shared data
 assets (inventory, swords). Run from the repository root:
 
-    tools/levels/make_levels.py content
+    tools/levels/make_levels.py [--campaign FILE] content
 
 The hero, the camera rig, the interface and the managers are the same in every level and are
 built here, so the scenes stay consistent; what a level kind adds is in kinds.py, a world's
@@ -251,6 +251,7 @@ def effects():
 
 KINDS = tuple(kinds.DRESS)
 # The keys a level may have; anything else is a typing mistake in the campaign.
+REQUIRED_KEYS = {"name", "kind", "world", "hero"}
 LEVEL_KEYS = {"name", "kind", "world", "hero", "tutorial", "platforms", "ramps", "props", "enemies",
               "melee", "ranged", "chests", "ledges", "deathZones", "timeLimit", "lunges", "boss"}
 
@@ -294,6 +295,9 @@ def read_campaign(path=CAMPAIGN):
     names = set()
     for i, level in enumerate(levels):
         where = "level %d (%s)" % (i + 1, level.get("name", "?"))
+        missing = REQUIRED_KEYS - set(level)
+        if missing:
+            raise ValueError("%s: missing %s" % (where, sorted(missing)))
         unknown = set(level) - LEVEL_KEYS
         if unknown:
             raise ValueError("%s: unknown keys %s" % (where, sorted(unknown)))
@@ -342,8 +346,15 @@ def write(root, rel, data):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "content"
-    levels, looks = read_campaign()
+    args = sys.argv[1:]
+    campaign = CAMPAIGN
+    if len(args) >= 2 and args[0] == "--campaign":
+        campaign, args = args[1], args[2:]
+    root = args[0] if args else "content"
+    try:
+        levels, looks = read_campaign(campaign)
+    except (ValueError, KeyError, tomllib.TOMLDecodeError) as e:
+        sys.exit("%s: %s" % (campaign, e))
     scenes = ["scenes/start.json"]
     write(root, scenes[0], start_scene())
     for number, level in enumerate(levels, start=1):
