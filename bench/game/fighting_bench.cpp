@@ -1,6 +1,7 @@
 // What a frame costs headless (null renderer, fixed 1/60 s frames) when the enemies fight back:
 // a crowd of melee enemies chasing the hero over one navigation mesh while bullets fly, on the
-// real level 10 with its own templates. Reports the median and the worst frame in milliseconds.
+// real level "Up the Ramps" with its own templates. Reports the median and the worst frame in
+// milliseconds.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -37,9 +40,24 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kLevel = 10;
+constexpr const char* kLevelName = "Up the Ramps";
 
-/// The game as main() builds it, sitting in level 10 before its first touch.
+/// The build index of the level scene called `name`, or -1.
+int LevelNamed(const std::string& name) {
+  const fs::path root = KESTRUNE_SOURCE_DIR "/content";
+  std::ifstream build(root / "build.json");
+  if (!build) return -1;
+  const nlohmann::json scenes = nlohmann::json::parse(build)["scenes"];
+  for (size_t i = 1; i < scenes.size(); ++i) {
+    std::ifstream scene(root / scenes[i].get<std::string>());
+    if (scene && nlohmann::json::parse(scene).value("name", "") == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const int kLevel = LevelNamed(kLevelName);
+
+/// The game as main() builds it, sitting in the level before its first touch.
 class Session {
  public:
   Session() {
@@ -109,7 +127,7 @@ void BM_FightingCrowd(benchmark::State& state) {
       engine::Object* shot = engine::content::LoadTemplate("templates/bullet.json", world, error);
       game::PlayerInput* player = game::PlayerInput::Instance();
       if (!session.Ready() || !fighter || !shot || !player) {
-        state.SkipWithError("level 10 or its templates did not load");
+        state.SkipWithError("the level or its templates did not load");
         return;
       }
       // Start the level with a tap on the start panel, as a player would.
