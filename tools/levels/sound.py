@@ -1,7 +1,7 @@
 """The sound of the levels: the sound fields of the game's components, a music loop per world
 (named in campaign.toml) and the start panel's mute switches. Clips are made by tools/synth into content/audio/."""
 
-from ui import button, call, element, rect
+from ui import button, call, rect
 
 # Sound fields set on every component of a type found in a level scene.
 FIELDS = {
