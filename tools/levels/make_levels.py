@@ -250,7 +250,7 @@ def effects():
 
 
 KINDS = tuple(kinds.DRESS)
-# The keys a level may have; anything else is a typing mistake in the campaign.
+# The keys every level needs, and those it may have: anything else is a typing mistake.
 REQUIRED_KEYS = {"name", "kind", "world", "hero"}
 LEVEL_KEYS = {"name", "kind", "world", "hero", "tutorial", "platforms", "ramps", "props", "enemies",
               "melee", "ranged", "chests", "ledges", "deathZones", "timeLimit", "lunges", "boss"}
