@@ -1,7 +1,7 @@
 // What a frame costs headless (null renderer, fixed 1/60 s frames) when the enemies fight back:
 // a crowd of melee enemies chasing the hero over one navigation mesh while bullets fly, on the
-// real level 10 with its own templates. Reports the median, the 95th percentile and the worst
-// frame in milliseconds.
+// real level "Up the Ramps" with its own templates. Reports the median, the 95th percentile and the
+// worst frame in milliseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@
 namespace {
 
 using kestrune::bench::GameSession;
-constexpr int kLevel = 10;
+const int kLevel = kestrune::bench::LevelNamed("Up the Ramps");
 
 // `range(0)` melee enemies chasing the hero along the first floor for 1.5 s, and `range(1)`
 // bullets in aimed flight toward a point far past the level.

@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/run/report.h"
 
 namespace game {
 namespace {
@@ -130,6 +131,7 @@ void ChainAutoplayer::Update() {
         return;
       }
       input.PointerUp(pixel);
+      engine::report::Record("swipe");
       ++next_;
       ++expected_;
       phase_ = Phase::Placing;

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/run/report.h"
 #include "platform/ui/joystick.h"
 
 namespace game {
@@ -122,6 +123,7 @@ void Autoplayer::Update() {
       }
       if ((settledFrames_ >= 2 && heldFrames_ >= 3) || heldFrames_ > kMaxHeldFrames) {
         input.PointerUp(pointer_);
+        engine::report::Record("swipe");  // counted in the level table of docs/levels.md
         phase_ = Phase::Released;
         sawBusy_ = false;
         releasedFrames_ = 0;

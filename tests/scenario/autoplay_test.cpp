@@ -1,10 +1,21 @@
-// Every level is won by the built-in player headless, as `kestrune --headless --level N
-// --autoplay --until-end` runs it, and the same run gives the same report twice.
+// Every level of the campaign passes the content check and is won by the built-in player
+// headless, as `kestrune --headless --level N --autoplay --until-end` runs it; the win stores
+// the next level (the last one wraps to the first), and the same run gives the same report
+// twice. Each level is a case of its own, so ctest runs them side by side.
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
+#include "game/game_types.h"
 #include "game_run.h"
 #include "level_lookup.h"
+#include "platform/app/asset_check.h"
+#include "platform/app/engine_systems.h"
+#include "platform/content/content.h"
+#include "platform/content/project_settings.h"
+#include "platform/content/scene_manager.h"
+#include "platform/core/world.h"
 #include "platform/save/save_store.h"
 
 namespace scenario {
@@ -13,14 +24,40 @@ namespace {
 constexpr double kSeconds = 60.0;
 const int kLastLevel = SceneCount() - 1;
 
+/// What `kestrune check` says of the scene at build index `level`: empty when it is valid.
+std::string CheckLevel(int level) {
+  engine::RegisterModuleTypes();
+  game::RegisterGameTypes();
+  engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
+  engine::World world;
+  engine::SceneManager scenes(world);
+  engine::ContentError error;
+  if (!engine::content::LoadProjectSettings(error) || !scenes.LoadBuildList(error))
+    return error.Message();
+  engine::content::SetObjectCheck(engine::CheckObjectAssets);
+  const bool valid = engine::content::CheckScene(scenes.BuildList()[level], world, error);
+  engine::content::SetObjectCheck({});
+  engine::content::ClearCaches();
+  world.Clear();
+  return valid ? "" : error.Message();
+}
+
 class Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
+TEST_P(Autoplay, PassesTheCheckWinsTheLevelAndStoresTheNextOne) {
   const int level = GetParam();
   const int next = level < kLastLevel ? level + 1 : 1;  // the last level wraps to the first
+  EXPECT_EQ(CheckLevel(level), "");
   TempDir dir;
   json report = AutoplayReport(level, dir.File("save.db"), dir.File("report.json"), kSeconds);
   ASSERT_TRUE(report.is_object());
+  std::printf("level %d \"%s\": worst frame %.2f ms, %zu swipes, rank %d\n", level,
+              LevelNameAt(level).c_str(), report["frameMs"].value("worst", -1.0),
+              report["events"].is_array() ? static_cast<size_t>(std::count_if(
+                                                report["events"].begin(), report["events"].end(),
+                                                [](const json& e) { return e["kind"] == "swipe"; }))
+                                          : size_t{0},
+              report["level"].value("rank", 0));
   EXPECT_EQ(report["scene"]["buildIndex"], level);
   EXPECT_EQ(report["level"]["result"], "won") << report["level"].dump();
   EXPECT_EQ(report["level"]["endOfGame"], true);
@@ -49,7 +86,7 @@ TEST_P(Autoplay, WinsTheLevelAndStoresTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, ::testing::Range(1, kLastLevel + 1),
-                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST(AutoplayReport, TheSameRunGivesTheSameReportTwice) {
   TempDir dir;

@@ -12,6 +12,7 @@
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game_run.h"
+#include "level_lookup.h"
 #include "platform/anim/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -24,18 +25,7 @@ namespace scenario {
 namespace {
 
 /// Build indices of the levels that hold a boss, read from the content itself.
-std::vector<int> BossLevels() {
-  const fs::path content = KESTRUNE_SOURCE_DIR "/content";
-  std::ifstream buildFile(content / "build.json");
-  const json build = json::parse(buildFile);
-  std::vector<int> out;
-  for (size_t i = 1; i < build["scenes"].size(); ++i) {
-    std::ifstream scene(content / build["scenes"][i].get<std::string>());
-    const std::string text((std::istreambuf_iterator<char>(scene)), {});
-    if (text.find("templates/boss.json") != std::string::npos) out.push_back(static_cast<int>(i));
-  }
-  return out;
-}
+std::vector<int> BossLevels() { return LevelsHolding("templates/boss.json"); }
 
 class BossLevel : public ::testing::Test {
  protected:

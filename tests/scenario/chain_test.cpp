@@ -31,7 +31,7 @@ constexpr float kRise = game::AlternateController::kLeapRise;
 class ChainLevel : public ::testing::Test {
  protected:
   void Open(int lunges) {
-    level_ = LevelNamed("Chain - Three Steps");
+    level_ = LevelNamed("Three Steps");
     ASSERT_GT(level_, 0);
     run_ = std::make_unique<GameRun>(RunConfig{.save = dir_.File("save.db"), .level = level_});
     ASSERT_TRUE(run_->RunUntil(

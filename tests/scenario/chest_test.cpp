@@ -61,7 +61,7 @@ int ChestPayments(GameRun& run) {
 }
 
 TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChests) {
-  const int level = LevelNamed("Bonus - Gold Rush");
+  const int level = LevelNamed("Gold Rush");
   ASSERT_GT(level, 0);
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = level});
@@ -110,7 +110,7 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
 }
 
 TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChestsLeft) {
-  const int level = LevelNamed("Bonus - Treasure Cliffs");
+  const int level = LevelNamed("Treasure Cliffs");
   ASSERT_GT(level, 0);
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = level});
@@ -159,7 +159,7 @@ TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChes
 }
 
 TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
-  const int level = LevelNamed("Chain - Skyline");
+  const int level = LevelNamed("Skyline");
   ASSERT_GT(level, 0);
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = level, .autoplay = true});

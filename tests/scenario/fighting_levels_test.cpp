@@ -2,19 +2,28 @@
 // still loses it to a strike or a bullet, and the built-in player cuts a bullet in its way.
 // (Each is also won by --autoplay: autoplay_test.cpp.)
 
+#include <algorithm>
+
 #include "game/enemies/bullet_behavior.h"
 #include "game/enemies/ranged_enemy.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game_run.h"
+#include "level_lookup.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
 namespace scenario {
 namespace {
 
-constexpr int kFirstFightingLevel = 10;
-constexpr int kLastFightingLevel = 12;
+/// Every level with an enemy that strikes or shoots, read from the content.
+std::vector<int> FightingLevels() {
+  std::vector<int> out = LevelsHolding("templates/melee_enemy.json");
+  for (int level : LevelsHolding("templates/ranged_enemy.json"))
+    if (std::find(out.begin(), out.end(), level) == out.end()) out.push_back(level);
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 class StandingStill : public ::testing::TestWithParam<int> {};
 
@@ -33,17 +42,18 @@ TEST_P(StandingStill, LosesTheLevel) {
   EXPECT_FALSE(result->enemies.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill,
-                         ::testing::Range(kFirstFightingLevel, kLastFightingLevel + 1),
-                         [](const auto& p) { return "Level" + std::to_string(p.param); });
+INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill, ::testing::ValuesIn(FightingLevels()),
+                         [](const auto& p) { return LevelTestName(p.param); });
 
 TEST(AutoplayThreats, CutsABulletThatComesAtTheHero) {
+  const int level = LevelNamed("Crossfire");  // three gunners, nothing else
+  ASSERT_GT(level, 0);
   TempDir dir;
   GameRun run({.save = dir.File("save.db"),
-               .level = 11,
+               .level = level,
                .autoplay = true,
                .logLevel = engine::LogLevel::Debug});
-  ASSERT_TRUE(run.WaitForLevel(11));
+  ASSERT_TRUE(run.WaitForLevel(level));
   ASSERT_TRUE(run.RunUntil([&] { return run.Settings()->gameStarted; }, 120));
   ASSERT_TRUE(run.WaitUntilReady());
 

@@ -1,24 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the game's scenes: content/scenes/start.json and the level scenes, and the shared
-data assets (inventory, swords). Run from the repository root:
+"""Writes the game's scenes from the campaign (campaign.toml beside this file): the start scene,
+one scene per level in campaign order, build.json, the worlds' materials and the shared data
+assets (inventory, swords). Run from the repository root:
 
-    tools/levels/make_levels.py content
+    tools/levels/make_levels.py [--campaign FILE] content
 
-A level is a short description (platforms, props, enemies, death zones) in LEVELS below; the
-hero, the camera rig, the interface and the managers are the same in every level and are built
-here, so the scenes stay consistent. The written JSON files are ordinary scene files: a
-designer may also edit them by hand (and drop the level from LEVELS to keep the edits).
+The hero, the camera rig, the interface and the managers are the same in every level and are
+built here, so the scenes stay consistent; what a level kind adds is in kinds.py, a world's
+look in worlds.py. The written files are generated: change the campaign, not the scenes.
 """
 import json
 import os
 import sys
+import tomllib
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
-from boss_levels import LEVELS as BOSS_LEVELS  # noqa: E402
-from enemy_levels import ENEMY_LEVELS  # noqa: E402
+import kinds  # noqa: E402
+import pieces  # noqa: E402
+import scenery  # noqa: E402
 import sound  # noqa: E402
+from worlds import Look  # noqa: E402
 
+# Every named layer but the scenery's.
+WALKABLE_LAYERS = ["Default", "TransparentFX", "Water", "UI", "Ground", "Halves", "Player", "Enemy", "Sliceable",
+                   "BossHalves", "Bullet", "Ragdoll"]
+CAMPAIGN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "campaign.toml")
 INVENTORY = "data/inventory.json"
 SWORDS = [
     # id, title, price, model, cut colour
@@ -30,63 +37,20 @@ SWORDS = [
     ("sword_bone", "Bone Cleaver", 4000, "models/sword_bone.gltf", [0.85, 1.0, 0.6, 1]),
 ]
 
-HERO_HAND = "Hero/Hero/Hips/Spine/RightUpperArm/RightLowerArm/RightHand/SwordPlace"
-GROUND_LAYER = ["Ground"]
-SLICE_LAYER = ["Enemy", "Sliceable", "Bullet"]
+# ---- Camera and light ----
 
-
-# ---- World pieces ----
-
-def platform(name, z0, z1, top, depth=3.0, thickness=1.0, template="templates/platform.json"):
-    """A block whose top face is at `top`, spanning z0..z1 across the screen."""
-    return {"template": template, "name": name,
-            "transform": {"position": [0, top - thickness / 2, (z0 + z1) / 2],
-                          "scale": [depth, thickness, z1 - z0]}}
-
-
-def prop(kind, name, z, y, scale=None):
-    o = {"template": "templates/%s.json" % kind, "name": name, "transform": {"position": [0, y, z]}}
-    if scale:
-        o["transform"]["scale"] = scale
-    return o
-
-
-def enemy(name, z, y, facing=180):
-    return {"template": "templates/enemy.json", "name": name,
-            "transform": {"position": [0, y, z], "rotation": [0, facing, 0]}}
-
-
-def death_zone(name, z0, z1, y):
-    return {"template": "templates/death_zone.json", "name": name,
-            "transform": {"position": [0, y, (z0 + z1) / 2], "scale": [6, 1, z1 - z0]}}
-
-
-def hero(z, y):
-    return {"template": "templates/hero.json", "name": "Hero",
-            "transform": {"position": [0, y, z], "rotation": [0, 0, 0]},
-            "components": [{"type": "PlayerInput", "fields": {
-                "fakePostProcessing": {"ref": "Canvas/AimShade"},
-                "spinZone": {"ref": "SpinZone"}}},
-                {"type": "CameraZoom", "fields": {"cm_Virtual": {"ref": "Follow Camera"}}}]}
-
-
-def camera_rig(z, y):
+def camera_rig(look, z, y):
     return [
         {"name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": [18, y + 2.5, z], "rotation": [0, -90, 0]},
          "components": [
-             {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.3, "farClip": 200,
-                                           "skyTopColor": [0.22, 0.35, 0.62], "skyHorizonColor": [0.85, 0.78, 0.72],
-                                           "skyBottomColor": [0.35, 0.3, 0.35], "fog": True,
-                                           "fogStart": 30, "fogEnd": 120}},
+             {"type": "Camera", "fields": look.camera()},
              {"type": "CameraBrain", "fields": {"blendTime": 0.5}}]},
         {"name": "Follow Camera", "active": False,
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [18, 2.5, 0], "fieldOfView": 60}}]},
         {"name": "Sun", "transform": {"rotation": [50, 60, 0]},
-         "components": [{"type": "Light", "fields": {
-             "color": [1, 0.96, 0.9], "intensity": 1.1, "shadows": True, "shadowStrength": 0.6,
-             "shadowDistance": 40, "ambientSky": [0.45, 0.5, 0.6], "ambientGround": [0.25, 0.22, 0.2]}}]},
+         "components": [{"type": "Light", "fields": look.light()}]},
         {"name": "SpinZone", "active": False, "transform": {"position": [0, y + 1, z]},
          "components": [{"type": "ParticleSystem", "fields": {
              "playOnAwake": True, "looping": True, "rateOverTime": 40, "startLifetime": [0.3, 0.5],
@@ -109,7 +73,9 @@ def hud(bonus=False):
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(56, 56)),
                             image([1, 1, 1, 1], "sprites/enemy_icon.png", raycast=False)),
                     label("Count", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 44, align=3)]),
-        element("Timer", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -260), size=(400, 50)), text("", 32), active=bonus),
+        # Under the chest counter, clear of the rank meter and of the start panel's title.
+        element("Timer", rect((0, 1), pivot=(0, 1), pos=(24, -92), size=(340, 44)), text("", 28, align=3),
+                active=bonus),
         element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(260, 150)),
                 children=[
                     label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80),
@@ -136,18 +102,20 @@ def stick():
     ]
 
 
-def start_panel(tutorial=False):
+def start_panel(number, name, name_colour, tutorial=False):
     return element("StartPanel", stretch(),
                    {"type": "CanvasGroup", "fields": {"alpha": 1, "blocksRaycasts": True}},
                    {"type": "PanelAnimator", "fields": {"animationType": 2, "duration": 0.15}},
                    children=[
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
-                       label("Title", rect((0.5, 0.7), size=(500, 120)), "KESTRUNE", 84),
-                       # The hero's head reaches 0.585 of the screen's height: the hint stands on
-                       # a line just above it and a second line grows upward, toward the title.
-                       label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
-                             "Drag to aim, release to slash", 30, align=7),
+                        # Where the player looks first: which level this is, and its name.
+                        label("Title", rect((0.5, 0.785), size=(500, 100)), "LEVEL %d" % number, 76),
+                        label("LevelName", rect((0.5, 0.72), size=(500, 60)), name, 40, name_colour),
+                        # The hero's head reaches 0.585 of the screen's height: the hint stands on
+                        # a line just above it and a second line grows upward, toward the name.
+                        label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
+                              "Drag to aim, release to slash", 30, align=7),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
                               [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")],
@@ -164,16 +132,6 @@ def tutorial_hand():
                     {"type": "TutorialFinger", "fields": {
                         "firstPos": [-110, -40, 0], "secondPos": [110, 60, 0], "slideBetweenTwo": False,
                         "singleTransform": {"ref": "Canvas/StartPanel/HandAnchor"}}})]
-
-
-def sign(name, z, y):
-    """A billboard arrow over a target: it always faces the camera."""
-    return {"name": name, "transform": {"position": [0, y, z]},
-            "components": [{"type": "LookAtCamera"}],
-            "children": [{"name": "Face", "transform": {"rotation": [0, 180, 180], "scale": [0.7, 0.7, 0.7]},
-                          "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin:quad"}},
-                                         {"type": "MeshRenderer", "fields": {
-                                             "materials": ["materials/sign_arrow.json"], "castShadows": False}}]}]}
 
 
 def result_panels():
@@ -242,7 +200,7 @@ def shop_panel():
                                     [call("Canvas", "MasterPanel", "EnablePanel", "Canvas/ShopPanel")])])
 
 
-def canvas(layout):
+def canvas(number, level, look):
     return {"name": "Canvas",
             "components": [{"type": "Canvas", "fields": {"sortOrder": 0}},
                            {"type": "MasterPanel", "fields": {"shop": {"ref": "Canvas/ShopPanel"}}}],
@@ -250,14 +208,14 @@ def canvas(layout):
                 *stick(),
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
-                *hud(layout.get("bonus", False)),
-                start_panel(layout.get("tutorial", False)),
+                *hud(level["kind"] == "bonus"),
+                start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
             ]}
 
 
-def managers(level):
+def managers():
     return {"name": "GameManager", "components": [
         {"type": "GameSettings", "fields": {"startScreen": {"ref": "Canvas/StartPanel"},
                                             "_joystickScreen": {"ref": "Canvas/JoystickArea"}}},
@@ -280,7 +238,8 @@ def managers(level):
             "sparks": {"ref": "RankSparks"}, "nova": {"ref": "RankNova"}}},
         {"type": "Shop", "fields": {"_inventory": INVENTORY, "coinsLabel": {"ref": "Canvas/CoinCounter/Amount"},
                                     "slots": [{"ref": "Canvas/ShopPanel/Slot%d" % i} for i in range(len(SWORDS))]}},
-        {"type": "NavSurface", "fields": {}},
+        # The scenery behind the play plane is no ground to walk on.
+        {"type": "NavSurface", "fields": {"layers": WALKABLE_LAYERS}},
     ]}
 
 
@@ -294,45 +253,69 @@ def effects():
             {"name": "EnemyCanvas", "components": [{"type": "Canvas", "fields": {"sortOrder": -1}}]}]
 
 
-def level_scene(number, layout):
-    objects = [managers(layout), *camera_rig(layout["hero"][0], layout["hero"][1]), *effects(),
-               hero(*layout["hero"])]
-    for i, p in enumerate(layout["platforms"]):
-        objects.append(platform("Platform%d" % (i + 1), *p))
-    for i, (kind, z, y) in enumerate(layout.get("props", [])):
-        objects.append(prop(kind, "%s%d" % (kind.capitalize(), i + 1), z, y))
-    for i, (z, y) in enumerate(layout["enemies"]):
-        objects.append(enemy("Enemy%d" % (i + 1), z, y))
-    objects.extend(layout.get("objects", []))
-    for i, d in enumerate(layout.get("deathZones", [])):
-        objects.append(death_zone("DeathZone%d" % (i + 1), *d))
-    if layout.get("tutorial"):
-        z, y = layout["enemies"][0]
-        objects.append(sign("TargetSign", z, y + 2.9))
-    objects.append(canvas(layout))
-    scene = {"name": layout["name"], "objects": objects}
-    scene = layout["dress"](scene, layout) if "dress" in layout else scene
-    return sound.add_sound(scene, number)
+KINDS = tuple(kinds.DRESS)
+# The keys every level needs, and those it may have: anything else is a typing mistake.
+REQUIRED_KEYS = {"name", "kind", "world", "hero"}
+LEVEL_KEYS = {"name", "kind", "world", "hero", "tutorial", "platforms", "ramps", "props", "enemies",
+              "melee", "ranged", "chests", "ledges", "deathZones", "timeLimit", "lunges", "boss"}
 
 
-# z runs across the screen, y up; platforms are (z0, z1, top).
-LEVELS = [
-    {"name": "Level 1 - First Cut", "hero": (-4, 0), "tutorial": True,
-     "platforms": [(-7, 8, 0)],
-     "props": [("crate", -1.5, 0.5), ("barrel", 5.5, 0.5)],
-     "enemies": [(1.5, 0), (4, 0)],
-     "deathZones": [(-40, 40, -10)]},
-    {"name": "Level 2 - The Gap", "hero": (-7, 0),
-     "platforms": [(-10, -2, 0), (1, 6, 1.5), (9, 15, 0)],
-     "props": [("crate", -5.6, 0.5), ("pillar", 4.6, 2.7), ("crystal", 12.0, 0.4)],
-     "enemies": [(-4, 0), (2.5, 1.5), (10.5, 0), (13.5, 0)],
-     "deathZones": [(-40, 40, -10)]},
-    {"name": "Level 3 - Tower", "hero": (-6, 0),
-     "platforms": [(-9, 9, 0), (-6, -1, 3), (2, 7, 5), (-3, 2, 8)],
-     "props": [("crate", 0.2, 0.5), ("barrel", -5.2, 3.5), ("crate", 2.8, 5.5), ("crystal", -2.3, 8.4)],
-     "enemies": [(-2.5, 0), (3, 0), (-3, 3), (5, 5), (0, 8)],
-     "deathZones": [(-40, 40, -10)]},
-] + BOSS_LEVELS
+def level_scene(number, level, look):
+    """The scene of build index `number`."""
+    objects = [managers(), *camera_rig(look, *level["hero"]), *effects(), pieces.hero(look, *level["hero"])]
+    for i, p in enumerate(level.get("platforms", [])):
+        objects.append(pieces.platform(look, "Platform%d" % (i + 1), *p))
+    for i, r in enumerate(level.get("ramps", [])):
+        objects.append(pieces.ramp(look, "Ramp%d" % (i + 1), *r))
+    for i, (kind, z, y) in enumerate(level.get("props", [])):
+        objects.append(pieces.prop(look, kind, "%s%d" % (kind.capitalize(), i + 1), z, y))
+    for i, (z, y) in enumerate(level.get("enemies", [])):
+        objects.append(pieces.enemy("Enemy%d" % (i + 1), z, y))
+    for i, (z, y, facing) in enumerate(level.get("melee", [])):
+        objects.append(pieces.fighter("melee", "Melee%d" % (i + 1), z, y, facing))
+    for i, (z, y) in enumerate(level.get("ranged", [])):
+        objects.append(pieces.fighter("ranged", "Ranged%d" % (i + 1), z, y))
+    for i, (z, y) in enumerate(level.get("chests", [])):
+        objects.append(pieces.chest("Chest%d" % (i + 1), z, y))
+    for i, p in enumerate(level.get("ledges", [])):
+        objects.append(pieces.platform(look, "Ledge%d" % (i + 1), *p))
+    for i, d in enumerate(level.get("deathZones", [])):
+        objects.append(pieces.death_zone("DeathZone%d" % (i + 1), *d))
+    objects.extend(scenery.scenery(number, level, look))
+    if level.get("tutorial"):
+        z, y = level["enemies"][0]
+        objects.append(pieces.sign("TargetSign", z, y + 2.9))
+    objects.append(canvas(number, level, look))
+    scene = kinds.DRESS[level["kind"]]({"name": level["name"], "objects": objects}, level, look)
+    return sound.add_sound(scene, look.music)
+
+
+def read_campaign(path=CAMPAIGN):
+    """(levels, looks by world id), checked for the mistakes a hand-edited file invites."""
+    with open(path, "rb") as f:
+        campaign = tomllib.load(f)
+    looks = {w["id"]: Look(w) for w in campaign["world"]}
+    levels = campaign["level"]
+    names = set()
+    for i, level in enumerate(levels):
+        where = "level %d (%s)" % (i + 1, level.get("name", "?"))
+        missing = REQUIRED_KEYS - set(level)
+        if missing:
+            raise ValueError("%s: missing %s" % (where, sorted(missing)))
+        unknown = set(level) - LEVEL_KEYS
+        if unknown:
+            raise ValueError("%s: unknown keys %s" % (where, sorted(unknown)))
+        if level["kind"] not in KINDS:
+            raise ValueError("%s: kind %r is none of %s" % (where, level["kind"], KINDS))
+        if level["world"] not in looks:
+            raise ValueError("%s: no world %r" % (where, level["world"]))
+        if level["name"] in names:
+            raise ValueError("%s: the name is taken" % where)
+        names.add(level["name"])
+        for key in {"bonus": ["timeLimit", "chests"], "chain": ["lunges"], "boss": ["boss"]}.get(level["kind"], []):
+            if key not in level:
+                raise ValueError("%s: a %s level needs %r" % (where, level["kind"], key))
+    return levels, looks
 
 
 def start_scene():
@@ -368,17 +351,23 @@ def write(root, rel, data):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "content"
+    args = sys.argv[1:]
+    campaign = CAMPAIGN
+    if len(args) >= 2 and args[0] == "--campaign":
+        campaign, args = args[1], args[2:]
+    root = args[0] if args else "content"
+    try:
+        levels, looks = read_campaign(campaign)
+    except (ValueError, KeyError, tomllib.TOMLDecodeError) as e:
+        sys.exit("%s: %s" % (campaign, e))
     scenes = ["scenes/start.json"]
-    write(root, "scenes/start.json", start_scene())
-    for i, layout in enumerate(LEVELS):
-        rel = "scenes/level%d.json" % (i + 1)
-        write(root, rel, level_scene(i + 1, layout))
-        scenes.append(rel)
-    __import__("chest_levels").append_levels(root, scenes, write)
-    for layout in ENEMY_LEVELS:  # after every other level
-        scenes.append("scenes/level%d.json" % len(scenes))
-        write(root, scenes[-1], level_scene(len(scenes) - 1, layout))
+    write(root, scenes[0], start_scene())
+    for number, level in enumerate(levels, start=1):
+        scenes.append("scenes/level%d.json" % number)
+        write(root, scenes[-1], level_scene(number, level, looks[level["world"]]))
+    for look in looks.values():
+        for rel, material in look.materials.items():
+            write(root, rel, material)
     for rel, data in data_assets().items():
         write(root, rel, data)
     write(root, "build.json", {"scenes": scenes})
@@ -386,3 +375,4 @@ def main():
 
 if __name__ == "__main__":
     main()
+

@@ -1,10 +1,7 @@
-"""The sound of the levels: the sound fields of the game's components, a music loop per world,
-and the start panel's mute switches. Clips are made by tools/synth into content/audio/."""
+"""The sound of the levels: the sound fields of the game's components, a music loop per world
+(named in campaign.toml) and the start panel's mute switches. Clips are made by tools/synth into content/audio/."""
 
-from ui import button, call, element, rect
-
-LEVELS_PER_WORLD = 5
-WORLD_MUSIC = ["audio/music_world%d.wav" % i for i in range(1, 5)]
+from ui import button, call, rect
 
 # Sound fields set on every component of a type found in a level scene.
 FIELDS = {
@@ -15,14 +12,9 @@ FIELDS = {
 }
 
 
-def world_music(number):
-    """The loop of the world that level `number` (from 1) belongs to."""
-    return WORLD_MUSIC[(number - 1) // LEVELS_PER_WORLD % len(WORLD_MUSIC)]
-
-
-def music(number):
+def music(clip):
     return {"name": "Music", "components": [{"type": "AudioSource", "fields": {
-        "clip": world_music(number), "bus": "music", "loop": True, "playOnAwake": True,
+        "clip": clip, "bus": "music", "loop": True, "playOnAwake": True,
         "volume": 0.55, "fadeInSeconds": 1.0, "fadeOutSeconds": 0.4}}]}
 
 
@@ -34,11 +26,11 @@ def _set_fields(obj):
         _set_fields(child)
 
 
-def add_sound(scene, number):
-    """Sets the sound fields in a level scene and adds its music."""
+def add_sound(scene, clip):
+    """Sets the sound fields in a level scene and adds its world's music loop."""
     for obj in scene["objects"]:
         _set_fields(obj)
-    scene["objects"].append(music(number))
+    scene["objects"].append(music(clip))
     return scene
 
 

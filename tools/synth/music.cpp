@@ -170,6 +170,14 @@ std::vector<Rendered> RenderMusic() {
        true,
        4200,
        34},
+      {"music_world5.wav",
+       98,
+       55,
+       {{0, 3, 7}, {-2, 2, 5}, {-4, 0, 3}, {-5, -2, 2}},
+       1,
+       false,
+       1500,
+       35},
   };
   std::vector<Rendered> out;
   for (const World& w : worlds) out.push_back({w.file, Render(w)});

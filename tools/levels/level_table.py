@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Plays every level of the campaign with the built-in player and writes the level table
+(docs/levels.md): each level's kind, world, enemies, chests, props, the swipes the player
+needed and the rank it ended at. Run from the repository root after a release build:
+
+    tools/levels/level_table.py build/release/app/kestrune docs/levels.md
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_levels import read_campaign  # noqa: E402
+
+RANKS = ["-", "D", "C", "B", "A", "S"]
+# Rank points a cut gives, by what was cut; a cut bullet gives 100 more, the boss 200 a cut.
+POINTS = {"enemies": 25, "melee": 25, "ranged": 25, "props": 20, "chests": 80}
+
+
+def points_of(level):
+    """The rank points the level's enemies, props and chests give when all are cut."""
+    return sum(len(level.get(key, [])) * value for key, value in POINTS.items())
+
+
+def enemies_of(level):
+    parts = []
+    for key, word in (("enemies", "standing"), ("melee", "melee"), ("ranged", "ranged")):
+        if level.get(key):
+            parts.append("%d %s" % (len(level[key]), word))
+    if level["kind"] == "boss":
+        parts.append("boss (%d hp)" % level["boss"][2])
+    return ", ".join(parts) or "none"
+
+
+def _span(levels, world):
+    numbers = [i for i, level in enumerate(levels, start=1) if level["world"] == world]
+    return "%d to %d" % (numbers[0], numbers[-1]) if numbers else "none"
+
+
+def play(game, number, folder):
+    report = os.path.join(folder, "report%d.json" % number)
+    save = os.path.join(folder, "save%d.db" % number)
+    subprocess.run([game, "--headless", "--level", str(number), "--autoplay", "--until-end",
+                    "--seconds", "90", "--save", save, "--report", report],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(report) as f:
+        return json.load(f)
+
+
+def main():
+    game, out = sys.argv[1], sys.argv[2]
+    levels, looks = read_campaign()
+    rows = []
+    with tempfile.TemporaryDirectory() as folder:
+        for number, level in enumerate(levels, start=1):
+            r = play(game, number, folder)
+            swipes = sum(1 for e in r["events"] if e["kind"] == "swipe")
+            rows.append("| %d | %s | %s | %s | %s | %d | %d | %d | %d | %s | %s |" % (
+                number, level["name"], looks[level["world"]].title, level["kind"], enemies_of(level),
+                len(level.get("chests", [])), len(level.get("props", [])), points_of(level), swipes,
+                r["level"]["result"], RANKS[r["level"]["rank"]]))
+            print(rows[-1], flush=True)
+    with open(out, "w") as f:
+        f.write("# Levels\n\n")
+        f.write("The campaign in playing order, as `tools/levels/campaign.toml` lists it. The last three\n"
+                "columns come from a run of `kestrune --headless --level N --autoplay --until-end` on\n"
+                "each level (`tools/levels/level_table.py` plays them and writes this file): the swipes\n"
+                "the built-in player needed, how the level ended, and the rank it ended at. The\n"
+                "built-in player aims at the nearest enemy and wins as soon as it can, so its rank is\n"
+                "a floor: Points is what cutting every enemy (25), prop (20) and chest (80) gives,\n"
+                "before cut bullets (100 each) and cut halves; \"A\" needs 300, \"S\" 400, and the\n"
+                "meter drains 5 points a second per rank.\n\n")
+        f.write("Worlds: %s.\n\n" % ", ".join("%s (levels %s)" % (look.title, _span(levels, look.id))
+                                              for look in looks.values()))
+        f.write("| Level | Name | World | Kind | Enemies | Chests | Props | Points | Swipes | Result | Rank |\n")
+        f.write("|---|---|---|---|---|---|---|---|---|---|---|\n")
+        f.write("\n".join(rows) + "\n")
+
+
+if __name__ == "__main__":
+    main()
