@@ -22,7 +22,8 @@ namespace {
 constexpr int kLevelFrames = 60 * 60;
 
 std::string Message(int levelsLeft) {
-  return "Play " + std::to_string(levelsLeft) + " more levels to get your reward";
+  return "Play " + std::to_string(levelsLeft) + (levelsLeft == 1 ? " more level" : " more levels") +
+         " to get your reward";
 }
 
 /// An active object by name.
