@@ -57,24 +57,55 @@ bool BossLevel() {
 
 }  // namespace
 
-bool SliceController::Slice(engine::LayerMask layerMask) {
+void SliceController::BeginDash() {
+  splitThisDash_.BeginDash(engine::Clock::Current().FrameCount());
+  sweepFrom_.reset();
+  if (cutPlane) sweepFrom_ = CurrentPlanePose();
+}
+
+SliceController::PlanePose SliceController::CurrentPlanePose() const {
+  const engine::Transform& t = cutPlane->GetTransform();
+  return {t.Position(), t.Rotation()};
+}
+
+int SliceController::Slice(engine::LayerMask layerMask) {
   engine::Object* plane = cutPlane.Get();
-  if (!plane) return false;
-  const engine::Transform& box = plane->GetTransform();
+  if (!plane) return 0;
+  if (splitThisDash_.BeginCall(engine::Clock::Current().FrameCount())) sweepFrom_.reset();
+  const PlanePose now = CurrentPlanePose();
+  const PlanePose from = sweepFrom_.value_or(now);
+  sweepFrom_ = now;
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
-      engine::physics::OverlapBox(box.Position(), box.LocalScale(), box.Rotation(), layerMask);
-  splitThisDash_.BeginCall(engine::Clock::Current().FrameCount());
-  std::erase_if(hits,
-                [this](engine::Collider* c) { return splitThisDash_.Contains(c->GetObject()); });
-  if (hits.empty()) return false;
+      engine::physics::OverlapBoxSweep(plane->GetTransform().LocalScale(), from.position,
+                                       from.rotation, now.position, now.rotation, layerMask);
 
-  // One collider per call; the rest wait for the next dash frames.
-  engine::Object& hit = hits.front()->GetObject();
-  const CutSoundKey sound = CutSoundOf(hit);
-  if (!SliceHit(hit)) return false;
-  PlayCutSound(cutSounds, sound);
-  return true;
+  int dealt = 0;
+  for (engine::Collider* collider : hits) {
+    // Dealing with one may have removed or split another (an enemy's parts, a bullet).
+    engine::Object& hit = collider->GetObject();
+    if (collider->IsDestroying() || hit.IsDestroying() || !hit.ActiveInHierarchy()) continue;
+    if (splitThisDash_.Contains(hit)) continue;
+    // The plane cuts the object where it passed it, not where it has got to by now.
+    cutAt_ = PoseNearest(from, now, collider->WorldCentre());
+    const CutSoundKey sound = CutSoundOf(hit);
+    const bool ok = SliceHit(hit);
+    cutAt_.reset();
+    if (!ok) continue;
+    PlayCutSound(cutSounds, sound);
+    ++dealt;
+  }
+  return dealt;
+}
+
+SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, const PlanePose& to,
+                                                        const glm::vec3& point) {
+  const glm::vec3 path = to.position - from.position;
+  const float length2 = glm::dot(path, path);
+  const float t = length2 > 1e-8f
+                      ? glm::clamp(glm::dot(point - from.position, path) / length2, 0.0f, 1.0f)
+                      : 1.0f;
+  return {from.position + path * t, glm::slerp(from.rotation, to.rotation, t)};
 }
 
 bool SliceController::SliceHit(engine::Object& hit) {
@@ -162,12 +193,13 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
     engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return std::nullopt;
-  const engine::Transform& t = plane->GetTransform();
+  const PlanePose pose = cutAt_.value_or(CurrentPlanePose());
   // A piece of an earlier cut is cut at right angles to the ordinary cut.
-  glm::vec3 normal = obj.tag == kHullTag ? t.Up() : t.Forward();
+  const glm::vec3 normal = pose.rotation * (obj.tag == kHullTag ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                                : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
-  return engine::slicing::SplitObject(obj, t.Position(), normal);
+  return engine::slicing::SplitObject(obj, pose.position, normal);
 }
 
 bool SliceController::CreateHull(engine::Object& go) {
@@ -181,6 +213,8 @@ bool SliceController::CreateHull(engine::Object& go) {
   splitThisDash_.Add(go);
   engine::Object& lower = engine::slicing::CreateLowerHull(*split, go, material);
   engine::Object& upper = engine::slicing::CreateUpperHull(*split, go, material);
+  splitThisDash_.Add(lower);
+  splitThisDash_.Add(upper);
   engine::physics::InheritCutHulls(split->sourceMesh, split->localNormal, split->localOffset,
                                    split->lower, split->upper);
 

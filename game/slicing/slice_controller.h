@@ -1,8 +1,11 @@
 #pragma once
-// Splits scene objects along the cut plane. Slice() takes the first collider in a box around
-// the plane and deals with it by tag; CreateHull splits one object and turns its halves into
-// debris (or, on boss levels, hidden parts handed to the boss).
+// Splits scene objects along the cut plane. Slice() deals, by tag, with every collider that the
+// box around the plane touched on its way since the call before in the same dash (a swept
+// test: at any frame rate the plane cuts all it passes); CreateHull splits one object and
+// turns its halves into debris (or, on boss levels, hidden parts handed to the boss).
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -40,9 +43,13 @@ class SliceController : public engine::Component {
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
   engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
 
-  /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
-  /// was dealt with (the controller pays for it).
-  bool Slice(engine::LayerMask layerMask);
+  /// A dash starts: its first Slice sweeps the box from the plane's pose now.
+  void BeginDash();
+  /// Deals with every collider of `layerMask` that the box around the cut plane touched since
+  /// the last call of this dash (or the dash's start), in the engine's order; without a dash
+  /// under way, with what the box touches now. Returns how many were dealt with: the
+  /// controller pays for each.
+  int Slice(engine::LayerMask layerMask);
   /// What Slice does with the collider it found.
   bool SliceHit(engine::Object& hit);
   std::optional<engine::slicing::SplitResult> SliceObject(
@@ -59,7 +66,17 @@ class SliceController : public engine::Component {
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 
-  DashSplits splitThisDash_;  // a given object is split at most once per dash
+  struct PlanePose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  PlanePose CurrentPlanePose() const;
+  /// The pose between `from` and `to` (moved in a line) where the plane passes nearest `point`.
+  static PlanePose PoseNearest(const PlanePose& from, const PlanePose& to, const glm::vec3& point);
+
+  DashSplits splitThisDash_;            // a given object is split at most once per dash
+  std::optional<PlanePose> sweepFrom_;  // where the box was at the last call of this dash
+  std::optional<PlanePose> cutAt_;      // where the plane passed the object being dealt with
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.
