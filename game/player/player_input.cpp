@@ -22,8 +22,9 @@
 namespace game {
 namespace {
 
-constexpr float kCoolDown = 0.75f;          // game seconds from a release to the next aim
-constexpr float kDashTime = 0.2f;           // game seconds
+constexpr float kCoolDown = 0.75f;  // game seconds from a release to the next aim
+constexpr float kDashTime = 0.2f;   // game seconds
+constexpr engine::Ease kDashEase = engine::Ease::OutQuad;
 constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
 constexpr float kPulseInterval = 0.15f;     // game seconds between haptic pulses
 constexpr int kCoinsPerCut = 5;
@@ -213,10 +214,17 @@ void PlayerInput::DelayedCut() {
   tweens.DelayedCall(
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
 
-  if (m_sliceController) m_sliceController->BeginDash();
-  const glm::vec3 dashEnd =
-      DashEnd(GetTransform().Position(), glm::vec3(startX, joystickPoint.y, joystickPoint.z));
+  const glm::vec3 dashStart = GetTransform().Position();
+  const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
+  if (m_sliceController) {
+    const double strike = engine::Clock::Current().GameTime();
+    m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
+      const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
+      return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+    });
+  }
   engine::TweenOptions options;
+  options.ease = kDashEase;
   options.onComplete = [this] {
     // The stretch since this frame's cut step, which ran before the tween reached the end.
     if (canCut) CutAlongDash();

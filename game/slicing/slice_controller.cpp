@@ -1,5 +1,7 @@
 #include "game/slicing/slice_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -57,10 +59,13 @@ bool BossLevel() {
 
 }  // namespace
 
-void SliceController::BeginDash() {
-  splitThisDash_.BeginDash(engine::Clock::Current().FrameCount());
+void SliceController::BeginDash(DashPath path) {
+  dashPath_ = std::move(path);
+  const engine::Clock& clock = engine::Clock::Current();
+  splitThisDash_.BeginDash(clock.FrameCount());
   sweepFrom_.reset();
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
+  sweptSince_ = clock.GameTime();
 }
 
 SliceController::PlanePose SliceController::CurrentPlanePose() const {
@@ -71,10 +76,17 @@ SliceController::PlanePose SliceController::CurrentPlanePose() const {
 int SliceController::Slice(engine::LayerMask layerMask) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
-  if (splitThisDash_.BeginCall(engine::Clock::Current().FrameCount())) sweepFrom_.reset();
+  const engine::Clock& clock = engine::Clock::Current();
+  if (splitThisDash_.BeginCall(clock.FrameCount())) {
+    sweepFrom_.reset();
+    sweptSince_ = clock.GameTime();
+    dashPath_ = nullptr;
+  }
   const PlanePose now = CurrentPlanePose();
   const PlanePose from = sweepFrom_.value_or(now);
+  const double sweptTime = clock.GameTime() - sweptSince_;
   sweepFrom_ = now;
+  sweptSince_ = clock.GameTime();
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
       engine::physics::OverlapBoxSweep(plane->GetTransform().LocalScale(), from.position,
@@ -88,6 +100,7 @@ int SliceController::Slice(engine::LayerMask layerMask) {
     if (splitThisDash_.Contains(hit)) continue;
     // The plane cuts the object where it passed it, not where it has got to by now.
     cutAt_ = PoseNearest(from, now, collider->WorldCentre());
+    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime) : 1;
     const CutSoundKey sound = CutSoundOf(hit);
     const bool ok = SliceHit(hit);
     cutAt_.reset();
@@ -96,6 +109,27 @@ int SliceController::Slice(engine::LayerMask layerMask) {
     ++dealt;
   }
   return dealt;
+}
+
+int SliceController::TicksOn(const engine::Collider& target, const PlanePose& from,
+                             const PlanePose& to, double sweptTime) const {
+  const int ticks = std::max(1, static_cast<int>(std::lround(sweptTime / kBossTick)));
+  if (ticks == 1) return 1;
+  const glm::vec3 half = cutPlane->GetTransform().LocalScale();
+  const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
+  const double now = engine::Clock::Current().GameTime();
+  int touching = 0;
+  for (int i = 1; i <= ticks; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(ticks);
+    // Along the dash's own easing when it gave its path, else in a straight run.
+    glm::vec3 at = glm::mix(from.position, to.position, t);
+    if (dashPath_) at = to.position + dashPath_(now - sweptTime * (1.0 - t)) - dashPath_(now);
+    const std::vector<engine::Collider*> found =
+        engine::physics::OverlapBox(at, half, glm::slerp(from.rotation, to.rotation, t), layer);
+    touching += std::find(found.begin(), found.end(), &target) != found.end();
+  }
+  // The sweep touched it, if only between two of the ticks.
+  return std::max(1, touching);
 }
 
 SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, const PlanePose& to,
@@ -130,11 +164,15 @@ bool SliceController::SliceHit(engine::Object& hit) {
   if (tag == "Boss") {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
     if (!boss) return false;
-    // Only the lethal cut, made once its health is gone, splits the boss.
-    if (boss->health <= 0) BakeAndSplit(ActiveSkinnedParts(hit), true);
-    if (boss->deathParticles) boss->deathParticles->Play();
-    boss->TakeDamage(BossBehavior::kDamagePerCut);
-    engine::LogDebug("Enemy name: " + boss->ToString());
+    for (int tick = 0; tick < bossTicks_; ++tick) {
+      // Only the lethal cut, made once its health is gone, splits the boss.
+      const bool lethal = boss->health <= 0;
+      if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
+      if (boss->deathParticles) boss->deathParticles->Play();
+      boss->TakeDamage(BossBehavior::kDamagePerCut);
+      engine::LogDebug("Enemy name: " + boss->ToString());
+      if (lethal) break;
+    }
     return true;
   }
   if (tag == "Enemy") {

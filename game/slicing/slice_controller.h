@@ -4,6 +4,7 @@
 // test: at any frame rate the plane cuts all it passes); CreateHull splits one object and
 // turns its halves into debris (or, on boss levels, hidden parts handed to the boss).
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
@@ -32,6 +33,9 @@ class SliceController : public engine::Component {
   /// Real-time wait before a half shrinks away, then the shrink in game time. [s]
   static constexpr float kHullLifetime = 10.0f;
   static constexpr float kHullShrinkTime = 2.0f;
+  /// The boss's health is set for a box checked this often: a longer dash step takes a cut for
+  /// each such tick the box spent on it, so no frame rate makes it tougher. [s]
+  static constexpr double kBossTick = 1.0 / 60.0;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
   /// Halves only have to settle: they sleep as soon as they are nearly still. [wu/s]
@@ -43,8 +47,11 @@ class SliceController : public engine::Component {
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
   engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
 
-  /// A dash starts: its first Slice sweeps the box from the plane's pose now.
-  void BeginDash();
+  /// Where the hero is at a game time of its dash.
+  using DashPath = std::function<glm::vec3(double gameTime)>;
+  /// A dash starts: its first Slice sweeps the box from the plane's pose now. With its path,
+  /// the boss ticks of a long frame follow the dash's easing.
+  void BeginDash(DashPath path = {});
   /// Deals with every collider of `layerMask` that the box around the cut plane touched since
   /// the last call of this dash (or the dash's start), in the engine's order; without a dash
   /// under way, with what the box touches now. Returns how many were dealt with: the
@@ -73,10 +80,17 @@ class SliceController : public engine::Component {
   PlanePose CurrentPlanePose() const;
   /// The pose between `from` and `to` (moved in a line) where the plane passes nearest `point`.
   static PlanePose PoseNearest(const PlanePose& from, const PlanePose& to, const glm::vec3& point);
+  /// How many boss ticks of a step of `sweptTime` moving from `from` to `to` the box touched
+  /// `target` (at least one: the sweep found it).
+  int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
+              double sweptTime) const;
 
   DashSplits splitThisDash_;            // a given object is split at most once per dash
   std::optional<PlanePose> sweepFrom_;  // where the box was at the last call of this dash
   std::optional<PlanePose> cutAt_;      // where the plane passed the object being dealt with
+  double sweptSince_ = 0.0;             // game time of the last call of this dash
+  int bossTicks_ = 1;                   // cuts the boss being dealt with takes in this call
+  DashPath dashPath_;                   // the hero's path in this dash, when it gave one
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.
