@@ -137,6 +137,30 @@ void BM_OverlapBoxAmong500Bodies(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapBoxAmong500Bodies)->Unit(benchmark::kMicrosecond);
 
+// The dash's cut: the same box swept 0.5 units (one frame at 60 fps) or 3 (one at 10 fps),
+// and swept while turning a quarter (the hull then holds seven poses of the box).
+void BM_OverlapBoxSweepAmong500Bodies(benchmark::State& state) {
+  DebrisScene scene(500);
+  for (int i = 0; i < 100; ++i) scene.phys.Step(0.02f);
+  std::vector<Collider*> found;
+  const glm::quat tilt = glm::angleAxis(0.6f, glm::vec3(1, 0, 0));
+  const glm::quat turned =
+      state.range(1) ? glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * tilt : tilt;
+  const float sweep = static_cast<float>(state.range(0)) / 10.0f;
+  size_t total = 0;
+  for (auto _ : state) {
+    total += scene.phys.OverlapBoxSweep({0.05f, 1.5f, 2.0f}, {0, 0.5f, -0.5f * sweep}, tilt,
+                                        {0, 0.5f, 0.5f * sweep}, turned, LayerMask::All(),
+                                        physics::QueryTriggers::Ignore, found);
+  }
+  benchmark::DoNotOptimize(total);
+  state.counters["found"] = static_cast<double>(found.size());
+}
+BENCHMARK(BM_OverlapBoxSweepAmong500Bodies)
+    ->ArgsProduct({{5, 30}, {0, 1}})
+    ->ArgNames({"sweep_tenths", "turn"})
+    ->Unit(benchmark::kMicrosecond);
+
 // A dash cuts tens of enemies at once: each half arrives with a mesh of its own, so its hull is
 // built from scratch in the next sync.
 void BM_AddCutHalves(benchmark::State& state) {

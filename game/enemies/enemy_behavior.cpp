@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
 
 namespace game {
 namespace {
@@ -97,6 +98,11 @@ void EnemyBehavior::KillBoy() {
   LeaveLivingList(this);
   HideMarker();
   if (_animator) _animator->SetEnabled(false);
+  // Its halves are its body now. Left in physics, the unseen remains would block the halves and
+  // be shoved by the dashing hero into the enemies still standing.
+  for (engine::Collider* collider : GetObject().GetComponents<engine::Collider>())
+    collider->SetEnabled(false);
+  if (auto* body = GetObject().GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
 }
 
 void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {

@@ -7,6 +7,7 @@
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/camera_zoom.h"
+#include "game/player/dash_stop.h"
 #include "game/player/shape_behavior.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/audio/audio_system.h"
@@ -21,8 +22,9 @@
 namespace game {
 namespace {
 
-constexpr float kCoolDown = 0.75f;          // game seconds from a release to the next aim
-constexpr float kDashTime = 0.2f;           // game seconds
+constexpr float kCoolDown = 0.75f;  // game seconds from a release to the next aim
+constexpr float kDashTime = 0.2f;   // game seconds
+constexpr engine::Ease kDashEase = engine::Ease::OutQuad;
 constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
 constexpr float kPulseInterval = 0.15f;     // game seconds between haptic pulses
 constexpr int kCoinsPerCut = 5;
@@ -88,26 +90,6 @@ void PlayerInput::Update() {
     timer = 0.0f;
   }
 
-  // Deliberately blind to endOfGame: a dash under way still cuts.
-  if (canCut && m_sliceController && m_sliceController->Slice(sliceLayer)) {
-    const glm::vec3 position = GetTransform().Position();
-    if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
-      GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut);
-    if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
-    // A dash in place has no direction to look along.
-    if (sliceDirection != glm::vec3(0.0f))
-      detectedObjects =
-          engine::physics::RaycastAll(sliceStartPosition, sliceDirection, lineLength, sliceLayer);
-    else
-      detectedObjects.clear();
-    if (!sliceOnce) {
-      vibrationCoroutine =
-          engine::StartRoutine(*this, VibrationChecker(static_cast<int>(detectedObjects.size())));
-      sliceOnce = true;
-    }
-  }
-
   const bool visible = LineVisible();
   if (fakePostProcessing) {
     const float t = std::min(1.0f, 4.0f * clock.DeltaTime());
@@ -115,6 +97,41 @@ void PlayerInput::Update() {
     alpha += ((visible ? 1.0f : 0.0f) - alpha) * t;
   }
   if (cameraZoom) cameraZoom->Zoom(visible ? cameraZoom->maxValue : cameraZoom->startValue);
+}
+
+void PlayerInput::LateUpdate() {
+  // After this frame's tweens moved the hero and before the next physics step moves its body
+  // there: the plane cuts what lies in the way before the body, kinematic for the dash, can
+  // shove it aside. Deliberately blind to endOfGame: a dash under way still cuts.
+  if (canCut) CutAlongDash();
+}
+
+void PlayerInput::CutAlongDash() {
+  if (!m_sliceController) return;
+  const int cuts = m_sliceController->Slice(sliceLayer);
+  if (cuts == 0) return;
+  const engine::Clock& clock = engine::Clock::Current();
+  const glm::vec3 position = GetTransform().Position();
+  if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
+    GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // Each cut pays, so the coins do not depend on how many frames the dash took.
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut * cuts);
+  if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
+  // A dash in place has no direction to look along.
+  if (sliceDirection != glm::vec3(0.0f))
+    detectedObjects =
+        engine::physics::RaycastAll(sliceStartPosition, sliceDirection, lineLength, sliceLayer);
+  else
+    detectedObjects.clear();
+  if (!sliceOnce) {
+    vibrationCoroutine =
+        engine::StartRoutine(*this, VibrationChecker(static_cast<int>(detectedObjects.size())));
+    sliceOnce = true;
+  }
+}
+
+glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const {
+  return DashStop(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
 }
 
 void PlayerInput::LineRendering() {
@@ -140,7 +157,9 @@ void PlayerInput::LineRendering() {
     glm::vec2 stick(0.0f);  // (h, v); zero without a finger on the stick
     if (const engine::ui::Joystick* joystick = engine::ui::Joystick::Current())
       stick = joystick->InputVector();
-    const glm::vec3 aimEnd(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength);
+    // The line shows where the dash will end: short of the ground or a wall in the way.
+    const glm::vec3 aimEnd =
+        DashEnd(p, glm::vec3(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength));
     if (line) {
       line->SetEnabled(true);
       line->SetPosition(0, p);
@@ -195,9 +214,20 @@ void PlayerInput::DelayedCut() {
   tweens.DelayedCall(
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
 
-  const glm::vec3 dashEnd(startX, joystickPoint.y, joystickPoint.z);
+  const glm::vec3 dashStart = GetTransform().Position();
+  const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
+  if (m_sliceController) {
+    const double strike = engine::Clock::Current().GameTime();
+    m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
+      const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
+      return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+    });
+  }
   engine::TweenOptions options;
+  options.ease = kDashEase;
   options.onComplete = [this] {
+    // The stretch since this frame's cut step, which ran before the tween reached the end.
+    if (canCut) CutAlongDash();
     if (rb) rb->SetKinematic(false);
     sliceOnce = false;
     inputReleased = false;

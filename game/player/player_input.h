@@ -2,8 +2,9 @@
 // The hero's controller. The player presses, drags the stick to aim (an aim line grows from the
 // hero), and releases: the hero faces the aim point and the cut animation strikes. Its two
 // events (PauseCut, DelayedCut) freeze the wind-up in slow motion while the finger stays down,
-// then dash the hero to the aim end over 0.2 s; every dash frame asks the slicer to cut, pays 5
-// coins per frame with a cut and starts the haptic pulses once per dash.
+// then dash the hero to the aim end over 0.2 s, stopping short of solid ground; every dash frame
+// asks the slicer to cut what the plane passed, pays 5 coins per cut and starts the haptic
+// pulses once per dash.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -63,6 +64,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  void LateUpdate() override;
 
   void LineRendering();
   bool GroundDetection();
@@ -76,6 +78,12 @@ class PlayerInput : public Singleton<PlayerInput> {
 
  private:
   engine::Routine VibrationChecker(int count);
+  /// One cut step of the dash: the slicer cuts what the plane passed since the last step; each
+  /// cut pays, and the first cut of the dash starts the haptic pulses.
+  void CutAlongDash();
+  /// The aim end `aimEnd`, or the point short of it where the dash from `from` meets solid
+  /// ground.
+  glm::vec3 DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const;
   void SpawnShape(bool withWeapon);
 
   engine::Ref<engine::Rigidbody> rb;

@@ -12,7 +12,10 @@ void RegisterPlayerTypes() {
   engine::TypeBuilder<PlayerInput>(
       "PlayerInput",
       "The hero's controller: aim line from the stick, release, dash to the aim end in the plane "
-      "x = startX, cuts during the dash. Needs an Animator (parameters \"isGrounded\" and \"Cut\"; "
+      "x = startX, cuts during the dash. A dash that does not rise stops where the hero's capsule "
+      "would meet groundLayer geometry outside sliceLayer, and the line shows that end. Needs an "
+      "Animator "
+      "(parameters \"isGrounded\" and \"Cut\"; "
       "the Cut clip's events call PauseCut then DelayedCut), a Rigidbody, a SliceController and a "
       "CameraZoom on the same object.")
       .Field("_inventory", &PlayerInput::_inventory,
@@ -24,7 +27,9 @@ void RegisterPlayerTypes() {
       .Field("swordPlace", &PlayerInput::swordPlace,
              "Hand socket where the shop mounts the sword model.")
       .Field("checkGround", &PlayerInput::checkGround, "Centre of the ground probe.")
-      .Field("groundLayer", &PlayerInput::groundLayer, "Layers that count as ground.")
+      .Field("groundLayer", &PlayerInput::groundLayer,
+             "Layers that count as ground; those outside sliceLayer also stop a level or falling "
+             "dash.")
       .Field("sliceLayer", &PlayerInput::sliceLayer,
              "Layers the slicer and the haptic-count ray search.")
       .Field("checkRadius", &PlayerInput::checkRadius, "Radius of the ground probe. [> 0] [wu]")

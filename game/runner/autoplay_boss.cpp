@@ -7,6 +7,7 @@
 
 #include "game/enemies/boss_behavior.h"
 #include "game/flow/result_master.h"
+#include "game/player/dash_stop.h"
 #include "game/player/player_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
@@ -94,8 +95,14 @@ BossPlan PlanBossSwipe(const PlayerInput& player, glm::vec2& aim) {
     std::optional<float> ground = GroundAt(player, hero.x, z, std::max(hero.y, at.y));
     if (!ground) continue;
     const glm::vec3 landing(hero.x, *ground, z);
-    const glm::vec2 offset(landing.z - hero.z, landing.y - hero.y);
+    // Lower ground is reached by running level off the edge and dropping: a dash aimed down
+    // stops at the ground the hero stands on.
+    const glm::vec3 aimEnd(hero.x, std::max(*ground, hero.y), z);
+    const glm::vec2 offset(aimEnd.z - hero.z, aimEnd.y - hero.y);
     if (glm::length(offset) > reach || glm::length(offset) < 0.5f) continue;
+    const glm::vec3 stop = DashStop(player.GetObject(), hero, aimEnd,
+                                    SolidLayers(player.groundLayer, player.sliceLayer));
+    if (glm::distance(stop, aimEnd) > kReachMargin) continue;
     if (!SafeAt(landing, threats, now + toLanding, now + toLanding + untilNext, boss->Reach()))
       continue;
     aim = offset / reach;

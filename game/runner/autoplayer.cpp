@@ -6,6 +6,7 @@
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
+#include "game/player/dash_stop.h"
 #include "game/player/player_input.h"
 #include "game/runner/autoplay_boss.h"
 #include "game/runner/autoplay_chain.h"
@@ -23,6 +24,14 @@ constexpr float kSettled = 0.02f;  // stick reading this close to the aim counts
 constexpr int kMaxHeldFrames = 240;
 
 glm::vec3 PositionOf(const engine::Object& o) { return o.GetTransform().Position(); }
+
+/// How far a dash with stick vector `aim` would take the hero before the ground stops it. [wu]
+float Reach(const PlayerInput& player, glm::vec2 aim) {
+  const glm::vec3 from = PositionOf(player.GetObject());
+  const glm::vec3 to = from + glm::vec3(0.0f, aim.y, aim.x) * player.lineLength;
+  return glm::distance(from, DashStop(player.GetObject(), from, to,
+                                      SolidLayers(player.groundLayer, player.sliceLayer)));
+}
 
 }  // namespace
 
@@ -83,6 +92,17 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
   if (length < 1e-3f) offset = {1.0f, 0.0f}, length = 1.0f;
   float reach = std::min(1.0f, (length + overshoot) / std::max(player->lineLength, 1e-3f));
   aim = offset / length * reach;
+  if (threat) return true;
+
+  // A dash stops at the ground it would run into: a target below is reached by running off the
+  // platform at full stretch first and falling, and one beyond a wall by jumping.
+  const float side = offset.x < 0.0f ? -1.0f : 1.0f;
+  for (glm::vec2 option : {aim, glm::vec2(side, 0.0f), glm::vec2(side, 1.0f) * 0.7f}) {
+    if (Reach(*player, option) >= 0.5f * glm::length(option) * player->lineLength) {
+      aim = option;
+      return true;
+    }
+  }
   return true;
 }
 

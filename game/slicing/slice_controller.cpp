@@ -1,5 +1,7 @@
 #include "game/slicing/slice_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -57,24 +59,87 @@ bool BossLevel() {
 
 }  // namespace
 
-bool SliceController::Slice(engine::LayerMask layerMask) {
+void SliceController::BeginDash(DashPath path) {
+  dashPath_ = std::move(path);
+  const engine::Clock& clock = engine::Clock::Current();
+  splitThisDash_.BeginDash(clock.FrameCount());
+  sweepFrom_.reset();
+  if (cutPlane) sweepFrom_ = CurrentPlanePose();
+  sweptSince_ = clock.GameTime();
+}
+
+SliceController::PlanePose SliceController::CurrentPlanePose() const {
+  const engine::Transform& t = cutPlane->GetTransform();
+  return {t.Position(), t.Rotation()};
+}
+
+int SliceController::Slice(engine::LayerMask layerMask) {
   engine::Object* plane = cutPlane.Get();
-  if (!plane) return false;
-  const engine::Transform& box = plane->GetTransform();
+  if (!plane) return 0;
+  const engine::Clock& clock = engine::Clock::Current();
+  if (splitThisDash_.BeginCall(clock.FrameCount())) {
+    sweepFrom_.reset();
+    sweptSince_ = clock.GameTime();
+    dashPath_ = nullptr;
+  }
+  const PlanePose now = CurrentPlanePose();
+  const PlanePose from = sweepFrom_.value_or(now);
+  const double sweptTime = clock.GameTime() - sweptSince_;
+  sweepFrom_ = now;
+  sweptSince_ = clock.GameTime();
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
-      engine::physics::OverlapBox(box.Position(), box.LocalScale(), box.Rotation(), layerMask);
-  splitThisDash_.BeginCall(engine::Clock::Current().FrameCount());
-  std::erase_if(hits,
-                [this](engine::Collider* c) { return splitThisDash_.Contains(c->GetObject()); });
-  if (hits.empty()) return false;
+      engine::physics::OverlapBoxSweep(plane->GetTransform().LocalScale(), from.position,
+                                       from.rotation, now.position, now.rotation, layerMask);
 
-  // One collider per call; the rest wait for the next dash frames.
-  engine::Object& hit = hits.front()->GetObject();
-  const CutSoundKey sound = CutSoundOf(hit);
-  if (!SliceHit(hit)) return false;
-  PlayCutSound(cutSounds, sound);
-  return true;
+  int dealt = 0;
+  for (engine::Collider* collider : hits) {
+    // Dealing with one may have removed or split another (an enemy's parts, a bullet).
+    engine::Object& hit = collider->GetObject();
+    if (collider->IsDestroying() || hit.IsDestroying() || !hit.ActiveInHierarchy()) continue;
+    if (splitThisDash_.Contains(hit)) continue;
+    // The plane cuts the object where it passed it, not where it has got to by now.
+    cutAt_ = PoseNearest(from, now, collider->WorldCentre());
+    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime) : 1;
+    const CutSoundKey sound = CutSoundOf(hit);
+    const bool ok = SliceHit(hit);
+    cutAt_.reset();
+    if (!ok) continue;
+    PlayCutSound(cutSounds, sound);
+    ++dealt;
+  }
+  return dealt;
+}
+
+int SliceController::TicksOn(const engine::Collider& target, const PlanePose& from,
+                             const PlanePose& to, double sweptTime) const {
+  const int ticks = std::max(1, static_cast<int>(std::lround(sweptTime / kBossTick)));
+  if (ticks == 1) return 1;
+  const glm::vec3 half = cutPlane->GetTransform().LocalScale();
+  const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
+  const double now = engine::Clock::Current().GameTime();
+  int touching = 0;
+  for (int i = 1; i <= ticks; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(ticks);
+    // Along the dash's own easing when it gave its path, else in a straight run.
+    glm::vec3 at = glm::mix(from.position, to.position, t);
+    if (dashPath_) at = to.position + dashPath_(now - sweptTime * (1.0 - t)) - dashPath_(now);
+    const std::vector<engine::Collider*> found =
+        engine::physics::OverlapBox(at, half, glm::slerp(from.rotation, to.rotation, t), layer);
+    touching += std::find(found.begin(), found.end(), &target) != found.end();
+  }
+  // The sweep touched it, if only between two of the ticks.
+  return std::max(1, touching);
+}
+
+SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, const PlanePose& to,
+                                                        const glm::vec3& point) {
+  const glm::vec3 path = to.position - from.position;
+  const float length2 = glm::dot(path, path);
+  const float t = length2 > 1e-8f
+                      ? glm::clamp(glm::dot(point - from.position, path) / length2, 0.0f, 1.0f)
+                      : 1.0f;
+  return {from.position + path * t, glm::slerp(from.rotation, to.rotation, t)};
 }
 
 bool SliceController::SliceHit(engine::Object& hit) {
@@ -99,11 +164,15 @@ bool SliceController::SliceHit(engine::Object& hit) {
   if (tag == "Boss") {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
     if (!boss) return false;
-    // Only the lethal cut, made once its health is gone, splits the boss.
-    if (boss->health <= 0) BakeAndSplit(ActiveSkinnedParts(hit), true);
-    if (boss->deathParticles) boss->deathParticles->Play();
-    boss->TakeDamage(BossBehavior::kDamagePerCut);
-    engine::LogDebug("Enemy name: " + boss->ToString());
+    for (int tick = 0; tick < bossTicks_; ++tick) {
+      // Only the lethal cut, made once its health is gone, splits the boss.
+      const bool lethal = boss->health <= 0;
+      if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
+      if (boss->deathParticles) boss->deathParticles->Play();
+      boss->TakeDamage(BossBehavior::kDamagePerCut);
+      engine::LogDebug("Enemy name: " + boss->ToString());
+      if (lethal) break;
+    }
     return true;
   }
   if (tag == "Enemy") {
@@ -162,12 +231,13 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
     engine::Object& obj, const engine::MaterialPtr& crossSectionMaterial) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return std::nullopt;
-  const engine::Transform& t = plane->GetTransform();
+  const PlanePose pose = cutAt_.value_or(CurrentPlanePose());
   // A piece of an earlier cut is cut at right angles to the ordinary cut.
-  glm::vec3 normal = obj.tag == kHullTag ? t.Up() : t.Forward();
+  const glm::vec3 normal = pose.rotation * (obj.tag == kHullTag ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                                : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
-  return engine::slicing::SplitObject(obj, t.Position(), normal);
+  return engine::slicing::SplitObject(obj, pose.position, normal);
 }
 
 bool SliceController::CreateHull(engine::Object& go) {
@@ -184,6 +254,8 @@ bool SliceController::CreateHull(engine::Object& go) {
   splitThisDash_.Add(go);
   engine::Object& lower = engine::slicing::CreateLowerHull(*split, go, material);
   engine::Object& upper = engine::slicing::CreateUpperHull(*split, go, material);
+  splitThisDash_.Add(lower);
+  splitThisDash_.Add(upper);
   engine::physics::InheritCutHulls(split->sourceMesh, split->localNormal, split->localOffset,
                                    split->lower, split->upper);
 

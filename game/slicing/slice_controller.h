@@ -1,8 +1,12 @@
 #pragma once
-// Splits scene objects along the cut plane. Slice() takes the first collider in a box around
-// the plane and deals with it by tag; CreateHull splits one object and turns its halves into
-// debris (or, on boss levels, hidden parts handed to the boss).
+// Splits scene objects along the cut plane. Slice() deals, by tag, with every collider that the
+// box around the plane touched on its way since the call before in the same dash (a swept
+// test: at any frame rate the plane cuts all it passes); CreateHull splits one object and
+// turns its halves into debris (or, on boss levels, hidden parts handed to the boss).
 
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -29,6 +33,9 @@ class SliceController : public engine::Component {
   /// Real-time wait before a half shrinks away, then the shrink in game time. [s]
   static constexpr float kHullLifetime = 10.0f;
   static constexpr float kHullShrinkTime = 2.0f;
+  /// The boss's health is set for a box checked this often: a longer dash step takes a cut for
+  /// each such tick the box spent on it, so no frame rate makes it tougher. [s]
+  static constexpr double kBossTick = 1.0 / 60.0;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
   /// Halves only have to settle: they sleep as soon as they are nearly still. [wu/s]
@@ -40,9 +47,16 @@ class SliceController : public engine::Component {
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
   engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
 
-  /// Handles the first collider of `layerMask` in the box around the cut plane; true when it
-  /// was dealt with (the controller pays for it).
-  bool Slice(engine::LayerMask layerMask);
+  /// Where the hero is at a game time of its dash.
+  using DashPath = std::function<glm::vec3(double gameTime)>;
+  /// A dash starts: its first Slice sweeps the box from the plane's pose now. With its path,
+  /// the boss ticks of a long frame follow the dash's easing.
+  void BeginDash(DashPath path = {});
+  /// Deals with every collider of `layerMask` that the box around the cut plane touched since
+  /// the last call of this dash (or the dash's start), in the engine's order; without a dash
+  /// under way, with what the box touches now. Returns how many were dealt with: the
+  /// controller pays for each.
+  int Slice(engine::LayerMask layerMask);
   /// What Slice does with the collider it found.
   bool SliceHit(engine::Object& hit);
   std::optional<engine::slicing::SplitResult> SliceObject(
@@ -59,7 +73,24 @@ class SliceController : public engine::Component {
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 
-  DashSplits splitThisDash_;  // a given object is split at most once per dash
+  struct PlanePose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  PlanePose CurrentPlanePose() const;
+  /// The pose between `from` and `to` (moved in a line) where the plane passes nearest `point`.
+  static PlanePose PoseNearest(const PlanePose& from, const PlanePose& to, const glm::vec3& point);
+  /// How many boss ticks of a step of `sweptTime` moving from `from` to `to` the box touched
+  /// `target` (at least one: the sweep found it).
+  int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
+              double sweptTime) const;
+
+  DashSplits splitThisDash_;            // a given object is split at most once per dash
+  std::optional<PlanePose> sweepFrom_;  // where the box was at the last call of this dash
+  std::optional<PlanePose> cutAt_;      // where the plane passed the object being dealt with
+  double sweptSince_ = 0.0;             // game time of the last call of this dash
+  int bossTicks_ = 1;                   // cuts the boss being dealt with takes in this call
+  DashPath dashPath_;                   // the hero's path in this dash, when it gave one
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

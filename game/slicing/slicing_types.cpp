@@ -7,8 +7,9 @@ namespace game {
 void RegisterSlicingTypes() {
   engine::TypeBuilder<SliceController>(
       "SliceController",
-      "On the hero: during a dash, splits what the cut plane touches into two halves that fly "
-      "off and vanish (hidden boss parts on boss levels).")
+      "On the hero: during a dash, splits everything the cut plane's box sweeps through into "
+      "two halves that fly off and vanish (hidden boss parts on boss levels); each object once "
+      "a dash, and not the pieces the same dash made.")
       .Field(
           "slicedMaterial", &SliceController::slicedMaterial,
           "Material of every cut face; when empty, a cut face takes the object's first material.")

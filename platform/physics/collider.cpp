@@ -37,6 +37,26 @@ bool Collider::InPhysicsWorld() const {
   return rec && rec->shape;
 }
 
+glm::vec3 Collider::WorldCentre() const {
+  glm::vec3 local(0.0f);
+  switch (shape_) {
+    case Shape::Box:
+      local = static_cast<const BoxCollider&>(*this).center;
+      break;
+    case Shape::Sphere:
+      local = static_cast<const SphereCollider&>(*this).center;
+      break;
+    case Shape::Capsule:
+      local = static_cast<const CapsuleCollider&>(*this).center;
+      break;
+    case Shape::Mesh:
+      if (const Mesh* mesh = static_cast<const MeshCollider&>(*this).ResolvedMesh())
+        local = mesh->bounds.Center();
+      break;
+  }
+  return GetTransform().TransformPoint(local);
+}
+
 void Collider::OnEnable() {
   world_ = &PhysicsWorld::Current();
   Access::Impl(*world_).AddCollider(*this);

@@ -39,6 +39,8 @@ class Collider : public Component {
   bool InPhysicsWorld() const;
   /// Creation number; queries sort by it so that results are repeatable.
   uint64_t CreationIndex() const { return serial_; }
+  /// The middle of the shape in world space: its `center`, or a mesh's bounds centre.
+  glm::vec3 WorldCentre() const;
 
   void OnEnable() override;
   void OnDisable() override;

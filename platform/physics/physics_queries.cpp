@@ -189,6 +189,63 @@ size_t Ray(PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& d
   return out.size();
 }
 
+// The box at the poses of a sweep: both ends, and between them one pose per 15 degrees of turn,
+// so a turning box's hull does not cut across the arc its corners draw.
+std::vector<btVector3> SweptBoxCorners(const glm::vec3& half, const glm::vec3& fromCentre,
+                                       const glm::quat& fromRotation, const glm::vec3& toCentre,
+                                       const glm::quat& toRotation) {
+  const glm::quat a = glm::normalize(fromRotation);
+  glm::quat b = glm::normalize(toRotation);
+  if (glm::dot(a, b) < 0.0f) b = -b;
+  const float turn = 2.0f * std::acos(std::min(1.0f, glm::dot(a, b)));
+  const int poses = 2 + static_cast<int>(turn / glm::radians(15.0f));
+  std::vector<btVector3> corners;
+  corners.reserve(static_cast<size_t>(poses) * 8);
+  for (int i = 0; i < poses; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(poses - 1);
+    const glm::vec3 centre = glm::mix(fromCentre, toCentre, t);
+    const glm::quat rotation = glm::slerp(a, b, t);
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner((c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y,
+                             (c & 4) ? half.z : -half.z);
+      corners.push_back(ToBt(centre + rotation * corner));
+    }
+  }
+  return corners;
+}
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+  SweepCollector(PhysicsWorld::Impl& world, const glm::vec3& sweepDirection, LayerMask queryMask,
+                 QueryTriggers queryTriggers)
+      : impl(world), direction(ToBt(sweepDirection)), mask(queryMask), triggers(queryTriggers) {}
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                           bool normalInWorldSpace) override {
+    int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* c = impl.ColliderOf(r.m_hitCollisionObject, index);
+    if (!c || !Accept(*c, mask, triggers)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    // The normal faces the moving shape; a surface it moves away from does not stop it.
+    if (n.dot(direction) >= 0.0f) return m_closestHitFraction;
+    if (r.m_hitFraction < m_closestHitFraction || !best) {
+      m_closestHitFraction = r.m_hitFraction;
+      best = c;
+      normal = n.length2() > 0 ? n.normalized() : n;
+      point = r.m_hitPointLocal;
+    }
+    return m_closestHitFraction;
+  }
+  PhysicsWorld::Impl& impl;
+  btVector3 direction;
+  LayerMask mask;
+  QueryTriggers triggers;
+  ColliderRec* best = nullptr;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+};
+
 }  // namespace
 
 glm::vec3 detail::NearestPointOnBody(const BodyRec& b, const glm::vec3& p) {
@@ -263,6 +320,55 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
   return Ray(*impl_, origin, direction, maxDistance, mask, triggers, out);
 }
 
+size_t PhysicsWorld::OverlapBoxSweep(const glm::vec3& halfExtents, const glm::vec3& fromCentre,
+                                     const glm::quat& fromRotation, const glm::vec3& toCentre,
+                                     const glm::quat& toRotation, LayerMask mask,
+                                     QueryTriggers triggers, std::vector<Collider*>& out) {
+  if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f)) {
+    out.clear();
+    return 0;
+  }
+  // The same rounding as OverlapBox, kept inside the box: corners pulled in by the margin.
+  const float margin =
+      std::min({0.04f, 0.5f * halfExtents.x, 0.5f * halfExtents.y, 0.5f * halfExtents.z});
+  std::vector<btVector3> corners = SweptBoxCorners(halfExtents - glm::vec3(margin), fromCentre,
+                                                   fromRotation, toCentre, toRotation);
+  btConvexHullShape hull(&corners[0].x(), static_cast<int>(corners.size()), sizeof(btVector3));
+  hull.setMargin(margin);
+  return Overlap(*impl_, hull, btTransform::getIdentity(), mask, triggers, out);
+}
+
+std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point0,
+                                                    const glm::vec3& point1, float radius,
+                                                    const glm::vec3& direction, float maxDistance,
+                                                    LayerMask mask, QueryTriggers triggers) {
+  const float len = glm::length(direction);
+  if (!(radius > 0.0f) || !(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len))
+    return std::nullopt;
+  impl_->Sync();
+  const glm::vec3 dir = direction / len;
+  const float reach = std::min(maxDistance, kLongestRay);
+  // Bullet's capsule lies along its y axis between its caps' centres.
+  const glm::vec3 axis = point1 - point0;
+  const float axisLength = glm::length(axis);
+  glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+  if (axisLength > 1e-6f) turn = glm::quat(glm::vec3(0, 1, 0), axis / axisLength);
+  btCapsuleShape capsule(radius, axisLength);
+  const glm::vec3 centre = 0.5f * (point0 + point1);
+  const btTransform from = MakeBt(centre, turn);
+  const btTransform to = MakeBt(centre + dir * reach, turn);
+  SweepCollector collect(*impl_, dir, mask, triggers);
+  impl_->world.convexSweepTest(&capsule, from, to, collect);
+  if (!collect.best) return std::nullopt;
+  RaycastHit hit;
+  hit.distance = collect.m_closestHitFraction * reach;
+  hit.point = ToGlm(collect.point);
+  hit.normal = ToGlm(collect.normal);
+  hit.collider = collect.best->collider;
+  hit.rigidbody = collect.best->body ? collect.best->body->rb : nullptr;
+  return hit;
+}
+
 // ---- On the current world ----
 
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
@@ -295,6 +401,23 @@ std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir
   std::vector<RaycastHit> out;
   PhysicsWorld::Current().RaycastAll(origin, direction, maxDistance, mask, triggers, out);
   return out;
+}
+
+std::vector<Collider*> OverlapBoxSweep(const glm::vec3& halfExtents, const glm::vec3& fromCentre,
+                                       const glm::quat& fromRotation, const glm::vec3& toCentre,
+                                       const glm::quat& toRotation, LayerMask mask,
+                                       QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  PhysicsWorld::Current().OverlapBoxSweep(halfExtents, fromCentre, fromRotation, toCentre,
+                                          toRotation, mask, triggers, out);
+  return out;
+}
+
+std::optional<RaycastHit> CapsuleCast(const glm::vec3& point0, const glm::vec3& point1,
+                                      float radius, const glm::vec3& direction, float maxDistance,
+                                      LayerMask mask, QueryTriggers triggers) {
+  return PhysicsWorld::Current().CapsuleCast(point0, point1, radius, direction, maxDistance, mask,
+                                             triggers);
 }
 
 }  // namespace engine::physics

@@ -325,6 +325,15 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyRec& b) {
     if (b.body && !b.kinematic) {
       b.body->setLinearVelocity(btVector3(0, 0, 0));
       b.body->setAngularVelocity(btVector3(0, 0, 0));
+      // It starts where code last put it: the poses kept from before it was kinematic are
+      // stale, and blending or simulating from them would jump it back.
+      Transform& t = rb.GetTransform();
+      const btTransform pose = MakeBt(t.Position(), t.Rotation()) * b.principal;
+      b.body->setWorldTransform(pose);
+      b.body->setInterpolationWorldTransform(pose);
+      b.prevPos = b.currPos = b.shownPos = t.Position();
+      b.prevRot = b.currRot = b.shownRot = t.Rotation();
+      b.movedLastStep = false;
     }
   }
   if (rb.useGravity != b.gravity || rb.mass != b.mass || rb.drag != b.drag ||

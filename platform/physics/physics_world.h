@@ -90,6 +90,19 @@ class PhysicsWorld {
                                     float maxDistance, LayerMask mask, QueryTriggers triggers);
   size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     LayerMask mask, QueryTriggers triggers, std::vector<RaycastHit>& out);
+  /// Every collider the box touches on its way from one pose to the other: the hull of the box
+  /// at both poses and, when it turns, at poses between them. A move without a turn sweeps
+  /// exactly; equal poses give OverlapBox.
+  size_t OverlapBoxSweep(const glm::vec3& halfExtents, const glm::vec3& fromCentre,
+                         const glm::quat& fromRotation, const glm::vec3& toCentre,
+                         const glm::quat& toRotation, LayerMask mask, QueryTriggers triggers,
+                         std::vector<Collider*>& out);
+  /// The first collider a capsule meets when it moves along `direction` (up to `maxDistance`);
+  /// the hit's `distance` is how far it gets. `point0` and `point1` are its caps' centres. A
+  /// collider it only leaves (already touching, moving away) is not a hit.
+  std::optional<RaycastHit> CapsuleCast(const glm::vec3& point0, const glm::vec3& point1,
+                                        float radius, const glm::vec3& direction, float maxDistance,
+                                        LayerMask mask, QueryTriggers triggers);
 
   /// Counts for tests and tools.
   size_t BodyCount() const;
@@ -129,6 +142,16 @@ std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& dire
 std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                    float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),
                                    QueryTriggers triggers = QueryTriggers::Collide);
+std::vector<Collider*> OverlapBoxSweep(const glm::vec3& halfExtents, const glm::vec3& fromCentre,
+                                       const glm::quat& fromRotation, const glm::vec3& toCentre,
+                                       const glm::quat& toRotation,
+                                       LayerMask mask = LayerMask::All(),
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+std::optional<RaycastHit> CapsuleCast(const glm::vec3& point0, const glm::vec3& point1,
+                                      float radius, const glm::vec3& direction,
+                                      float maxDistance = kInfinity,
+                                      LayerMask mask = LayerMask::All(),
+                                      QueryTriggers triggers = QueryTriggers::Collide);
 
 }  // namespace physics
 }  // namespace engine

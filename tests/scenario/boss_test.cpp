@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/enemies/boss_behavior.h"
 #include "game/flow/game_settings.h"
@@ -257,6 +258,36 @@ TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
   ASSERT_EQ(wins.size(), 1u);
   EXPECT_EQ(wins[0]["rank"], 5);
   EXPECT_EQ(wins[0]["reward"], 3500);
+}
+
+// The boss's hit points are set for a cut box checked 60 times a second. At 30 or 10 frames a
+// second the same dash through it takes as many, give or take a tick at either end.
+TEST(BossDash, ADashThroughTheBossTakesAsManyHitPointsAtAnyFrameRate) {
+  const int level = BossLevels().front();
+  std::vector<int> taken;
+  for (int fps : {60, 30, 10}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = level, .frameTime = 1.0f / fps});
+    ASSERT_TRUE(run.WaitForLevel(level));
+    game::BossBehavior* boss = run.App().GetWorld().FindFirstExact<game::BossBehavior>();
+    ASSERT_NE(boss, nullptr);
+    constexpr int kHealth = 10000;
+    boss->health = kHealth;
+    // Three units before the boss on its platform, facing it; a full level dash goes through.
+    run.Hero()->GetTransform().SetPosition(boss->GetTransform().Position() +
+                                           glm::vec3(0.0f, 0.0f, -3.0f));
+    run.Frame();
+    run.PressAndAim(GameRun::StarterPoint(), {1.0f, 0.0f});
+    run.Release();
+    ASSERT_TRUE(run.WaitForDashEnd());
+    EXPECT_FALSE(run.Result()->endOfGame);
+    taken.push_back(kHealth - boss->health);
+  }
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_GE(taken[0], 30) << "the dash hardly touched the boss";
+  EXPECT_NEAR(taken[1], taken[0], 20);
+  EXPECT_NEAR(taken[2], taken[0], 20);
 }
 
 }  // namespace

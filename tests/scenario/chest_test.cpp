@@ -81,7 +81,9 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
   game::ChestBehavior* first = NearestChest(run);
   ASSERT_NE(first, nullptr);
   const engine::Ref<game::ChestBehavior> cut(first);
-  const glm::vec3 aim = first->GetTransform().Position() + kChestMiddle - run.CutPlaneOffset();
+  // As low as the plane goes: the dash stops at the ground the hero stands on.
+  glm::vec3 aim = first->GetTransform().Position() + kChestMiddle - run.CutPlaneOffset();
+  aim.y = std::max(aim.y, run.Hero()->GetTransform().Position().y);
   run.PressAndAim(GameRun::StarterPoint(), run.DeflectionToward(aim, kOvershoot));
   run.Release();
   ASSERT_TRUE(run.RunUntil([&] { return !Listed(*result, cut.Get()); }, 120))

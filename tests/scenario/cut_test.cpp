@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/economy/save_manager.h"
 #include "game/economy/weapon.h"
@@ -57,8 +59,7 @@ bool Listed(const game::ResultMaster& result, const game::EnemyBehavior* enemy) 
                      [&](const engine::Ref<game::EnemyBehavior>& e) { return e.Get() == enemy; });
 }
 
-TEST(PropCut,
-     TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutFrameAndTheHalvesShrinkInRealTime) {
+TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutAndTheHalvesShrinkInRealTime) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = 1});
   ASSERT_TRUE(run.WaitForLevel(1));
@@ -73,8 +74,10 @@ TEST(PropCut,
   const engine::Ref<engine::Object> source(prop);
   ASSERT_TRUE(run.Tagged("LevelNumber").empty());
 
-  // The first slash of the level carries the cut plane straight through the prop's middle.
-  const glm::vec3 aim = prop->GetTransform().Position() - run.CutPlaneOffset();
+  // The first slash of the level carries the cut plane straight through the prop's middle, or
+  // as low as it goes: the dash stops at the ground the hero stands on.
+  glm::vec3 aim = prop->GetTransform().Position() - run.CutPlaneOffset();
+  aim.y = std::max(aim.y, run.Hero()->GetTransform().Position().y);
   run.PressAndAim(GameRun::StarterPoint(), run.DeflectionToward(aim, kOvershoot));
   run.Release();
   ASSERT_TRUE(run.RunUntil([&] { return player->canCut; }, 60));
@@ -232,6 +235,63 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   run.Frames(130);
   EXPECT_FLOAT_EQ(result->reward, static_cast<float>(reward));
 }
+
+// A dash cuts whatever its plane sweeps through however long the frames are: the same two
+// slashes along level 1's platform cut the same objects at 10, 30 and 60 frames per second,
+// and the second one wins the level.
+class CutAtFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(CutAtFrameRate, TwoSlashesAlongTheFirstLevelCutTheSameObjects) {
+  const int fps = GetParam();
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1, .frameTime = 1.0f / fps});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::PlayerInput* player = run.Player();
+  game::ResultMaster* result = run.Result();
+  ASSERT_TRUE(player && result);
+
+  // Level 1's line of targets from the hero (z -4) along the platform: Crate1 (z -1.5),
+  // Enemy1 (1.5), Enemy2 (4), Barrel2 (5.5).
+  struct Target {
+    std::string name;
+    engine::Ref<engine::Object> object;
+    engine::Ref<game::EnemyBehavior> enemy;
+  };
+  std::vector<Target> targets;
+  for (engine::Object* o : run.Tagged("Sliceable")) targets.push_back({o->name, o, {}});
+  for (const auto& e : run.Settings()->enemies)
+    if (game::EnemyBehavior* enemy = e.Get()) targets.push_back({enemy->GetObject().name, {}, e});
+  auto cut = [&] {
+    std::vector<std::string> names;
+    for (const Target& t : targets) {
+      const bool gone = t.enemy ? !t.enemy->controlable : !t.object;
+      if (gone) names.push_back(t.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // Full deflection to the right: 6 units, to z 2, with the plane at chest height.
+  run.PressAndAim(GameRun::StarterPoint(), {1.0f, 0.0f});
+  run.Release();
+  ASSERT_TRUE(run.WaitForDashEnd());
+  EXPECT_EQ(cut(), (std::vector<std::string>{"Crate1", "Enemy1"}));
+  ASSERT_TRUE(run.WaitUntilReady());
+  EXPECT_EQ(cut(), (std::vector<std::string>{"Crate1", "Enemy1"})) << "the landing cut more";
+
+  // Three quarters: 4.5 units, to z 6.5, short of the platform's end at 8.
+  run.PressAndAim(GameRun::StarterPoint(), {0.75f, 0.0f});
+  run.Release();
+  ASSERT_TRUE(run.WaitForDashEnd());
+  EXPECT_EQ(cut(), (std::vector<std::string>{"Barrel2", "Crate1", "Enemy1", "Enemy2"}));
+  EXPECT_TRUE(result->endOfGame);
+  EXPECT_STREQ(result->ResultText(), "won");
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, CutAtFrameRate, ::testing::Values(10, 30, 60),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::to_string(p.param) + "fps";
+                         });
 
 }  // namespace
 }  // namespace scenario

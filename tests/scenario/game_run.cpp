@@ -71,7 +71,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-GameRun::GameRun(const RunConfig& config) {
+GameRun::GameRun(const RunConfig& config) : frameTime_(config.frameTime) {
   PrepareProcess(config);
   auto haptics = std::make_unique<engine::NullHaptics>();
   haptics_ = haptics.get();
@@ -103,7 +103,7 @@ GameRun::~GameRun() {
   engine::Launch() = engine::LaunchOptions{};
 }
 
-void GameRun::Frame() { app_->Loop().RunFrame(kFrame); }
+void GameRun::Frame() { app_->Loop().RunFrame(frameTime_); }
 
 void GameRun::Frames(int n) {
   for (int i = 0; i < n; ++i) Frame();

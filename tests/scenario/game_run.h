@@ -1,8 +1,8 @@
 #pragma once
 // One session of the real game, built as the command line builds it (start scene, saved
-// progress, the level loader) and driven one fixed 1/60 s frame at a time, with the pointer fed
-// in screen pixels before each frame. Only one GameRun may live at a time: the engine's current
-// world, clock and input are global.
+// progress, the level loader) and driven one fixed frame (1/60 s unless told) at a time, with the
+// pointer fed in screen pixels before each frame. Only one GameRun may live at a time: the engine's
+// current world, clock and input are global.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,7 @@ struct RunConfig {
   std::optional<int> level;  // --level N; none: the saved level
   bool autoplay = false;     // --autoplay
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  float frameTime = kFrame;  // real seconds each frame takes
 };
 
 class GameRun {
@@ -137,6 +138,7 @@ class GameRun {
   std::unique_ptr<engine::EngineSystems> systems_;
   engine::NullHaptics* haptics_ = nullptr;
   glm::vec2 pointer_{0.0f};
+  float frameTime_ = kFrame;
   bool started_ = false;
 };
 

@@ -33,7 +33,7 @@ TEST_F(PlayerInputTest, AimEndIsTheHeroPlusTheStickVectorTimesTheLineLengthInThe
       {"full up", {0, 100}, {0, 1}},
       {"beyond the rim, right", {300, 0}, {1, 0}},
       {"left and up on the rim", {-60, 80}, {-0.6f, 0.8f}},
-      {"beyond the rim, diagonal down", {200, -200}, {std::sqrt(0.5f), -std::sqrt(0.5f)}},
+      {"beyond the rim, diagonal up and left", {-200, 200}, {-std::sqrt(0.5f), std::sqrt(0.5f)}},
   };
   StartDirectly();
   for (const Case& c : cases) {
@@ -56,6 +56,54 @@ TEST_F(PlayerInputTest, AimEndIsTheHeroPlusTheStickVectorTimesTheLineLengthInThe
     EXPECT_EQ(player->sliceStartPosition, p) << c.name;
     EXPECT_FALSE(line->Enabled()) << c.name;
     Frames(60);  // dash and cool-down
+  }
+}
+
+// The dash is a tween that ignores collisions: unless it rises, it stops where the hero's
+// standing body would meet solid ground or a wall, and the aim line shows that end. What the
+// slicer may cut (the slice layer) does not stop it.
+TEST_F(PlayerInputTest, TheDashStopsWhereTheHeroWouldMeetSolidGroundAndTheLineShowsIt) {
+  // The ground's top is at y 0.5, 0.2 below the hero's capsule; a wall's face at z 4; a
+  // platform's underside at y 3.5.
+  engine::Object& wall = world.CreateObject("Wall");
+  wall.layer = kGroundLayer;
+  wall.GetTransform().SetPosition({3.0f, 2.0f, 4.5f});
+  wall.AddComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 1.0f};
+  engine::Object& overhead = world.CreateObject("Overhead");
+  overhead.layer = kGroundLayer;
+  overhead.GetTransform().SetPosition({3.0f, 4.0f, 0.0f});
+  overhead.AddComponent<engine::BoxCollider>()->size = {4.0f, 1.0f, 2.0f};
+  engine::Object& crate = world.CreateObject("Crate");
+  crate.layer = kSliceLayer;
+  crate.GetTransform().SetPosition({3.0f, 1.2f, -3.0f});
+  crate.AddComponent<engine::BoxCollider>();
+  struct Case {
+    const char* name;
+    glm::vec2 finger;  // drag from the press point, px
+    glm::vec3 end;
+  } cases[] = {
+      {"straight down onto the ground", {0, -100}, {3.0f, 1.0f, 0.0f}},
+      {"diagonally down onto the ground", {100, -100}, {3.0f, 1.0f, 0.2f}},
+      {"along the ground into the wall", {100, 0}, {3.0f, 1.2f, 3.7f}},
+      {"up through a platform overhead, as a jump", {0, 100}, {3.0f, 7.2f, 0.0f}},
+      {"through a crate the slicer may cut", {-100, 0}, {3.0f, 1.2f, -6.0f}},
+  };
+  StartDirectly();
+  for (const Case& c : cases) {
+    hero->GetTransform().SetPosition(kHeroStart);
+    ASSERT_TRUE(HoldUntil([&] { return player->canDraw; })) << c.name;
+    Down(kPress);
+    Move(kPress + c.finger);
+    Frame();
+    EXPECT_NEAR(glm::distance(line->GetPosition(1), c.end), 0.0f, 0.02f)
+        << c.name << ": the line ends at z " << line->GetPosition(1).z << ", y "
+        << line->GetPosition(1).y;
+    Up(kPress + c.finger);
+    ASSERT_TRUE(HoldUntil([&] { return player->canCut; })) << c.name;
+    ASSERT_TRUE(HoldUntil([&] { return !player->canCut; })) << c.name;
+    const glm::vec3 at = hero->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(at, c.end), 0.0f, 0.02f)
+        << c.name << ": the dash ended at z " << at.z << ", y " << at.y;
   }
 }
 
@@ -168,7 +216,7 @@ TEST_F(PlayerInputTest,
 
   for (const auto& c : onLine) EXPECT_FALSE(c);
   EXPECT_TRUE(aside);
-  EXPECT_EQ(player->_inventory->coins, 15);  // one object a frame, 5 coins for each
+  EXPECT_EQ(player->_inventory->coins, 15);  // 5 coins for each cut
   // Counted once, at the first cut: the crate being cut has already left the queries, so two
   // colliders lie on the ray, and two pulses are given whether or not the dash outlasts them.
   EXPECT_EQ(pulses->Count(engine::HapticKind::MediumImpact), 2);

@@ -174,20 +174,63 @@ TEST_F(SliceControllerTest, NothingToCutReturnsFalseAndChangesNothing) {
   EXPECT_NE(world.FindObject("OtherLayer"), nullptr);
 }
 
-TEST_F(SliceControllerTest, OneColliderIsHandledPerCallAndTheNextCallSearchesAgain) {
+TEST_F(SliceControllerTest, EveryColliderInTheBoxIsHandledInOneCall) {
   engine::Ref<engine::Object> first = &MakeProp("First", {0, 1, -0.2f}, "Sliceable", kPropLayer);
   engine::Ref<engine::Object> second = &MakeProp("Second", {0, 1, 0.2f}, "Sliceable", kPropLayer);
   Frame();
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
-  EXPECT_EQ(Halves().size(), 2u);
-  Frame();
-  EXPECT_FALSE(first);
-  EXPECT_TRUE(second);
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  EXPECT_EQ(slicer->Slice(engine::LayerMask::Of(kPropLayer)), 2);
   EXPECT_EQ(Halves().size(), 4u);
   Frame();
+  EXPECT_FALSE(first);
   EXPECT_FALSE(second);
-  EXPECT_FALSE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  EXPECT_EQ(slicer->Slice(engine::LayerMask::Of(kPropLayer)), 0);
+}
+
+// Between two calls of a dash the hero may move farther than the box is long (a slow frame);
+// what the box passed over on the way is cut all the same, and nothing beside or beyond it.
+TEST_F(SliceControllerTest, ADashCutsWhatTheBoxPassedBetweenTwoCallsAndNothingElse) {
+  struct Case {
+    const char* what;
+    bool beginDash;    // the dash starts at z 0 (else: a call there in the frame before)
+    bool gapBefore;    // frames without a call before the one at z 6
+    int expectedCuts;  // of the three props between z 0 and z 6
+  };
+  const Case cases[] = {
+      {"a dash from z 0 to z 6", true, false, 3},
+      {"calls in consecutive frames", false, false, 3},
+      {"a lone call at z 6: only the box there", false, true, 0},
+  };
+  const engine::LayerMask mask = engine::LayerMask::Of(kPropLayer) | engine::LayerMask::Of(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (engine::Object* o : world.AllObjects())
+      if (o->tag == "LevelNumber" || o->tag == "Sliceable") world.Destroy(o);
+    hero->GetTransform().SetPosition({0, 0, 0});
+    Frame();
+    std::vector<engine::Ref<engine::Object>> between;
+    for (float z : {1.5f, 3.0f, 4.5f})
+      between.emplace_back(&MakeProp("Between", {0, 1, z}, "Sliceable", kPropLayer));
+    engine::Ref<engine::Object> beyond = &MakeProp("Beyond", {0, 1, 8}, "Sliceable", kPropLayer);
+    engine::Ref<engine::Object> aside = &MakeProp("Aside", {3, 1, 3}, "Sliceable", kPropLayer);
+    Frame();
+
+    if (c.beginDash)
+      slicer->BeginDash();
+    else
+      EXPECT_EQ(slicer->Slice(mask), 0);
+    if (c.gapBefore) Frame();
+    Frame();
+    hero->GetTransform().SetPosition({0, 0, 6});
+    EXPECT_EQ(slicer->Slice(mask), c.expectedCuts);
+    // The fresh pieces lie in the box's path, but the dash that made them leaves them alone.
+    EXPECT_EQ(slicer->Slice(mask), 0);
+    Frame();
+    int cut = 0;
+    for (const auto& o : between) cut += !o;
+    EXPECT_EQ(cut, c.expectedCuts);
+    EXPECT_TRUE(beyond && aside);
+    EXPECT_EQ(Halves().size(), 2u * c.expectedCuts);
+  }
 }
 
 TEST_F(SliceControllerTest, OnABossLevelTheSourceStaysAndTheHalvesAreHiddenAndKinematic) {
@@ -219,17 +262,17 @@ TEST_F(SliceControllerTest, ABossLevelSplitsAGivenObjectOncePerDash) {
   for (int i = 0; i < 6; ++i) Frame();
   player->canCut = false;
   Frame();
-  EXPECT_EQ(Halves().size(), 4u) << "each object split once, one per frame";
+  EXPECT_EQ(Halves().size(), 4u) << "each object split once";
   EXPECT_NEAR(rank->TargetRankPoints(), 40.0f, 1.0f) << "points for two splits, less the drain";
-  EXPECT_EQ(inventory->coins, coins + 10) << "coins for the two frames that cut";
+  EXPECT_EQ(inventory->coins, coins + 10) << "coins for the two cuts";
   EXPECT_TRUE(pillar && crate);
 
   // The next dash may split them again.
   player->canCut = true;
   Frame();
   player->canCut = false;
-  EXPECT_EQ(Halves().size(), 6u);
-  EXPECT_EQ(inventory->coins, coins + 15);
+  EXPECT_EQ(Halves().size(), 8u);
+  EXPECT_EQ(inventory->coins, coins + 20);
 }
 
 // The wait before the shrink is real time; the shrink itself is 2 s of game time.
@@ -270,10 +313,11 @@ TEST_F(SliceControllerTest, APieceCutAgainBeforeItShrinksLeavesNoDanglingShrink)
   MakeProp("Crate", {0, 1, 0}, "Sliceable", kPropLayer);
   ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
   Frame();
-  // Cut one of the pieces again (layer 9 now) straight away.
-  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(9)));
   Frame();
-  EXPECT_EQ(Halves().size(), 3u);
+  // The next dash cuts the pieces again (layer 9 now) straight away.
+  ASSERT_EQ(slicer->Slice(engine::LayerMask::Of(9)), 2);
+  Frame();
+  EXPECT_EQ(Halves().size(), 4u);
   RunUntilRealTime(13.0);
   EXPECT_TRUE(Halves().empty());
 }

@@ -161,6 +161,31 @@ TEST_F(BodyTest, InterpolationShowsABlendOfTheLastTwoSteps) {
   EXPECT_NEAR(ball.GetTransform().Position().y, after - (speed + 9.81f * kStep) * kStep, 1e-3f);
 }
 
+// A dash: an interpolated body falls, turns kinematic, is carried by code with queries in
+// between, and turns dynamic where code left it. It must not jump back to where it last fell.
+TEST_F(BodyTest, ABodyTurnedDynamicStartsWhereCodeLastPutIt) {
+  Object& hero = Sphere("Hero", {0, 5, 0}, 0.5f, true);
+  auto* rb = hero.GetComponent<Rigidbody>();
+  rb->interpolation = RigidbodyInterpolation::Interpolate;
+  rb->SetUseGravity(false);
+  rb->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+  Steps(5);
+  rb->SetKinematic(true);
+  for (float z : {1.0f, 2.5f, 4.0f}) {
+    hero.GetTransform().SetPosition({0, 5, z});
+    Steps(1);
+    physics::OverlapSphere({0, 5, z}, 0.1f);  // a query syncs the carried pose too
+  }
+  hero.GetTransform().SetPosition({0, 5, 6});
+  physics::OverlapSphere({0, 5, 6}, 0.1f);
+  rb->SetKinematic(false);
+  for (int i = 0; i < 3; ++i) {
+    Steps(1);
+    phys.Interpolate(0.5f);
+    EXPECT_NEAR(hero.GetTransform().Position().z, 6.0f, 1e-3f) << "step " << i;
+  }
+}
+
 TEST_F(BodyTest, KinematicSwitchedOffTakesAForceAtOnce) {
   Object& box = Box("Crate", {0, 5, 0}, {1, 1, 1}, true, true);
   auto* rb = box.GetComponent<Rigidbody>();

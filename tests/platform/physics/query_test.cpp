@@ -1,6 +1,7 @@
 // Overlap and ray queries: shapes, rotation, layer masks, triggers, order and freshness.
 
 #include <cmath>
+#include <string>
 
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -229,6 +230,129 @@ TEST_F(QueryTest, RaycastAllReturnsEveryColliderOnTheLineNearestFirst) {
   EXPECT_EQ(first->collider->GetObject().name, "Z4");
   EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, -1}));
   EXPECT_FALSE(physics::Raycast({0, 0, 0}, {0, 0, 0}));
+}
+
+TEST_F(QueryTest, ABoxSweepFindsWhatLiesBetweenItsPosesAndNothingBeyond) {
+  // Small balls along z, and one on the arc a turning bar's end draws (radius 2, at 45 deg),
+  // outside the hull of the bar's two end poses (|x| + |z| <= 2).
+  for (int i = 1; i <= 9; ++i) Sphere("Z" + std::to_string(i), {0, 0, float(i)}, 0.1f);
+  Sphere("Arc", {1.35f, 0, 1.35f}, 0.1f).layer = 3;
+  const glm::quat none(1, 0, 0, 0);
+  const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  const glm::vec3 thin{0.5f, 0.5f, 0.05f};
+  const glm::vec3 bar{0.05f, 0.05f, 2.0f};
+  struct Case {
+    const char* what;
+    glm::vec3 half;
+    glm::vec3 from, to;
+    glm::quat fromRotation, toRotation;
+    LayerMask mask;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a thin slab moved from z 2.5 to 6.5",
+       thin,
+       {0, 0, 2.5f},
+       {0, 0, 6.5f},
+       none,
+       none,
+       LayerMask::All(),
+       {"Z3", "Z4", "Z5", "Z6"}},
+      {"the same, backwards",
+       thin,
+       {0, 0, 6.5f},
+       {0, 0, 2.5f},
+       none,
+       none,
+       LayerMask::All(),
+       {"Z3", "Z4", "Z5", "Z6"}},
+      {"not moved: the box itself",
+       thin,
+       {0, 0, 4},
+       {0, 0, 4},
+       none,
+       none,
+       LayerMask::All(),
+       {"Z4"}},
+      {"between two balls, not moved",
+       thin,
+       {0, 0, 4.5f},
+       {0, 0, 4.5f},
+       none,
+       none,
+       LayerMask::All(),
+       {}},
+      {"moved beside the balls", thin, {2, 0, 0}, {2, 0, 9}, none, none, LayerMask::All(), {}},
+      {"a bar turned a quarter about its middle",
+       bar,
+       {0, 0, 0},
+       {0, 0, 0},
+       none,
+       quarter,
+       LayerMask::Of(3),
+       {"Arc"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Collider*> found;
+    phys.OverlapBoxSweep(c.half, c.from, c.fromRotation, c.to, c.toRotation, c.mask,
+                         QueryTriggers::Collide, found);
+    EXPECT_EQ(Names(found), c.expected) << c.what;
+  }
+}
+
+TEST_F(QueryTest, ACapsuleCastStopsAtWhatItMovesIntoNotAtWhatItLeaves) {
+  Ground();
+  Box("Wall", {0, 1, 5}, {4, 2, 1}).layer = 2;  // faces z = 4.5
+  Box("Ceiling", {0, 4.5f, 0}, {4, 1, 4});      // underside y = 4
+  // A hero-sized capsule: radius 0.3, caps' centres 0.3 and 1.5 above its base.
+  auto cast = [](glm::vec3 base, glm::vec3 direction, float reach, LayerMask mask) {
+    return physics::CapsuleCast(base + glm::vec3(0, 0.3f, 0), base + glm::vec3(0, 1.5f, 0), 0.3f,
+                                direction, reach, mask);
+  };
+  struct Case {
+    const char* what;
+    glm::vec3 base, direction;
+    float reach;
+    LayerMask mask;
+    const char* hit;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"falls onto the ground", {0, 1, 0}, {0, -1, 0}, 5, LayerMask::All(), "Ground", 1.0f},
+      {"runs along the ground into the wall",
+       {0, 0, 0},
+       {0, 0, 1},
+       10,
+       LayerMask::All(),
+       "Wall",
+       4.2f},
+      {"the wall's layer left out", {0, 0, 0}, {0, 0, 1}, 10, LayerMask::Of(0), nullptr, 0},
+      {"stops short of the wall", {0, 0, 0}, {0, 0, 1}, 4, LayerMask::All(), nullptr, 0},
+      {"jumps off the ground into the ceiling",
+       {0, 0, 0},
+       {0, 1, 0},
+       5,
+       LayerMask::All(),
+       "Ceiling",
+       2.2f},
+      {"dives from under the ceiling at 45 deg",
+       {0, 2, 0},
+       {0, -1, 1},
+       5,
+       LayerMask::All(),
+       "Ground",
+       2.0f * std::sqrt(2.0f)},
+  };
+  for (const Case& c : cases) {
+    std::optional<physics::RaycastHit> hit = cast(c.base, c.direction, c.reach, c.mask);
+    if (!c.hit) {
+      EXPECT_FALSE(hit) << c.what << ": hit " << hit->collider->GetObject().name;
+      continue;
+    }
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->collider->GetObject().name, c.hit) << c.what;
+    EXPECT_NEAR(hit->distance, c.distance, 0.02f) << c.what;
+  }
 }
 
 TEST_F(QueryTest, QueriesSeeThisFramesChangesAndSkipWhatIsGone) {
