@@ -61,27 +61,19 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
-}
-
-glm::vec3 Transform::Position() const {
-  if (!parent_) return localPosition_;
-  return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
-}
-
-glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
-}
-
-glm::vec3 Transform::LossyScale() const {
-  glm::vec3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
+void Transform::RefreshWorld() const {
+  if (parent_) {
+    if (parent_->worldDirty_) parent_->RefreshWorld();
+    const WorldPose& p = parent_->world_;
+    world_.matrix = p.matrix * LocalMatrix();
+    world_.rotation = p.rotation * localRotation_;
+    world_.lossyScale = p.lossyScale * localScale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  worldDirty_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
