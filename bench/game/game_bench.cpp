@@ -4,8 +4,9 @@
 //    do (interface:0). The first repetition starts cold (no font atlas, no content cached), as
 //    a player's first run does: its worst frame is cold_worst_ms;
 //  - a dash through a crowd: a row of props hung on the aim line of level 1, cut one per frame;
-//  - level 3 with 1, 10 and 20 times its enemies and props, the game started and left to run:
-//    a frame must cost at most that many times as much (no search over the whole world).
+//  - level 3 made 1, 10 and 20 times as long, with as many times its enemies and props, the
+//    game started and left to run: a frame must cost at most that many times as much (no
+//    search over the whole world).
 // Each reports the median and the worst frame in milliseconds; level loading is not timed.
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_surface.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/run/report.h"
 #include "platform/time/clock.h"
@@ -148,8 +150,10 @@ void BM_DashThroughCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_DashThroughCrowd)->Arg(12)->Arg(40)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Level 3 with its enemies and props copied `times` times over, side by side in depth, after
-// the first touch started the game; two seconds of play are timed.
+// Level 3 made `times` times as long: its ground, enemies and props copied end to end along the
+// line of play, and the navigation mesh built again over the longer ground, so that every copy
+// stands and walks as the original does (copies set beside the level would fall into the void).
+// After the first touch started the game, two seconds of play are timed.
 void BM_CrowdedLevel(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   std::vector<double> ms;
@@ -158,7 +162,10 @@ void BM_CrowdedLevel(benchmark::State& state) {
     state.PauseTiming();
     GameSession session({.level = 3, .interface = true, .settleFrames = 2});
     game::PlayerInput* player = game::PlayerInput::Instance();
-    if (!session.Ready() || !player) {
+    engine::World& world = session.App().GetWorld();
+    engine::NavSurface* surface = world.FindFirst<engine::NavSurface>();
+    const int groundLayer = engine::content::Settings().LayerByName("Ground");
+    if (!session.Ready() || !player || !surface || groundLayer < 0) {
       state.SkipWithError("level 3 did not load");
       return;
     }
@@ -169,15 +176,35 @@ void BM_CrowdedLevel(benchmark::State& state) {
     session.Frame();
     input.PointerUp(press);
     for (int i = 0; i < 30; ++i) session.Frame();
-    engine::World& world = session.App().GetWorld();
+    std::vector<engine::Object*> ground;
+    float nearZ = 0.0f, farZ = 0.0f;
+    for (engine::Object* o : world.RootObjects()) {
+      if (o->layer != groundLayer || !o->ActiveInHierarchy()) continue;
+      const engine::Transform& t = o->GetTransform();
+      const float halfLength = 0.5f * std::abs(t.LossyScale().z);
+      nearZ = ground.empty() ? t.Position().z - halfLength
+                             : std::min(nearZ, t.Position().z - halfLength);
+      farZ = ground.empty() ? t.Position().z + halfLength
+                            : std::max(farZ, t.Position().z + halfLength);
+      ground.push_back(o);
+    }
     std::vector<engine::Object*> originals = world.FindObjectsWithTag("Sliceable");
     for (game::EnemyBehavior* e : world.FindAll<game::EnemyBehavior>())
       originals.push_back(&e->GetObject());
-    for (int copy = 1; copy < times; ++copy)
-      for (engine::Object* o : originals) {
-        engine::Transform& t = o->GetTransform();
-        world.Instantiate(*o, t.Position() + glm::vec3(2.5f * copy, 0.0f, 0.0f), t.Rotation());
-      }
+    const glm::vec3 step(0.0f, 0.0f, farZ - nearZ + 2.0f);
+    auto copyAll = [&](const std::vector<engine::Object*>& objects) {
+      for (int copy = 1; copy < times; ++copy)
+        for (engine::Object* o : objects) {
+          engine::Transform& t = o->GetTransform();
+          world.Instantiate(*o, t.Position() + step * static_cast<float>(copy), t.Rotation());
+        }
+    };
+    copyAll(ground);
+    if (times > 1 && !surface->BuildNavMesh()) {
+      state.SkipWithError("no navigation mesh over the longer level");
+      return;
+    }
+    copyAll(originals);
     for (int i = 0; i < 10; ++i) session.Frame();
     components = world.ComponentCount();
     state.ResumeTiming();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
 
@@ -56,32 +55,26 @@ glm::quat LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+  // T * R * S written out: the rotation's columns scaled, the position last; the same values
+  // as multiplying the three matrices, without two 4x4 products.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                   glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
-}
-
-glm::vec3 Transform::Position() const {
-  if (!parent_) return localPosition_;
-  return glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.0f));
-}
-
-glm::quat Transform::Rotation() const {
-  glm::quat q = localRotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
-}
-
-glm::vec3 Transform::LossyScale() const {
-  glm::vec3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
+void Transform::RefreshWorld() const {
+  if (parent_) {
+    if (parent_->worldDirty_) parent_->RefreshWorld();
+    const WorldPose& p = parent_->world_;
+    world_.matrix = p.matrix * LocalMatrix();
+    world_.rotation = p.rotation * localRotation_;
+    world_.lossyScale = p.lossyScale * localScale_;
+  } else {
+    world_.matrix = LocalMatrix();
+    world_.rotation = localRotation_;
+    world_.lossyScale = localScale_;
+  }
+  worldDirty_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

@@ -60,11 +60,17 @@ class Transform {
   }
 
   // World values.
-  glm::vec3 Position() const;
-  glm::quat Rotation() const;
+  glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+  glm::quat Rotation() const {
+    if (worldDirty_) RefreshWorld();
+    return world_.rotation;
+  }
   glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   /// World scale, ignoring shear from rotated non-uniform parents.
-  glm::vec3 LossyScale() const;
+  glm::vec3 LossyScale() const {
+    if (worldDirty_) RefreshWorld();
+    return world_.lossyScale;
+  }
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -77,7 +83,11 @@ class Transform {
   void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 
   glm::mat4 LocalMatrix() const;
-  glm::mat4 LocalToWorld() const;
+  /// Cached: recomputed only after this transform or an ancestor changed.
+  glm::mat4 LocalToWorld() const {
+    if (worldDirty_) RefreshWorld();
+    return world_.matrix;
+  }
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -108,11 +118,30 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  void Touch() { changedAt_ = ++transform_detail::epoch; }
+  void Touch() {
+    changedAt_ = ++transform_detail::epoch;
+    MarkWorldDirty();
+  }
+  // A dirty transform's children are all dirty too, so marking stops at the first dirty one and
+  // a pose written every frame costs no more than its subtree's first change.
+  void MarkWorldDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* c : children_) c->MarkWorldDirty();
+  }
+  void RefreshWorld() const;
 
   Transform* parent_ = nullptr;
   uint64_t changedAt_ = 0;
   std::vector<Transform*> children_;
+  // World pose from the chain of local poses, valid while !worldDirty_. 96 bytes.
+  struct WorldPose {
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 lossyScale{1.0f};
+  };
+  mutable WorldPose world_;
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

@@ -236,17 +236,24 @@ void World::Track(Component& c) {
   c.serial_ = nextSerial_++;
   components_.push_back(&c);
   ++liveComponents_;
-  for (auto& [type, list] : typeLists_)
-    if (list.matches(c)) list.items.push_back({c.serial_, &c});
+  for (TypeList* list : ListsContaining(c)) list->items.push_back({c.serial_, &c});
+}
+
+std::vector<World::TypeList*>& World::ListsContaining(const Component& c) {
+  auto [it, added] = listsOfType_.try_emplace(typeid(c));
+  if (added)
+    for (auto& [type, list] : typeLists_)
+      if (list.matches(c)) it->second.push_back(&list);
+  return it->second;
 }
 
 void World::Untrack(Component& c) {
-  for (auto& [type, list] : typeLists_) {
-    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.serial_,
+  for (TypeList* list : ListsContaining(c)) {
+    auto it = std::lower_bound(list->items.begin(), list->items.end(), c.serial_,
                                [](const ListEntry& e, uint64_t s) { return e.serial < s; });
-    if (it != list.items.end() && it->serial == c.serial_ && it->component == &c) {
+    if (it != list->items.end() && it->serial == c.serial_ && it->component == &c) {
       it->component = nullptr;
-      ++list.holes;
+      ++list->holes;
     }
   }
   c.serial_ = 0;
@@ -258,6 +265,7 @@ const World::TypeList& World::ListOf(std::type_index type,
   TypeList& list = it->second;
   if (added) {
     // First search for this type: one pass over the world, then kept up to date.
+    listsOfType_.clear();
     list.matches = matches;
     for (Component* c : components_)
       if (c && matches(*c)) list.items.push_back({c->serial_, c});
@@ -396,6 +404,7 @@ void World::Clear() {
   objects_.clear();
   components_.clear();
   typeLists_.clear();
+  listsOfType_.clear();
   liveComponents_ = 0;
 }
 
@@ -425,14 +434,6 @@ size_t World::ObjectCount() const {
 }
 
 // ---- Searches ----
-
-Component* World::FindFirstExact(std::type_index type) const {
-  for (Component* c : components_)
-    if (c && !c->destroying_ && c->object_->activeInHierarchy_ &&
-        std::type_index(typeid(*c)) == type)
-      return c;
-  return nullptr;
-}
 
 Object* World::FindObject(std::string_view name) const {
   size_t slash = name.find('/');

@@ -63,12 +63,16 @@ class World {
   bool IsPersistent(const Object& object) const;
 
   // ---- Searches (active objects only; prototypes never) ----
-  /// First component of exactly type T on an active object, in creation order.
+  /// First component of exactly type T on an active object, in creation order. Walks the list
+  /// of T and its derived types, not the world.
   template <class T>
   T* FindFirstExact() const {
-    return static_cast<T*>(FindFirstExact(typeid(T)));
+    for (const ListEntry& e : ListOf(typeid(T), &Matches<T>).items)
+      if (e.component && !e.component->destroying_ && e.component->object_->activeInHierarchy_ &&
+          typeid(*e.component) == typeid(T))
+        return static_cast<T*>(e.component);
+    return nullptr;
   }
-  Component* FindFirstExact(std::type_index type) const;
   /// Every component of type T or derived on an active object, in creation order. The world
   /// keeps a list per type asked for, so a search costs the components of that type only.
   template <class T>
@@ -171,6 +175,10 @@ class World {
   size_t liveComponents_ = 0;
   uint64_t nextSerial_ = 1;
   mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  // For each concrete component type, the lists it belongs on (a type asked for later clears
+  // it), so adding or removing a component tests its type once, not once per list.
+  mutable std::unordered_map<std::type_index, std::vector<TypeList*>> listsOfType_;
+  std::vector<TypeList*>& ListsContaining(const Component& c);
   bool needsCompact_ = false;
   World* previous_ = nullptr;
 };

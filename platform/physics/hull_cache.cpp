@@ -81,20 +81,41 @@ void FindEdges(HullEntry& e) {
 }
 
 // The hull of `e` on one side of the plane: its corners there and where its edges cross.
-std::vector<btVector3> Clip(const HullEntry& e, const btVector3& n, btScalar w, btScalar sign) {
+std::vector<btVector3> Clip(const HullEntry& e, const btVector3& n, btScalar w, btScalar sign,
+                            size_t& firstCrossing) {
   std::vector<btVector3> out;
-  std::vector<btScalar> side(e.points.size());
+  out.reserve(e.points.size() + e.edges.size());
+  static std::vector<btScalar> side;  // scratch: no allocation once warm
+  side.resize(e.points.size());
   const btScalar tolerance = 1e-6f;
   for (size_t i = 0; i < e.points.size(); ++i) {
     side[i] = sign * (e.points[i].dot(n) - w);
     if (side[i] <= tolerance) out.push_back(e.points[i]);
   }
+  firstCrossing = out.size();
   for (const auto& [a, b] : e.edges) {
     const btScalar sa = side[a], sb = side[b];
     if ((sa < -tolerance && sb > tolerance) || (sa > tolerance && sb < -tolerance))
       out.push_back(e.points[a].lerp(e.points[b], sa / (sa - sb)));
   }
   return out;
+}
+
+// Over the bound by a few: drop crossing points where they crowd, one of the closest pair
+// first. The source hull's corners on this side stay and the cut face keeps its spread, at a
+// sliver of the cost of choosing the whole set again. At least three stay, so the cut face
+// stays a face.
+void DropCrowdedCrossings(std::vector<btVector3>& points, size_t firstCrossing, size_t keep) {
+  while (points.size() > keep && points.size() - firstCrossing > 3) {
+    size_t drop = points.size();
+    btScalar closest = BT_LARGE_FLOAT;
+    for (size_t i = firstCrossing; i < points.size(); ++i)
+      for (size_t j = i + 1; j < points.size(); ++j) {
+        const btScalar d = points[i].distance2(points[j]);
+        if (d < closest) closest = d, drop = j;
+      }
+    points.erase(points.begin() + static_cast<std::ptrdiff_t>(drop));
+  }
 }
 
 }  // namespace
@@ -115,17 +136,24 @@ void InheritCutHulls(const MeshPtr& source, const glm::vec3& n, float w, const M
   if (!from) return;
   if (!from->edgesReady) FindEdges(*from);
   if (from->edges.empty()) return;
-  const HullEntry parent = *from;  // Store below may move the entries
   const btVector3 normal = ToBt(n);
   const struct {
     const MeshPtr& piece;
     btScalar sign;
   } sides[] = {{lower, 1.0f}, {upper, -1.0f}};
-  for (const auto& s : sides) {
-    if (!s.piece) continue;
-    std::vector<btVector3> points = Clip(parent, normal, w, s.sign);
-    if (points.size() < 4) continue;
-    Store(s.piece, ReducedCorners(points, kMaxHullPoints));
+  // Both clips first: a Store may move the entries, `from` among them.
+  std::vector<btVector3> clipped[2];
+  size_t firstCrossing[2] = {0, 0};
+  for (int i = 0; i < 2; ++i)
+    if (sides[i].piece) clipped[i] = Clip(*from, normal, w, sides[i].sign, firstCrossing[i]);
+  for (int i = 0; i < 2; ++i) {
+    std::vector<btVector3>& points = clipped[i];
+    if (!sides[i].piece || points.size() < 4) continue;
+    DropCrowdedCrossings(points, firstCrossing[i], kMaxHullPoints);
+    if (static_cast<int>(points.size()) <= kMaxHullPoints)
+      Store(sides[i].piece, std::move(points));
+    else
+      Store(sides[i].piece, ReducedCorners(points, kMaxHullPoints));
   }
 }
 

@@ -19,20 +19,29 @@ namespace {
 constexpr float kTinyScale = 1e-6f;
 
 // Evenly spread directions on the unit sphere (a Fibonacci lattice): always the same set,
-// made once per count.
-const std::vector<btVector3>& SphereDirections(int count) {
-  static std::unordered_map<int, std::vector<btVector3>> made;
-  std::vector<btVector3>& dirs = made[count];
-  if (!dirs.empty()) return dirs;
-  dirs.reserve(count);
+// made once per count, kept both as vectors and as one array per axis (for loops the
+// vectoriser can take eight directions at a time).
+struct Directions {
+  std::vector<btVector3> dirs;
+  std::vector<float> x, y, z;
+};
+
+const Directions& SphereDirections(int count) {
+  static std::unordered_map<int, Directions> made;
+  Directions& d = made[count];
+  if (!d.dirs.empty()) return d;
+  d.dirs.reserve(count);
   const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
   for (int i = 0; i < count; ++i) {
     float y = 1.0f - 2.0f * (i + 0.5f) / count;
     float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
     float a = golden * i;
-    dirs.emplace_back(r * std::cos(a), y, r * std::sin(a));
+    d.dirs.emplace_back(r * std::cos(a), y, r * std::sin(a));
+    d.x.push_back(d.dirs.back().x());
+    d.y.push_back(d.dirs.back().y());
+    d.z.push_back(d.dirs.back().z());
   }
-  return dirs;
+  return d;
 }
 
 // For each direction, the first point furthest along it. Eight directions per pass over the
@@ -87,25 +96,30 @@ void Extremes(const std::vector<btVector3>& points, const std::vector<btVector3>
 // part of a cut) is never computed.
 std::vector<btVector3> GreedyHull(const std::vector<btVector3>& points, int maxPoints,
                                   int directions) {
-  const std::vector<btVector3>& dirs = SphereDirections(directions);
-  const size_t n = dirs.size();
+  const Directions& d = SphereDirections(directions);
+  const size_t n = d.dirs.size();
   static std::vector<btScalar> reach, chosen;
   static std::vector<int> extreme;
   chosen.assign(n, -BT_LARGE_FLOAT);
-  Extremes(points, dirs, reach, extreme);
+  Extremes(points, d.dirs, reach, extreme);
+  const float *dx = d.x.data(), *dy = d.y.data(), *dz = d.z.data();
+  const btScalar* full = reach.data();
+  btScalar* got = chosen.data();
   std::vector<btVector3> out;
+  out.reserve(maxPoints);
   while (static_cast<int>(out.size()) < maxPoints) {
     size_t worst = n;
     btScalar worstGap = 1e-7f;
     for (size_t j = 0; j < n; ++j)
-      if (reach[j] - chosen[j] > worstGap) {
-        worstGap = reach[j] - chosen[j];
+      if (full[j] - got[j] > worstGap) {
+        worstGap = full[j] - got[j];
         worst = j;
       }
     if (worst == n) break;
     const btVector3& p = points[extreme[worst]];
     out.push_back(p);
-    for (size_t j = 0; j < n; ++j) chosen[j] = std::max(chosen[j], p.dot(dirs[j]));
+    const float px = p.x(), py = p.y(), pz = p.z();
+    for (size_t j = 0; j < n; ++j) got[j] = std::max(got[j], px * dx[j] + py * dy[j] + pz * dz[j]);
   }
   return out;
 }
@@ -244,9 +258,13 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const MeshPtr& mesh, const
       c.hullVersion = mesh->version;
     }
     if (c.hullPoints.empty()) return false;
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const btVector3& v : c.hullPoints) hull->addPoint(v * ToBt(scale), false);
-    hull->recalcLocalAabb();
+    // Scaled into scratch, then handed over at once: adding points one by one regrows the
+    // shape's array about six times.
+    static std::vector<btVector3> scaled;
+    scaled.clear();
+    for (const btVector3& v : c.hullPoints) scaled.push_back(v * ToBt(scale));
+    auto hull = std::make_unique<btConvexHullShape>(&scaled[0].x(), static_cast<int>(scaled.size()),
+                                                    static_cast<int>(sizeof(btVector3)));
     hull->setMargin(kHullMargin);
     c.shape = std::move(hull);
     c.offset = btTransform(btQuaternion::getIdentity(), ToBt(c.hullCentre * scale));

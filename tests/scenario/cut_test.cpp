@@ -14,6 +14,8 @@
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game_run.h"
+#include "platform/content/content.h"
+#include "platform/content/project_settings.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -154,6 +156,41 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutAndTheHalvesS
   }
   EXPECT_GT(shrinking, 0);
   EXPECT_FALSE(source);
+}
+
+// Halves skip contacts with each other (settled piles stay cheap), yet land on the ground as
+// any prop does: two crates dropped one above the other on level 1's first platform end up at
+// one height on the halves' layer, stacked on the props' layer.
+TEST(HalvesLayer, HalvesPassThroughEachOtherAndRestOnTheGroundWherePropsStack) {
+  struct Case {
+    const char* layer;
+    float restingGap;  // [wu] upper crate above the lower one, once both rest
+  };
+  for (const Case& c : {Case{"Halves", 0.0f}, Case{"Sliceable", 1.0f}}) {
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    engine::World& world = run.App().GetWorld();
+    engine::ContentError error;
+    engine::Object* crate = engine::content::LoadTemplate("templates/crate.json", world, error);
+    ASSERT_NE(crate, nullptr) << error.Message();
+    const int layer = engine::content::Settings().LayerByName(c.layer);
+    ASSERT_GE(layer, 0) << c.layer;
+    // Clear of the hero (z = -8) and the sleeping enemies (z = -10.5 and -0.5).
+    engine::Object* drops[2];
+    for (int i = 0; i < 2; ++i) {
+      drops[i] = &world.Instantiate(*crate, glm::vec3(0.0f, 1.0f + 1.5f * i, -5.5f),
+                                    glm::quat(1, 0, 0, 0));
+      drops[i]->layer = layer;
+    }
+    const engine::Ref<engine::Object> lower(drops[0]), upper(drops[1]);
+    run.Frames(180);
+    ASSERT_TRUE(lower && upper);
+    const float lowerY = lower->GetTransform().Position().y;
+    const float upperY = upper->GetTransform().Position().y;
+    EXPECT_GT(lowerY, 0.0f) << c.layer << ": the lower crate went through the platform";
+    EXPECT_NEAR(upperY - lowerY, c.restingGap, 0.1f) << c.layer;
+  }
 }
 
 TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {

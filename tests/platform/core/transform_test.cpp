@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <tuple>
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/world.h"
@@ -121,6 +123,77 @@ TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseOrTheLocalOneOnRequest) {
   child.SetParent(nullptr);
   EXPECT_EQ(child.Parent(), nullptr);
   ExpectNear(child.Position(), parent.TransformPoint(before - glm::vec3(0, 5, 0)), "to the root");
+}
+
+// World poses are cached; between changes anywhere up the chain, reads at other levels refresh
+// parts of it. After each step the grandchild must match its pose worked out from scratch.
+TEST_F(Hierarchy, CachedWorldPosesFollowEveryChangeUpTheChain) {
+  Transform& hand = world.CreateObject("Hand", &child).GetTransform();
+  Transform& other = world.CreateObject("Other").GetTransform();
+  hand.SetLocalPosition({0, 1, 0});
+  auto fromScratch = [](const Transform& t) {
+    glm::mat4 m = t.LocalMatrix();
+    glm::quat q = t.LocalRotation();
+    glm::vec3 s = t.LocalScale();
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+      m = p->LocalMatrix() * m;
+      q = p->LocalRotation() * q;
+      s *= p->LocalScale();
+    }
+    return std::tuple(glm::vec3(m[3]), q, s);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const Transform* readBetween;  // a read that refreshes part of the chain, or none
+  };
+  const Step steps[] = {
+      {"first read", [] {}, nullptr},
+      {"root moves, middle read",
+       [&] {
+         parent.SetLocalPosition({1, 2, 3});
+       },
+       &child},
+      {"middle turns, root read",
+       [&] {
+         child.SetLocalEulerAngles({0, 0, 45});
+       },
+       &parent},
+      {"root scales, hand read",
+       [&] {
+         parent.SetLocalScale({1, 3, 1});
+       },
+       &hand},
+      {"middle reparented", [&] { child.SetParent(&other); }, &child},
+      {"new root moves, unread",
+       [&] {
+         other.SetLocalPosition({0, -4, 0});
+       },
+       nullptr},
+      {"old root moves",
+       [&] {
+         parent.SetLocalPosition({9, 9, 9});
+       },
+       &parent},
+      {"hand placed in world",
+       [&] {
+         hand.SetPosition({5, 5, 5});
+       },
+       &other},
+      {"new root turns after that",
+       [&] {
+         other.SetLocalEulerAngles({0, 90, 0});
+       },
+       nullptr},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    if (step.readBetween) (void)step.readBetween->Position();
+    const auto [position, rotation, scale] = fromScratch(hand);
+    ExpectNear(hand.Position(), position, step.what);
+    ExpectSameRotation(hand.Rotation(), rotation, step.what);
+    ExpectNear(hand.LossyScale(), scale, step.what);
+  }
 }
 
 TEST_F(Hierarchy, ACycleIsRefusedAndPathsFindDescendants) {
