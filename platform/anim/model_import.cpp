@@ -12,6 +12,7 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "platform/anim/gltf_extensions.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -507,6 +508,19 @@ ModelResult LoadModel(const std::string& path) {
   } else {
     ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
                 : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+  }
+  // The required extensions are read before the meshes, so they are known even when the load
+  // failed for want of one: name it rather than the fault it caused.
+  if (std::string missing = UnsupportedRequiredExtensions(model.extensionsRequired);
+      !missing.empty()) {
+    ok = false;
+    err = missing;
+  } else if (ok) {
+    err = SettleDracoPrimitives(model);
+    ok = err.empty();
+  } else if (std::count(model.extensionsUsed.begin(), model.extensionsUsed.end(),
+                        "KHR_draco_mesh_compression")) {
+    err = "its Draco-compressed mesh data could not be decoded (" + err + ")";
   }
   ModelResult result;
   if (ok) {

@@ -1,0 +1,170 @@
+// Draco-compressed glTF meshes import as the plain ones do, and a file that requires an
+// extension the importer does not read is refused by that extension's name.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/anim/model_import.h"
+#include "platform/core/log.h"
+#include "tests/platform/anim/draco_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace engine::anim {
+namespace {
+
+using Vertex = std::array<float, 17>;  // position, normal, uv, joints, weights
+using Corner = std::array<float, 3>;
+using Triangle = std::array<Corner, 3>;
+
+std::vector<Vertex> Vertices(const Mesh& m) {
+  std::vector<Vertex> out;
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vertex v{};
+    const glm::vec3 p = m.positions[i];
+    const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0.0f);
+    const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
+    const glm::uvec4 j = i < m.joints.size() ? m.joints[i] : glm::uvec4(0);
+    const glm::vec4 w = i < m.weights.size() ? m.weights[i] : glm::vec4(0.0f);
+    v = {p.x,        p.y,        p.z,        n.x, n.y, n.z, uv.x, uv.y, float(j.x),
+         float(j.y), float(j.z), float(j.w), w.x, w.y, w.z, w.w,  0.0f};
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+/// Each sub-mesh's triangles by corner positions, turned to start at their least corner (the
+/// winding kept), so the order Draco puts points and faces in does not matter.
+std::vector<std::vector<Triangle>> Triangles(const Mesh& m) {
+  std::vector<std::vector<Triangle>> out;
+  for (const SubMesh& s : m.subMeshes) {
+    std::vector<Triangle>& tris = out.emplace_back();
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+      Triangle tri;
+      for (int k = 0; k < 3; ++k) {
+        const glm::vec3 p = m.positions[s.indices[t + k]];
+        tri[k] = {p.x, p.y, p.z};
+      }
+      std::rotate(tri.begin(), std::min_element(tri.begin(), tri.end()), tri.end());
+      tris.push_back(tri);
+    }
+    std::sort(tris.begin(), tris.end());
+  }
+  return out;
+}
+
+class DracoImport : public ::testing::TestWithParam<const char*> {};
+
+// The skinned hero carries joints and weights as Draco's generic attributes; a sword is static.
+TEST_P(DracoImport, CompressedCopyHasTheSameVerticesAndTriangles) {
+  const std::string plainPath = std::string(KESTRUNE_SOURCE_DIR) + "/content/models/" + GetParam();
+  kestrune::testing::TempFolder dir("kestrune-draco");
+  ASSERT_TRUE(dir.Ok());
+  const std::string dracoPath = dir.File(GetParam());
+  ASSERT_EQ(testing::WriteDracoCopy(plainPath, dracoPath), "");
+  std::ifstream written(dracoPath);
+  const std::string text((std::istreambuf_iterator<char>(written)), {});
+  ASSERT_NE(text.find("KHR_draco_mesh_compression"), std::string::npos);
+
+  ClearModelCache();
+  ModelResult plain = LoadModel(plainPath);
+  ModelResult draco = LoadModel(dracoPath);
+  ASSERT_TRUE(plain) << plain.error;
+  ASSERT_TRUE(draco) << draco.error;
+  ASSERT_EQ(draco.model->meshes.size(), plain.model->meshes.size());
+  ASSERT_FALSE(plain.model->meshes.empty());
+  for (size_t i = 0; i < plain.model->meshes.size(); ++i) {
+    const Mesh& a = *plain.model->meshes[i];
+    const Mesh& b = *draco.model->meshes[i];
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(b.IsSkinned(), a.IsSkinned());
+    EXPECT_EQ(b.uvs.empty(), a.uvs.empty());
+    EXPECT_TRUE(Vertices(b) == Vertices(a)) << "vertices differ";
+    EXPECT_TRUE(Triangles(b) == Triangles(a)) << "triangles differ";
+  }
+  ClearModelCache();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DracoImport, ::testing::Values("hero.gltf", "sword_katana.gltf"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           std::string name = p.param;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// One triangle, three floats per corner, then indices 0 1 2 as shorts.
+constexpr const char* kTriangleData =
+    R"("buffers": [{"byteLength": 42, "uri": "data:application/octet-stream;base64,)"
+    R"(AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAAAAABAAIA"}],)";
+
+std::string TriangleFile(const std::string& extensions) {
+  return std::string(R"({"asset": {"version": "2.0"}, )") + extensions +
+         R"( "nodes": [{"mesh": 0}],)" + kTriangleData + R"(
+    "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 6}],
+    "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                  {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}]})";
+}
+
+/// A Draco primitive whose compressed bytes are not Draco's, with or without an index accessor.
+std::string BrokenDracoFile(bool indexed) {
+  return std::string(R"({"asset": {"version": "2.0"},
+    "extensionsUsed": ["KHR_draco_mesh_compression"],
+    "extensionsRequired": ["KHR_draco_mesh_compression"], "nodes": [{"mesh": 0}],)") +
+         kTriangleData + R"(
+    "bufferViews": [{"buffer": 0, "byteLength": 42}],
+    "accessors": [{"componentType": 5126, "count": 3, "type": "VEC3"},
+                  {"componentType": 5123, "count": 3, "type": "SCALAR"}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0},)" +
+         (indexed ? R"( "indices": 1,)" : "") + R"(
+      "extensions": {"KHR_draco_mesh_compression": {"bufferView": 0, "attributes": {"POSITION": 0}}}}]}]})";
+}
+
+struct ExtensionCase {
+  const char* name;
+  std::string file;
+  bool loads;
+  std::vector<std::string> named;  // in the error
+};
+
+TEST(GltfExtensions, RequiredOnesTheImporterDoesNotReadAreRefusedByName) {
+  const ExtensionCase cases[] = {
+      {"meshopt",
+       TriangleFile(R"("extensionsRequired": ["EXT_meshopt_compression"],)"),
+       false,
+       {"\"EXT_meshopt_compression\""}},
+      {"two_unknown",
+       TriangleFile(R"("extensionsRequired": ["KHR_materials_unlit", "EXT_a", "EXT_b"],)"),
+       false,
+       {"\"EXT_a\"", "\"EXT_b\""}},
+      {"used_only", TriangleFile(R"("extensionsUsed": ["EXT_whatever"],)"), true, {}},
+      {"look_only", TriangleFile(R"("extensionsRequired": ["KHR_materials_unlit"],)"), true, {}},
+      {"broken_draco_indexed", BrokenDracoFile(true), false, {"Draco"}},
+      {"broken_draco_unindexed", BrokenDracoFile(false), false, {"Draco"}},
+  };
+  SetLogToStderr(false);
+  kestrune::testing::TempFolder dir("kestrune-gltf-ext");
+  ASSERT_TRUE(dir.Ok());
+  for (const ExtensionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(std::string(c.name) + ".gltf");
+    std::ofstream(path) << c.file;
+    ModelResult r = LoadModel(path);
+    EXPECT_EQ(static_cast<bool>(r), c.loads) << r.error;
+    for (const std::string& n : c.named) EXPECT_NE(r.error.find(n), std::string::npos) << r.error;
+    if (c.loads && r) {
+      ASSERT_EQ(r.model->meshes.size(), 1u);
+      EXPECT_EQ(r.model->meshes[0]->positions.size(), 3u);
+    }
+  }
+  ClearModelCache();
+  SetLogToStderr(true);
+}
+
+}  // namespace
+}  // namespace engine::anim
