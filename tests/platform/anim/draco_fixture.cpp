@@ -153,7 +153,10 @@ std::string WriteDracoCopy(const std::string& from, const std::string& to) {
   for (auto* list : {&model.extensionsUsed, &model.extensionsRequired}) {
     list->push_back("KHR_draco_mesh_compression");
   }
-  if (!io.WriteGltfSceneToFile(&model, to, true, true, true, false)) return "cannot write " + to;
+  const bool binary = to.size() > 4 && to.compare(to.size() - 4, 4, ".glb") == 0;
+  if (!io.WriteGltfSceneToFile(&model, to, true, true, !binary, binary)) {
+    return "cannot write " + to;
+  }
   return {};
 }
 

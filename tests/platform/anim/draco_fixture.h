@@ -6,7 +6,8 @@
 
 namespace engine::anim::testing {
 
-/// Writes `to` (a .gltf with its buffers embedded) from `from`. Empty on success, else why not.
+/// Writes `to` from `from`: a .glb when its name says so, else a .gltf with its buffers
+/// embedded. Empty on success, else why not.
 std::string WriteDracoCopy(const std::string& from, const std::string& to);
 
 }  // namespace engine::anim::testing

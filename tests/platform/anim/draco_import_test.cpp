@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -59,18 +60,26 @@ std::vector<std::vector<Triangle>> Triangles(const Mesh& m) {
   return out;
 }
 
-class DracoImport : public ::testing::TestWithParam<const char*> {};
+struct DracoCase {
+  const char* model;  // in content/models
+  const char* copy;   // the compressed copy's file name: .glb keeps the data in its binary chunk
+};
+
+void PrintTo(const DracoCase& c, std::ostream* os) { *os << c.copy; }
+
+class DracoImport : public ::testing::TestWithParam<DracoCase> {};
 
 // The skinned hero carries joints and weights as Draco's generic attributes; a sword is static.
 TEST_P(DracoImport, CompressedCopyHasTheSameVerticesAndTriangles) {
-  const std::string plainPath = std::string(KESTRUNE_SOURCE_DIR) + "/content/models/" + GetParam();
+  const std::string plainPath =
+      std::string(KESTRUNE_SOURCE_DIR) + "/content/models/" + GetParam().model;
   kestrune::testing::TempFolder dir("kestrune-draco");
   ASSERT_TRUE(dir.Ok());
-  const std::string dracoPath = dir.File(GetParam());
+  const std::string dracoPath = dir.File(GetParam().copy);
   ASSERT_EQ(testing::WriteDracoCopy(plainPath, dracoPath), "");
-  std::ifstream written(dracoPath);
-  const std::string text((std::istreambuf_iterator<char>(written)), {});
-  ASSERT_NE(text.find("KHR_draco_mesh_compression"), std::string::npos);
+  std::ifstream written(dracoPath, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(written)), {});
+  ASSERT_NE(bytes.find("KHR_draco_mesh_compression"), std::string::npos);
 
   ClearModelCache();
   ModelResult plain = LoadModel(plainPath);
@@ -91,10 +100,14 @@ TEST_P(DracoImport, CompressedCopyHasTheSameVerticesAndTriangles) {
   ClearModelCache();
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DracoImport, ::testing::Values("hero.gltf", "sword_katana.gltf"),
-                         [](const ::testing::TestParamInfo<const char*>& p) {
-                           std::string name = p.param;
-                           return name.substr(0, name.find('.'));
+INSTANTIATE_TEST_SUITE_P(Models, DracoImport,
+                         ::testing::Values(DracoCase{"hero.gltf", "hero.gltf"},
+                                           DracoCase{"hero.gltf", "hero.glb"},
+                                           DracoCase{"sword_katana.gltf", "sword_katana.gltf"}),
+                         [](const ::testing::TestParamInfo<DracoCase>& p) {
+                           std::string name = p.param.copy;
+                           name[name.find('.')] = '_';
+                           return name;
                          });
 
 // One triangle, three floats per corner, then indices 0 1 2 as shorts.
