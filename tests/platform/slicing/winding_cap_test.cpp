@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/cap_checks.h"
+#include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
 
 namespace engine::slicing {
@@ -92,8 +95,11 @@ std::vector<Plane> PlanesThrough(const Mesh& m) {
 
 /// How many cap triangles hold each sample point of a grid in the plane, against how many
 /// should (`solid`: 1 inside, 0 outside, -1 undecided, -2 at most once). Empty when they agree.
+/// Samples span `extent` each way from the plane's point; those within `margin` of a cap edge
+/// are passed over (a predicate that cannot tell near the outline needs one).
 template <typename SolidFn>
-std::string CoverFault(const Mesh& half, const Plane& plane, SolidFn solid) {
+std::string CoverFault(const Mesh& half, const Plane& plane, SolidFn solid, double extent = 4.0,
+                       double margin = 0.0) {
   const glm::dvec3 n = glm::normalize(glm::dvec3(plane.normal));
   const glm::dvec3 axis = std::abs(n.x) < 0.6 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 1, 0);
   const glm::dvec3 u = glm::normalize(glm::cross(axis, n)), v = glm::cross(n, u);
@@ -106,15 +112,27 @@ std::string CoverFault(const Mesh& half, const Plane& plane, SolidFn solid) {
   auto cross = [](glm::dvec2 a, glm::dvec2 b, glm::dvec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   };
+  auto nearEdge = [&](const glm::dvec2& q) {
+    if (margin <= 0.0) return false;
+    for (size_t t = 0; t + 2 < cap.indices.size(); t += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const glm::dvec2 a = flat(half.positions[cap.indices[t + k]]);
+        const glm::dvec2 b = flat(half.positions[cap.indices[t + (k + 1) % 3]]);
+        const double along = glm::clamp(glm::dot(q - a, b - a) / glm::dot(b - a, b - a), 0.0, 1.0);
+        if (glm::distance(q, a + along * (b - a)) < margin) return true;
+      }
+    }
+    return false;
+  };
   int wrong = 0, checked = 0;
   std::string first;
-  const double extent = 4.0;
   const int steps = 61;
   for (int i = 0; i < steps; ++i) {
     for (int j = 0; j < steps; ++j) {
       // Off any grid the meshes use, so no sample lands on a triangle edge.
       const glm::dvec2 s(-extent + 2 * extent * (i + 0.4142) / steps,
                          -extent + 2 * extent * (j + 0.7321) / steps);
+      if (nearEdge(s)) continue;
       const int want = solid(o + s.x * u + s.y * v);
       if (want == -1) continue;
       int count = 0;
@@ -172,6 +190,61 @@ TEST_P(OverlappingParts, CapCoversTheSolidSectionOnceFacingOut) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OverlappingParts, ::testing::ValuesIn(kOverlaps),
                          [](const ::testing::TestParamInfo<Overlap>& p) { return p.param.name; });
+
+/// How many closed parts of `m` hold p: its generalised winding number, from the solid angles
+/// its triangles span seen from p.
+int PartsAround(const Mesh& m, const glm::dvec3& p) {
+  double angle = 0.0;
+  for (const SubMesh& s : m.subMeshes) {
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+      const glm::dvec3 a = glm::dvec3(m.positions[s.indices[t]]) - p,
+                       b = glm::dvec3(m.positions[s.indices[t + 1]]) - p,
+                       c = glm::dvec3(m.positions[s.indices[t + 2]]) - p;
+      const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+      angle += 2.0 * std::atan2(glm::dot(a, glm::cross(b, c)), la * lb * lc + glm::dot(a, b) * lc +
+                                                                   glm::dot(a, c) * lb +
+                                                                   glm::dot(b, c) * la);
+    }
+  }
+  return static_cast<int>(std::lround(std::abs(angle) / (4.0 * testing::kPi)));
+}
+
+// The game's own enemy is built of closed parts whose limbs pass into the body and each other.
+TEST(FigureCaps, CoverThePartsUnionOnceFacingOut) {
+  const Mesh figure = testing::GeneratedFigure();
+  ASSERT_FALSE(figure.positions.empty());
+  const Plane planes[] = {
+      {{0, 1.3f, 0}, {0, 1, 0}},           // chest and arms
+      {{0, 0.95f, 0}, {0, 1, 0}},          // waist
+      {{0.1f, 0, 0}, {1, 0, 0}},           // down the side of the body
+      {{0, 1.2f, 0}, {0.3f, 1, 0.2f}},     // oblique
+      {{0, 1.45f, 0}, {0.8f, 0.5f, 0.1f}}  // through a shoulder
+  };
+  Slicer slicer;
+  SplitHalves halves;
+  int overlapping = 0;
+  for (const Plane& given : planes) {
+    const Plane plane{given.point, glm::normalize(given.normal)};
+    ASSERT_TRUE(slicer.Split(figure, glm::mat4(1.0f), plane, halves));
+    SCOPED_TRACE("plane through (" + std::to_string(plane.point.x) + "," +
+                 std::to_string(plane.point.y) + "," + std::to_string(plane.point.z) + ")");
+    int most = 0;
+    auto solid = [&](const glm::dvec3& p) {
+      const int parts = PartsAround(figure, p);
+      most = std::max(most, parts);
+      return std::min(parts, 1);
+    };
+    for (int h = 0; h < 2; ++h) {
+      const Mesh& half = h == 0 ? halves.lower : halves.upper;
+      const glm::dvec3 outward = glm::dvec3(plane.normal) * (h == 0 ? 1.0 : -1.0);
+      SCOPED_TRACE(h == 0 ? "lower half" : "upper half");
+      EXPECT_EQ(CapFault(half, outward, -1.0), "");
+      EXPECT_EQ(CoverFault(half, plane, solid, 1.0, 2e-3), "");
+    }
+    overlapping += most > 1;
+  }
+  EXPECT_GE(overlapping, 2) << "the planes should cut where parts overlap";
+}
 
 struct OpenCase {
   const char* name;
