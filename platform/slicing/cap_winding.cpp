@@ -57,6 +57,7 @@ bool CapWinding::Resolve(const LoopBuilder& in, std::vector<glm::dvec2>& points2
   if (loopCount == 0) return false;
   points_ = points2d;
   height_ = flatHeight;
+  if (loopCount == 1 && ConvexOnce(in.loopPoints)) return false;
   edges_.clear();
   for (size_t l = 0; l < loopCount; ++l) {
     const uint32_t begin = in.loopStarts[l], end = in.loopStarts[l + 1];
@@ -72,6 +73,41 @@ bool CapWinding::Resolve(const LoopBuilder& in, std::vector<glm::dvec2>& points2
     return true;
   }
   return loopCount > 1 && ResolveNested(in);
+}
+
+// The usual section of a prop: turns one way only and goes out and back in x once, which a
+// loop that crosses itself (a star turns one way too) cannot. Saves the crossing search.
+bool CapWinding::ConvexOnce(std::span<const uint32_t> loop) const {
+  const size_t n = loop.size();
+  if (n < 3) return true;
+  int turnSign = 0, xTurns = 0, xWay = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::dvec2& a = points_[loop[i]];
+    const glm::dvec2& b = points_[loop[(i + 1) % n]];
+    const glm::dvec2& c = points_[loop[(i + 2) % n]];
+    const double turn = Cross(a, b, c);
+    const glm::dvec2 ab = b - a, bc = c - b;
+    // Corners in line up to rounding go either way.
+    if (turn * turn > 2.0 * height_ * height_ * (glm::dot(ab, ab) + glm::dot(bc, bc))) {
+      const int sign = turn > 0.0 ? 1 : -1;
+      if (turnSign == 0) turnSign = sign;
+      if (sign != turnSign) return false;
+    }
+    if (ab.x != 0.0) {
+      const int way = ab.x > 0.0 ? 1 : -1;
+      if (xWay != 0 && way != xWay) ++xTurns;
+      xWay = way;
+    }
+  }
+  // Counted round the loop, the first leg's way is met again at the end.
+  const glm::dvec2 first = points_[loop[1]] - points_[loop[0]];
+  int firstWay = first.x > 0.0 ? 1 : first.x < 0.0 ? -1 : 0;
+  for (size_t i = 1; firstWay == 0 && i < n; ++i) {
+    const double dx = points_[loop[(i + 1) % n]].x - points_[loop[i]].x;
+    firstWay = dx > 0.0 ? 1 : dx < 0.0 ? -1 : 0;
+  }
+  if (firstWay != 0 && xWay != 0 && firstWay != xWay) ++xTurns;
+  return xTurns <= 2;
 }
 
 // Loops that meet at a point may pass through each other there (parts whose corners coincide)

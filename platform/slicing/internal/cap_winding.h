@@ -41,6 +41,7 @@ class CapWinding {
     uint32_t point;
   };
 
+  bool ConvexOnce(std::span<const uint32_t> loop) const;
   bool CrossAtSharedPoints(const LoopBuilder& in);
   bool FindCrossings(std::vector<glm::dvec2>& points2d, std::span<const glm::vec3> points3d);
   bool ResolveNested(const LoopBuilder& in);
