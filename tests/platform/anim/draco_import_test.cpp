@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -109,6 +111,47 @@ INSTANTIATE_TEST_SUITE_P(Models, DracoImport,
                            name[name.find('.')] = '_';
                            return name;
                          });
+
+// Draco data whose description does not match it: the loader would read past what it has
+// (an attribute id the stream lacks, a view or accessor that does not exist); the file is
+// refused before that, by what is wrong.
+TEST(DracoImport, DescriptionsThatDoNotMatchTheDataAreRefused) {
+  using nlohmann::json;
+  struct Tamper {
+    const char* name;
+    std::function<void(json& draco, json& primitive)> change;
+    const char* named;  // in the error
+  };
+  const Tamper tampers[] = {
+      {"unknown_attribute_id", [](json& d, json&) { d["attributes"]["POSITION"] = 97; },
+       "POSITION"},
+      {"missing_view", [](json& d, json&) { d["bufferView"] = 99; }, "view"},
+      {"missing_accessor", [](json&, json& p) { p["indices"] = 99; }, "accessor"},
+      {"not_draco", [](json& d, json&) { d["bufferView"] = 0; }, "decoded"},
+  };
+  SetLogToStderr(false);
+  kestrune::testing::TempFolder dir("kestrune-draco-bad");
+  ASSERT_TRUE(dir.Ok());
+  const std::string plain = std::string(KESTRUNE_SOURCE_DIR) + "/content/models/sword_katana.gltf";
+  const std::string copy = dir.File("copy.gltf");
+  ASSERT_EQ(testing::WriteDracoCopy(plain, copy), "");
+  std::ifstream in(copy);
+  const json good = json::parse(in);
+  for (const Tamper& t : tampers) {
+    SCOPED_TRACE(t.name);
+    json bad = good;
+    json& primitive = bad["meshes"][0]["primitives"][0];
+    t.change(primitive["extensions"]["KHR_draco_mesh_compression"], primitive);
+    const std::string path = dir.File(std::string(t.name) + ".gltf");
+    std::ofstream(path) << bad.dump();
+    ModelResult r = LoadModel(path);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("Draco"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(t.named), std::string::npos) << r.error;
+  }
+  ClearModelCache();
+  SetLogToStderr(true);
+}
 
 // One triangle, three floats per corner, then indices 0 1 2 as shorts.
 constexpr const char* kTriangleData =
