@@ -91,6 +91,15 @@ bool BufferBytes(const json& b, std::string_view bin, bool binary, size_t index,
   return true;
 }
 
+/// The accessor's component type is one the loader sizes (it does not check before it does).
+bool KnownComponentType(const json& accessor, bool index) {
+  auto it = accessor.find("componentType");
+  if (it == accessor.end() || !it->is_number_integer()) return false;
+  const int64_t t = it->get<int64_t>();
+  if (index) return t == 5121 || t == 5123 || t == 5125;
+  return t >= 5120 && t <= 5126 && t != 5124;
+}
+
 int Components(const json& accessor) {
   auto it = accessor.find("type");
   if (it == accessor.end() || !it->is_string()) return 0;
@@ -140,8 +149,12 @@ std::string CheckDracoPrimitives(std::string_view bytes, bool binary,
       const std::string where = "the Draco-compressed data of mesh " + std::to_string(m);
       auto attrs = p.find("attributes");
       if (attrs == p.end() || !attrs->is_object()) return where + " has no attributes";
-      if (p.contains("indices") && Index(p, "indices", accessors.size()) < 0)
-        return where + " names a missing accessor for its indices";
+      if (p.contains("indices")) {
+        const int64_t i = Index(p, "indices", accessors.size());
+        if (i < 0) return where + " names a missing accessor for its indices";
+        if (!accessors[i].is_object() || !KnownComponentType(accessors[i], true))
+          return where + " has indices of no index type";
+      }
       for (auto it = attrs->begin(); it != attrs->end(); ++it) {
         if (!it->is_number_integer() || it->get<int64_t>() < 0 ||
             it->get<uint64_t>() >= accessors.size())
@@ -181,7 +194,9 @@ std::string CheckDracoPrimitives(std::string_view bytes, bool binary,
           return where + " has no attribute " + std::to_string(it->get<int64_t>()) + " for " +
                  it.key();
         const json& accessor = accessors[(*attrs)[it.key()].get<size_t>()];
-        if (!accessor.is_object() || Components(accessor) != a->num_components())
+        if (!accessor.is_object() || !KnownComponentType(accessor, false))
+          return where + " gives " + it.key() + " no component type";
+        if (Components(accessor) != a->num_components())
           return where + " has " + std::to_string(a->num_components()) + " components for " +
                  it.key() + ", unlike its accessor";
       }

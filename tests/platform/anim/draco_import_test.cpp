@@ -128,6 +128,8 @@ TEST(DracoImport, DescriptionsThatDoNotMatchTheDataAreRefused) {
       {"missing_view", [](json& d, json&) { d["bufferView"] = 99; }, "view"},
       {"missing_accessor", [](json&, json& p) { p["indices"] = 99; }, "accessor"},
       {"not_draco", [](json& d, json&) { d["bufferView"] = 0; }, "decoded"},
+      {"float_indices", [&](json&, json& p) { p["indices"] = p["attributes"]["POSITION"]; },
+       "index type"},
   };
   SetLogToStderr(false);
   kestrune::testing::TempFolder dir("kestrune-draco-bad");
