@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -12,6 +15,8 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "platform/anim/draco_check.h"
+#include "platform/anim/gltf_extensions.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -502,11 +507,37 @@ ModelResult LoadModel(const std::string& path) {
   std::string err, warn;
   const bool binary = std::filesystem::path(path).extension() == ".glb";
   bool ok = false;
+  std::string bytes;
   if (!std::filesystem::exists(path)) {
     err = "file not found";
+  } else if (std::ifstream file(path, std::ios::binary); !file) {
+    err = "cannot be read";
   } else {
-    ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+    bytes.assign(std::istreambuf_iterator<char>(file), {});
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    err = CheckDracoPrimitives(bytes, binary, folder);
+    if (err.empty() && bytes.size() > UINT32_MAX) err = "is too large";
+    if (err.empty()) {
+      const auto size = static_cast<unsigned int>(bytes.size());
+      ok = binary ? loader.LoadBinaryFromMemory(
+                        &model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                        size, folder.string())
+                  : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), size,
+                                               folder.string());
+    }
+  }
+  // The required extensions are read before the meshes, so they are known even when the load
+  // failed for want of one: name it rather than the fault it caused.
+  if (std::string missing = UnsupportedRequiredExtensions(model.extensionsRequired);
+      !missing.empty()) {
+    ok = false;
+    err = missing;
+  } else if (ok) {
+    err = SettleDracoPrimitives(model);
+    ok = err.empty();
+  } else if (std::count(model.extensionsUsed.begin(), model.extensionsUsed.end(),
+                        "KHR_draco_mesh_compression")) {
+    err = "its Draco-compressed mesh data could not be decoded (" + err + ")";
   }
   ModelResult result;
   if (ok) {

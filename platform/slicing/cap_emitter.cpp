@@ -1,6 +1,7 @@
 #include "platform/slicing/internal/cap_emitter.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine::slicing::detail {
@@ -26,8 +27,18 @@ void CapEmitter::Emit(const LoopBuilder& loops, std::span<const glm::vec3> point
     cap2d_[i] = glm::dvec2(glm::dot(d, u), glm::dot(d, v));
   }
 
+  // Crossing or nested loops become the border of the nonzero-winding region first, so the cap
+  // covers the solid section once and faces out.
+  // What float positions tell apart: a few steps of the mesh's largest coordinate.
+  const glm::vec3 reach = glm::max(glm::abs(sides.meshBounds.min), glm::abs(sides.meshBounds.max));
+  const double flatHeight = 4.0 * FLT_EPSILON * std::max({reach.x, reach.y, reach.z});
+  const LoopBuilder* fill = &loops;
+  if (winding_.Resolve(loops, cap2d_, points, flatHeight)) {
+    fill = &winding_.loops;
+    if (winding_.addedPoints) points = winding_.positions;
+  }
   capTriangles_.clear();
-  triangulator_.Triangulate(cap2d_, loops.loopPoints, loops.loopStarts, capTriangles_);
+  triangulator_.Triangulate(cap2d_, fill->loopPoints, fill->loopStarts, capTriangles_, flatHeight);
 
   // Cap vertices go to both halves in the same order: the k-th is capLowerBase + k below and
   // capUpperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.

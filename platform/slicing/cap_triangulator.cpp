@@ -37,10 +37,13 @@ bool InWedge(const glm::dvec2& a, const glm::dvec2& v, const glm::dvec2& b, cons
   return !(Cross(toA, d) > 0.0 && Cross(d, toB) > 0.0);
 }
 
-/// In line up to rounding: the height of b over a-c is a tiny fraction of the sides at b.
-bool Flat(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c) {
+/// In line up to rounding: the height of b over a-c is a tiny fraction of the sides at b, or
+/// within `height` (what float positions can tell apart) of the line.
+inline bool Flat(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& c, double height) {
   const glm::dvec2 ba = a - b, bc = c - b;
-  return std::abs(Cross(ba, bc)) <= 1e-9 * (glm::dot(ba, ba) + glm::dot(bc, bc));
+  const double cross = std::abs(Cross(ba, bc)), sides = glm::dot(ba, ba) + glm::dot(bc, bc);
+  // (|ba| + |bc|)^2 <= 2 * sides: no square roots on the common path.
+  return cross <= 1e-9 * sides || cross * cross <= 2.0 * height * height * sides;
 }
 
 enum class Where { Outside, Inside, Border };
@@ -69,9 +72,10 @@ Where PointInLoop(const glm::dvec2& p, std::span<const glm::dvec2> points,
 void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
                                   std::span<const uint32_t> loopPoints,
                                   std::span<const uint32_t> loopStarts,
-                                  std::vector<uint32_t>& triangles) {
+                                  std::vector<uint32_t>& triangles, double flatHeight) {
   if (loopStarts.size() < 2) return;
   points_ = points;
+  flatHeight_ = flatHeight;
   loopPoints_ = loopPoints;
   loopStarts_ = loopStarts;
   size_t loopCount = loopStarts.size() - 1;
@@ -142,6 +146,25 @@ void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
       EarClip(triangles);
     }
     MendSlivers(triangles, first);
+    DropTurnedOver(triangles, first);
+  }
+}
+
+// Last guard: a triangle that faces the wrong way would show as a flipped patch. Ear clipping a
+// simple outline never makes one, but an open mesh's joined outline (its ends a rounding step
+// apart at a seam, or a loop with no inside, as a lone fin gives) or rounding at a pinch can
+// leave no clean ear; the patch is then left open rather than turned over. Slivers still flat
+// after mending cover nothing and go too.
+void CapTriangulator::DropTurnedOver(std::vector<uint32_t>& triangles, size_t first) {
+  for (size_t t = first; t + 2 < triangles.size();) {
+    const uint32_t* v = triangles.data() + t;
+    const glm::dvec2 &a = points_[v[0]], &b = points_[v[1]], &c = points_[v[2]];
+    if (Cross(a, b, c) < 0.0 || Flat(a, b, c, flatHeight_)) {
+      std::copy(triangles.end() - 3, triangles.end(), triangles.begin() + t);
+      triangles.resize(triangles.size() - 3);
+      continue;
+    }
+    t += 3;
   }
 }
 
@@ -215,7 +238,7 @@ void CapTriangulator::MendSlivers(std::vector<uint32_t>& triangles, size_t first
     bool changed = false, left = false;
     for (size_t t = first; t + 2 < triangles.size(); t += 3) {
       uint32_t* v = triangles.data() + t;
-      if (!Flat(points_[v[0]], points_[v[1]], points_[v[2]])) continue;
+      if (!Flat(points_[v[0]], points_[v[1]], points_[v[2]], flatHeight_)) continue;
       // The corner between the other two: its opposite edge is the long one.
       int mid = 0;
       for (int k = 0; k < 3; ++k) {
@@ -407,7 +430,8 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2, kFlat = 3;
   auto kind = [&](uint32_t i) {
     const glm::dvec2 &a = pos(prev_[i]), &b = pos(i), &c = pos(next_[i]);
-    if (Flat(a, b, c)) return a == c ? kReflex : kFlat;  // a spike back along itself is reflex
+    if (Flat(a, b, c, flatHeight_))
+      return a == c ? kReflex : kFlat;  // a spike back along itself is reflex
     return Cross(a, b, c) > 0.0 ? kConvex : kReflex;
   };
   for (uint32_t i = 0; i < n; ++i) {

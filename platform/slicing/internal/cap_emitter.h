@@ -9,6 +9,7 @@
 
 #include "platform/core/mesh.h"
 #include "platform/slicing/internal/cap_triangulator.h"
+#include "platform/slicing/internal/cap_winding.h"
 #include "platform/slicing/internal/loop_builder.h"
 #include "platform/slicing/internal/vertex_classifier.h"
 
@@ -26,6 +27,7 @@ class CapEmitter {
   std::vector<uint32_t> capTriangles_;
   std::vector<uint32_t> capVertex_;
   std::vector<uint32_t> capOrder_;  // cap point of each cap vertex
+  CapWinding winding_;
   CapTriangulator triangulator_;
 };
 

@@ -18,9 +18,11 @@ class CapTriangulator {
  public:
   /// `points`: 2D position per point id. `loopPoints` holds each loop's point ids in order;
   /// loop i is [loopStarts[i], loopStarts[i + 1]). Appends counter-clockwise triangles (three
-  /// point ids each) to `triangles`.
+  /// point ids each) to `triangles`. Corners within `flatHeight` of the line through their
+  /// neighbours count as in line.
   void Triangulate(std::span<const glm::dvec2> points, std::span<const uint32_t> loopPoints,
-                   std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles);
+                   std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles,
+                   double flatHeight = 0.0);
 
  private:
   struct LoopInfo {
@@ -38,6 +40,7 @@ class CapTriangulator {
   void EarClip(std::vector<uint32_t>& triangles);
   void SplitAtPinches();
   void MendSlivers(std::vector<uint32_t>& triangles, size_t first);
+  void DropTurnedOver(std::vector<uint32_t>& triangles, size_t first);
 
   std::span<const glm::dvec2> points_;
   std::span<const uint32_t> loopPoints_;
@@ -57,6 +60,7 @@ class CapTriangulator {
   std::vector<uint32_t> seenAt_;     // per point: where in the polygon it was last seen
   std::vector<uint32_t> seenStamp_;  // per point: pass that set seenAt_
   uint32_t stamp_ = 0;
+  double flatHeight_ = 0.0;
 };
 
 }  // namespace engine::slicing::detail

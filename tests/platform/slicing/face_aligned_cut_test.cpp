@@ -6,16 +6,19 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/slicing/slicer.h"
+#include "tests/platform/slicing/cap_checks.h"
 #include "tests/platform/slicing/test_meshes.h"
 
 namespace engine::slicing {
 namespace {
+
+using testing::CapFault;
+using testing::ClosedFault;
 
 /// Unit cells on an integer grid; the mesh is every face between a filled and an empty cell,
 /// split into one quad per cell face, so every grid line in a face is a mesh edge.
@@ -130,65 +133,6 @@ std::vector<CutPlane> PlanesFor(const Blocks& b) {
   return planes;
 }
 
-/// Every edge (after welding by position) is met by as many reverse edges: closed and wound
-/// one way. Returns the first fault, empty if none.
-std::string ClosedFault(const Mesh& m) {
-  std::map<std::tuple<float, float, float>, uint32_t> weld;
-  std::vector<uint32_t> id(m.positions.size());
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    const glm::vec3& p = m.positions[i];
-    id[i] = weld.emplace(std::make_tuple(p.x, p.y, p.z), static_cast<uint32_t>(weld.size()))
-                .first->second;
-  }
-  std::map<std::pair<uint32_t, uint32_t>, int> edges;
-  for (const SubMesh& s : m.subMeshes) {
-    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
-      uint32_t v[3] = {id[s.indices[t]], id[s.indices[t + 1]], id[s.indices[t + 2]]};
-      if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) return "triangle uses one point twice";
-      for (int k = 0; k < 3; ++k) ++edges[{v[k], v[(k + 1) % 3]}];
-    }
-  }
-  for (const auto& [e, count] : edges) {
-    auto back = edges.find({e.second, e.first});
-    // An edge of the mesh in the plane where two faces meet in a valley can leave a half as two
-    // wedges touching along it: the edge is then used twice each way, never an odd number.
-    if (back == edges.end() || back->second != count || count > 2) {
-      glm::vec3 a(0.0f), b(0.0f);
-      for (const auto& [key, index] : weld) {
-        if (index == e.first) a = {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
-        if (index == e.second) b = {std::get<0>(key), std::get<1>(key), std::get<2>(key)};
-      }
-      return "edge (" + std::to_string(a.x) + "," + std::to_string(a.y) + "," +
-             std::to_string(a.z) + ")-(" + std::to_string(b.x) + "," + std::to_string(b.y) + "," +
-             std::to_string(b.z) + ") is used " + std::to_string(count) + "x one way and " +
-             std::to_string(back == edges.end() ? 0 : back->second) + "x the other";
-    }
-  }
-  return {};
-}
-
-/// Faults of one half's cap: empty when every triangle has area and faces out of the half, and
-/// the triangles add up to `expectedArea` (when >= 0) without covering any part twice.
-std::string CapFault(const Mesh& half, glm::dvec3 outward, double expectedArea) {
-  const SubMesh& cap = half.subMeshes.back();
-  double area = 0.0;
-  glm::dvec3 vectorSum(0.0);
-  for (size_t t = 0; t + 2 < cap.indices.size(); t += 3) {
-    glm::dvec3 a(half.positions[cap.indices[t]]), b(half.positions[cap.indices[t + 1]]),
-        c(half.positions[cap.indices[t + 2]]);
-    glm::dvec3 v = 0.5 * glm::cross(b - a, c - a);
-    double facing = glm::dot(v, outward);
-    if (facing <= 1e-9) return facing < -1e-9 ? "a turned-over triangle" : "a zero-area triangle";
-    area += glm::length(v);
-    vectorSum += v;
-  }
-  if (std::abs(area - glm::length(vectorSum)) > 1e-6) return "the cap folds over itself";
-  if (expectedArea >= 0.0 && std::abs(area - expectedArea) > 1e-5) {
-    return "cap area " + std::to_string(area) + ", section " + std::to_string(expectedArea);
-  }
-  return {};
-}
-
 double BodyArea(const Mesh& half, glm::dvec3 outward) {
   glm::dvec3 body(0.0);
   for (size_t s = 0; s + 1 < half.subMeshes.size(); ++s) {
@@ -210,39 +154,49 @@ TEST_P(FaceAlignedCuts, CapsHaveNoSliversOrFoldsAndHalvesStayClosed) {
   Slicer slicer;
   SplitHalves halves;
   int cuts = 0;
-  for (const CutPlane& cp : PlanesFor(blocks)) {
-    const double len = glm::length(cp.normal);
-    const glm::dvec3 n = cp.normal / len;
-    const glm::dvec3 point = n * (cp.offset / len);
-    if (!slicer.Split(source, glm::mat4(1.0f), {glm::vec3(point), glm::vec3(n)}, halves)) continue;
-    ++cuts;
-    SCOPED_TRACE("plane (" + std::to_string(cp.normal.x) + "," + std::to_string(cp.normal.y) + "," +
-                 std::to_string(cp.normal.z) + ") . p = " + std::to_string(cp.offset));
-    // Axis planes exactly on a grid level have a section worked out from the cells.
-    double expected = -1.0;
-    int axis = -1;
-    for (int k = 0; k < 3; ++k) {
-      if (std::abs(cp.normal[k]) == 1.0 && glm::length(cp.normal) == 1.0) axis = k;
-    }
-    if (axis >= 0 && cp.offset == std::round(cp.offset)) {
-      expected = blocks.SectionArea(axis, static_cast<int>(std::abs(cp.offset)));
-    }
-    for (int h = 0; h < 2; ++h) {
-      const Mesh& half = h == 0 ? halves.lower : halves.upper;
-      const glm::dvec3 outward = h == 0 ? n : -n;
-      SCOPED_TRACE(h == 0 ? "lower half" : "upper half");
-      EXPECT_EQ(CapFault(half, outward, expected), "");
-      EXPECT_EQ(ClosedFault(half), "");
-      double cap = 0.0;
-      const SubMesh& capMesh = half.subMeshes.back();
-      for (size_t t = 0; t + 2 < capMesh.indices.size(); t += 3) {
-        glm::dvec3 a(half.positions[capMesh.indices[t]]), b(half.positions[capMesh.indices[t + 1]]),
-            c(half.positions[capMesh.indices[t + 2]]);
-        cap += 0.5 * glm::dot(glm::cross(b - a, c - a), outward);
+  // Placed in the world as it is, and turned and moved: then the plane reaches the mesh's space
+  // through rounding and lies in its faces only to within it, which leaves corners a hair off
+  // the line.
+  const glm::mat4 turned =
+      glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(3.1f, -2.0f, 0.7f)), 0.5235988f,
+                  glm::vec3(0, 1, 0));
+  for (const glm::mat4& pose : {glm::mat4(1.0f), turned})
+    for (const CutPlane& cp : PlanesFor(blocks)) {
+      const double len = glm::length(cp.normal);
+      const glm::dvec3 n = cp.normal / len;
+      const glm::dvec3 point = n * (cp.offset / len);
+      const glm::vec3 worldPoint(pose * glm::vec4(glm::vec3(point), 1.0f));
+      const glm::vec3 worldNormal = glm::normalize(glm::mat3(pose) * glm::vec3(n));
+      if (!slicer.Split(source, pose, {worldPoint, worldNormal}, halves)) continue;
+      ++cuts;
+      SCOPED_TRACE(std::string(pose == turned ? "turned, " : "") + "plane (" +
+                   std::to_string(cp.normal.x) + "," + std::to_string(cp.normal.y) + "," +
+                   std::to_string(cp.normal.z) + ") . p = " + std::to_string(cp.offset));
+      // Axis planes exactly on a grid level have a section worked out from the cells.
+      double expected = -1.0;
+      int axis = -1;
+      for (int k = 0; k < 3; ++k) {
+        if (std::abs(cp.normal[k]) == 1.0 && glm::length(cp.normal) == 1.0) axis = k;
       }
-      EXPECT_NEAR(cap, BodyArea(half, outward), 1e-4) << "cap does not match the section";
+      if (axis >= 0 && cp.offset == std::round(cp.offset)) {
+        expected = blocks.SectionArea(axis, static_cast<int>(std::abs(cp.offset)));
+      }
+      for (int h = 0; h < 2; ++h) {
+        const Mesh& half = h == 0 ? halves.lower : halves.upper;
+        const glm::dvec3 outward = h == 0 ? n : -n;
+        SCOPED_TRACE(h == 0 ? "lower half" : "upper half");
+        EXPECT_EQ(CapFault(half, outward, expected), "");
+        EXPECT_EQ(ClosedFault(half), "");
+        double cap = 0.0;
+        const SubMesh& capMesh = half.subMeshes.back();
+        for (size_t t = 0; t + 2 < capMesh.indices.size(); t += 3) {
+          glm::dvec3 a(half.positions[capMesh.indices[t]]),
+              b(half.positions[capMesh.indices[t + 1]]), c(half.positions[capMesh.indices[t + 2]]);
+          cap += 0.5 * glm::dot(glm::cross(b - a, c - a), outward);
+        }
+        EXPECT_NEAR(cap, BodyArea(half, outward), 1e-4) << "cap does not match the section";
+      }
     }
-  }
   EXPECT_GT(cuts, 20);
 }
 
