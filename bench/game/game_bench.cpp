@@ -22,6 +22,7 @@
 #include "game/player/player_input.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/content/content.h"
+#include "platform/content/project_settings.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
