@@ -61,19 +61,30 @@ def camera_rig(look, z, y):
 
 # ---- Interface ----
 
+def counter_back():
+    """A dark pill behind a counter, so white figures read against the light skies too."""
+    return element("Back", rect((0, 0), (1, 1), size=(20, 4)),
+                   image([0, 0, 0, 0.3], "sprites/rounded.png", raycast=False))
+
+
 def hud(bonus=False):
     return [
         element("CoinCounter", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(190, 64)),
                 children=[
+                    counter_back(),
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(56, 56)),
                             image(sprite="sprites/coin.png", raycast=False)),
                     label("Amount", rect((0, 0), (1, 1), pos=(34, 0), size=(-68, 0)), "0", 44, align=5)]),
         element("EnemyCount", rect((0, 1), pivot=(0, 1), pos=(24, -24), size=(200, 64)),
                 children=[
+                    counter_back(),
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(56, 56)),
                             image([1, 1, 1, 1], "sprites/enemy_icon.png", raycast=False)),
                     label("Count", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 44, align=3)]),
-        # Under the chest counter, clear of the rank meter and of the start panel's title.
+        # Under the chest counter, clear of the rank meter and of the start panel's title; its
+        # pill is a sibling drawn first, as a child would cover the text.
+        element("TimerBack", rect((0, 1), pivot=(0, 1), pos=(14, -92), size=(330, 44)),
+                image([0, 0, 0, 0.3], "sprites/rounded.png", raycast=False), active=bonus),
         element("Timer", rect((0, 1), pivot=(0, 1), pos=(24, -92), size=(340, 44)), text("", 28, align=3),
                 active=bonus),
         element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(260, 150)),
