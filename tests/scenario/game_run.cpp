@@ -1,9 +1,6 @@
 #include "game_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 
 #include "game/economy/save_manager.h"
@@ -57,19 +54,6 @@ void PrepareProcess(const RunConfig& config) {
   engine::screen::Reset(kWidth, kHeight);
 }
 }  // namespace
-
-TempDir::TempDir() {
-  static std::atomic<int> serial{0};
-  path_ = fs::temp_directory_path() /
-          ("kestrune-scenario-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
 
 GameRun::GameRun(const RunConfig& config) : frameTime_(config.frameTime) {
   PrepareProcess(config);

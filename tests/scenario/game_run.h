@@ -17,6 +17,7 @@
 
 #include "platform/app/app.h"
 #include "platform/core/log.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 class EngineSystems;
@@ -46,18 +47,7 @@ using nlohmann::json;
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// A folder of its own for one test's save files, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-  fs::path File(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using TempDir = kestrune::testing::TempFolder;
 
 struct RunConfig {
   fs::path save;             // the save store file
