@@ -17,11 +17,13 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "tests/scenario/level_lookup.h"
 
 namespace {
 
 using kestrune::bench::GameSession;
-const int kLevel = kestrune::bench::LevelNamed("Up the Ramps");
+// Named, so the campaign's order can change under the benchmark.
+const int kLevel = scenario::LevelNamed("Up the Ramps");
 
 // `range(0)` melee enemies chasing the hero along the first floor for 1.5 s, and `range(1)`
 // bullets in aimed flight toward a point far past the level.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/flow/game_settings.h"
@@ -75,19 +72,6 @@ void ReportFrames(benchmark::State& state, std::vector<double> ms) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["worst_ms"] = ms.back();
-}
-
-int LevelNamed(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path root = KESTRUNE_SOURCE_DIR "/content";
-  std::ifstream build(root / "build.json");
-  if (!build) return -1;
-  const nlohmann::json scenes = nlohmann::json::parse(build)["scenes"];
-  for (size_t i = 1; i < scenes.size(); ++i) {
-    std::ifstream scene(root / scenes[i].get<std::string>());
-    if (scene && nlohmann::json::parse(scene).value("name", "") == name) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 }  // namespace kestrune::bench

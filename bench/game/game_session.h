@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/app/app.h"
@@ -46,10 +45,6 @@ class GameSession {
   std::unique_ptr<engine::EngineSystems> systems_;
   bool ready_ = false;
 };
-
-/// The build index of the level scene called `name`, or -1: benchmarks name their level, so the
-/// campaign's order can change under them.
-int LevelNamed(const std::string& name);
 
 /// The frames per iteration, the median, the 95th percentile and the worst of `ms`.
 void ReportFrames(benchmark::State& state, std::vector<double> ms);
