@@ -14,8 +14,8 @@
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
-#include "platform/app/asset_check.h"
 #include "platform/app/engine_systems.h"
+#include "platform/app/joint_check.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
@@ -88,8 +88,8 @@ int Check(bool components) {
     std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
     return 1;
   }
-  // Fonts and images too, read by the loaders the game uses.
-  content::SetObjectCheck(CheckObjectAssets);
+  // Fonts and images too, read by the loaders the game uses, and what joints hold.
+  content::SetObjectCheck(CheckObjectContent);
   int failures = 0;
   for (const std::string& scene : scenes.BuildList()) {
     ContentError e;
@@ -101,7 +101,7 @@ int Check(bool components) {
   content::ClearCaches();
   world.Clear();
   if (failures) return 1;
-  std::printf("kestrune check: %zu scenes, their templates, fonts and images are valid\n",
+  std::printf("kestrune check: %zu scenes, their templates, fonts, images and joints are valid\n",
               scenes.BuildList().size());
   return 0;
 }

@@ -75,6 +75,11 @@ PhysicsWorld::~PhysicsWorld() {
       Access::Rec(*rb) = nullptr;
       Access::World(*rb) = nullptr;
     }
+  for (auto& j : impl_->joints)
+    if (Joint* joint = j->ref.Get()) {
+      Access::Rec(*joint) = nullptr;
+      Access::World(*joint) = nullptr;
+    }
   impl_.reset();
   if (gCurrent == this) {
     gCurrent = previous_;
@@ -100,6 +105,12 @@ void PhysicsWorld::Interpolate(float alpha) { impl_->Interpolate(alpha); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::JointCount() const { return impl_->joints.size(); }
+size_t PhysicsWorld::ActiveJointCount() const {
+  size_t n = 0;
+  for (const auto& j : impl_->joints) n += j->inWorld;
+  return n;
+}
 
 bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
@@ -134,6 +145,11 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  // Constraints hold their bodies: they go first.
+  for (auto& j : joints) {
+    JointOutOfWorld(*j);
+    j->constraint.reset();
+  }
   for (auto& c : colliders) RemoveOwn(*c);
   for (auto& b : bodies) TakeOutOfWorld(*b);
 }
@@ -195,6 +211,9 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   if (!rec) return;
   std::vector<ColliderRec*> members = rec->members;
   for (ColliderRec* m : members) Attach(*m, nullptr);
+  // Its joints let go; they hold on again if the body comes back.
+  std::vector<JointRec*> held = rec->joints;
+  for (JointRec* j : held) LinkJoint(*j, nullptr, nullptr);
   TakeOutOfWorld(*rec);
   const Object* object = &rb.GetObject();
   auto it = bodyByObject.find(object);
@@ -558,6 +577,8 @@ void PhysicsWorld::Impl::RemoveOwn(ColliderRec& c) {
 
 void PhysicsWorld::Impl::TakeOutOfWorld(BodyRec& b) {
   if (!b.inWorld) return;
+  // A constraint never holds a body outside the world; the next sync puts it back.
+  for (JointRec* j : b.joints) JointOutOfWorld(*j);
   WakeAround(*b.body);
   world.removeRigidBody(b.body.get());
   b.inWorld = false;
@@ -633,6 +654,7 @@ void PhysicsWorld::Impl::Sync() {
     PutInWorld(b);
   }
   for (auto& c : colliders) SyncOwnObject(*c);
+  SyncJoints();
   if (writeOrderDirty) RefreshWriteOrder();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/core/layer_mask.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
@@ -107,6 +108,9 @@ class PhysicsWorld {
   /// Counts for tests and tools.
   size_t BodyCount() const;
   size_t ColliderCount() const;
+  /// Enabled joints, and those of them holding their bodies in the simulation now.
+  size_t JointCount() const;
+  size_t ActiveJointCount() const;
 
   struct Impl;
 
