@@ -15,9 +15,11 @@ using namespace detail;
 
 namespace {
 
-// Joints get more solver passes than contacts: a chain of light and heavy bones stretches
-// under the world's default count when it lands.
+// Joints get more solver passes than contacts and pull their bodies back together harder than
+// Bullet's default (0.2 of the error each step): a chain of light and heavy bones landing on
+// the ground stretches visibly otherwise.
 constexpr int kJointSolverIterations = 30;
+constexpr float kJointErp = 0.8f;
 
 float Rad(float degrees) { return glm::radians(degrees); }
 
@@ -162,6 +164,7 @@ void PhysicsWorld::Impl::BuildConstraint(JointRec& j, const JointParams& p) {
         const glm::vec2 l = Clamped(p.limitsA, -180.0f, 180.0f);
         hinge->setLimit(Rad(l.x), Rad(l.y));
       }
+      hinge->setParam(BT_CONSTRAINT_ERP, kJointErp);
       j.constraint = std::move(hinge);
       break;
     }
@@ -177,12 +180,16 @@ void PhysicsWorld::Impl::BuildConstraint(JointRec& j, const JointParams& p) {
       const glm::vec2 swing2 = Clamped(p.limitsC, -180.0f, 180.0f);
       six->setAngularLowerLimit(btVector3(Rad(swing1.x), Rad(twist.x), Rad(swing2.x)));
       six->setAngularUpperLimit(btVector3(Rad(swing1.y), Rad(twist.y), Rad(swing2.y)));
+      for (int axis = 0; axis < 3; ++axis) six->setParam(BT_CONSTRAINT_STOP_ERP, kJointErp, axis);
       j.constraint = std::move(six);
       break;
     }
-    case Joint::Kind::Fixed:
-      j.constraint = std::make_unique<btFixedConstraint>(own, other, inOwn, inOther);
+    case Joint::Kind::Fixed: {
+      auto fixed = std::make_unique<btFixedConstraint>(own, other, inOwn, inOther);
+      for (int axis = 0; axis < 6; ++axis) fixed->setParam(BT_CONSTRAINT_STOP_ERP, kJointErp, axis);
+      j.constraint = std::move(fixed);
       break;
+    }
   }
   j.constraint->setOverrideNumSolverIterations(kJointSolverIterations);
   j.built = p;
@@ -205,6 +212,15 @@ void PhysicsWorld::Impl::ForgetContacts(btRigidBody& a, btRigidBody& b) {
   btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
   if (btBroadphasePair* pair = cache->findPair(pa, pb))
     cache->cleanOverlappingPair(*pair, &dispatcher);
+}
+
+bool PhysicsWorld::Impl::JointsMoving() const {
+  for (const auto& j : joints) {
+    if (!j->inWorld) continue;
+    for (const BodyRec* b : {j->own, j->connected})
+      if (!b->kinematic && b->body->isActive()) return true;
+  }
+  return false;
 }
 
 void PhysicsWorld::Impl::SyncJoints() {

@@ -680,7 +680,15 @@ void PhysicsWorld::Impl::Step(float dt) {
   if (dt <= 0.0f) return;
   for (auto& b : bodies)
     if (b->body) b->preStepVelocity = ToGlm(b->body->getLinearVelocity());
-  world.stepSimulation(dt, 0, dt);
+  // A limb that swings fast about its joint drifts off it by its turn in one step (a body
+  // moves its centre in a straight line while it turns): while a joint's bodies move, the
+  // step is taken in halves.
+  if (JointsMoving()) {
+    world.stepSimulation(0.5f * dt, 0, 0.5f * dt);
+    world.stepSimulation(0.5f * dt, 0, 0.5f * dt);
+  } else {
+    world.stepSimulation(dt, 0, dt);
+  }
   WriteBack();
   DispatchHooks();
 }

@@ -80,6 +80,8 @@ struct PhysicsWorld::Impl {
   void JointOutOfWorld(detail::JointRec& j);
   void BuildConstraint(detail::JointRec& j, const detail::JointParams& params);
   void ForgetContacts(btRigidBody& a, btRigidBody& b);
+  /// Some joint holds a body that is awake and simulated.
+  bool JointsMoving() const;
 
   // ---- Contacts (physics_contacts.cpp).
   void GatherTouches(std::vector<detail::Touch>& out);
