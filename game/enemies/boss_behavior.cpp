@@ -16,6 +16,11 @@
 #include "platform/time/tween.h"
 
 namespace game {
+namespace {
+
+constexpr float kBlowHeight = 2.0f;  // where a blow meets the boss: its chest [wu]
+
+}  // namespace
 
 void BossBehavior::Awake() {
   // Deliberately not the singleton's registration: the boss is found by search.
@@ -117,8 +122,21 @@ void BossBehavior::TakeDamage(int value) {
 engine::Routine BossBehavior::KillDatBoy() {
   if (deathParticles) deathParticles->Play();
   engine::audio::Audio().PlayAt(deathSound, GetTransform().Position());
-  if (_ragdollController) _ragdollController->ActivateRagdoll(false);
-  if (engine::Transform* first = GetTransform().Child(0)) first->GetObject().SetActive(false);
+  if (RagdollController* ragdoll = _ragdollController.Get()) {
+    // Its mass, from the bones, and the hero's facing give the push of the blow.
+    RagdollController::Blow blow;
+    if (const PlayerInput* hero = PlayerInput::Instance()) {
+      float mass = 0.0f;
+      for (const auto& bone : ragdoll->_rigidbodies)
+        if (bone) mass += bone->mass;
+      blow.impulse = hero->GetTransform().Forward() * (kKillingBlowSpeed * mass);
+    }
+    blow.point = GetTransform().Position() + glm::vec3(0.0f, kBlowHeight, 0.0f);
+    ragdoll->ActivateRagdoll(false, bodyCutThrough_ ? RagdollController::Blow{} : blow);
+  }
+  // Cut through, the figure gives way to its halves; otherwise it falls as it is.
+  if (engine::Transform* first = GetTransform().Child(0); first && bodyCutThrough_)
+    first->GetObject().SetActive(false);
   engine::Clock::Current().SetTimeScale(kDeathTimeScale);
 
   const glm::vec3 centre = GetTransform().Position();

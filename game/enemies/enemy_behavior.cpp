@@ -61,7 +61,11 @@ void EnemyBehavior::TakeDamage() {
   if (lives == 0 && !armored) engine::StartRoutine(*this, KillDatBoy());
 }
 
-void EnemyBehavior::StruckBySliceable() {
+void EnemyBehavior::StruckBySliceable(const engine::Collision& collision) {
+  // The prop's momentum against the enemy, where it touched.
+  const float mass = collision.rigidbody ? collision.rigidbody->mass : 0.0f;
+  blowImpulse_ = mass * collision.relativeVelocity;
+  blowPoint_ = collision.contacts.empty() ? GetTransform().Position() : collision.point;
   // Heard only when the blow counts.
   if (lives >= 0 || armored) engine::audio::Audio().PlayAt(hitSound, GetTransform().Position());
   if (lives == 0 || armored) {
@@ -69,12 +73,14 @@ void EnemyBehavior::StruckBySliceable() {
   } else if (lives > 0) {
     TakeDamage();
   }
-  // lives < 0 and not armored: the blow does nothing.
+  // lives < 0 and not armored: the blow does nothing. A death it started has taken its push;
+  // one that comes later (the pit) must not.
+  blowImpulse_ = glm::vec3(0.0f);
 }
 
 engine::Routine EnemyBehavior::KillDatBoy() {
   if (deathParticles) deathParticles->Play();
-  if (_ragdollController) _ragdollController->ActivateRagdoll(false);
+  if (_ragdollController) _ragdollController->ActivateRagdoll(false, {blowImpulse_, blowPoint_});
   co_await engine::WaitSeconds{0.25f};
 
   HideMarker();
@@ -107,7 +113,7 @@ void EnemyBehavior::KillBoy() {
 
 void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != "Sliceable") return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 void TriggerDeath::OnCollisionEnter(const engine::Collision& collision) {

@@ -10,6 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
@@ -42,8 +43,8 @@ class EnemyBehavior : public engine::Component {
  protected:
   EnemyBehavior() = default;
   WayPoint* _wayPointManager() const;
-  /// The contact rule after the kind's own gates.
-  void StruckBySliceable();
+  /// The contact rule after the kind's own gates; a blow that kills pushes the ragdoll.
+  void StruckBySliceable(const engine::Collision& collision);
   /// Hides the whole marker, its distance label included.
   void HideMarker();
 
@@ -55,6 +56,9 @@ class EnemyBehavior : public engine::Component {
 
  private:
   bool fellOut_ = false;
+  // The latest blow from a flying prop: it pushes the ragdoll the way it struck.
+  glm::vec3 blowImpulse_{0.0f};
+  glm::vec3 blowPoint_{0.0f};
 };
 
 /// Stands still and only reacts to being struck.

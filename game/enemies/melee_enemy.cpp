@@ -130,7 +130,7 @@ void MeleeEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != "Sliceable" || !controlable) return;
   const engine::Rigidbody* body = collision.rigidbody;
   if (!body || glm::length(body->Velocity()) <= kHurtingSpeed) return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void RangedEnemy::Fire() {
 
 void RangedEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != "Sliceable" || !controlable) return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 }  // namespace game

@@ -167,7 +167,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
     for (int tick = 0; tick < bossTicks_; ++tick) {
       // Only the lethal cut, made once its health is gone, splits the boss.
       const bool lethal = boss->health <= 0;
-      if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
+      if (lethal) boss->SetBodyCutThrough(BakeAndSplit(ActiveSkinnedParts(hit), true) > 0);
       if (boss->deathParticles) boss->deathParticles->Play();
       boss->TakeDamage(BossBehavior::kDamagePerCut);
       engine::LogDebug("Enemy name: " + boss->ToString());
@@ -190,19 +190,21 @@ bool SliceController::SliceHit(engine::Object& hit) {
   return CreateHull(hit);
 }
 
-void SliceController::BakeAndSplit(
+int SliceController::BakeAndSplit(
     const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh) {
   // Every pose is frozen before the first split, so no half is cut from a moved skeleton.
   for (const auto& part : parts)
     if (part && !splitThisDash_.Contains(part->GetObject())) Bake(*part);
+  int split = 0;
   for (const auto& part : parts) {
     if (!part || splitThisDash_.Contains(part->GetObject())) continue;
     engine::Object& go = part->GetObject();
-    CreateHull(go);
+    split += CreateHull(go);
     if (!dropBakedMesh) continue;
     if (auto* r = go.GetComponent<engine::MeshRenderer>()) GetWorld().Destroy(r);
     if (auto* f = go.GetComponent<engine::MeshFilter>()) GetWorld().Destroy(f);
   }
+  return split;
 }
 
 void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {

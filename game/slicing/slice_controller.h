@@ -67,9 +67,9 @@ class SliceController : public engine::Component {
   void AddHullComponents(engine::Object& go);
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
   /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
-  /// its skinned parts in place on boss levels).
-  void BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
-                    bool dropBakedMesh);
+  /// its skinned parts in place on boss levels). Returns how many parts were split.
+  int BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
+                   bool dropBakedMesh);
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 
