@@ -160,6 +160,9 @@ json Components(const Model& m, int node, const Bone& bone, const RigSpec& spec)
                   {{"mass", Round(spec.mass * bone.massShare)},
                    {"drag", 0.05},
                    {"angularDrag", 0.8},
+                   // Limbs pressed on each other and the ground tremble a little: a dead body
+                   // only has to settle, so it sleeps sooner than a live one.
+                   {"sleepThreshold", 0.5},
                    {"isKinematic", true}}}});
   if (bone.shape == Shape::Box)
     out.push_back(

@@ -154,8 +154,11 @@ TEST_F(JointTest, DestroyingEitherBodyRemovesTheJoint) {
 
 TEST_F(JointTest, AJointedPairFallsAsleepAndWakesTogether) {
   Ground();
+  // The second body a child of the first, as a ragdoll's bones are.
   Object& a = Box("A", {0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, true);
-  Object& b = Box("B", {0.6f, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, true);
+  Object& b = Make("B", {0.6f, 0.3f, 0}, &a.GetTransform());
+  b.AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+  b.AddComponent<Rigidbody>();
   auto* hinge = b.AddComponent<HingeJoint>();
   hinge->connectedBody = a.GetComponent<Rigidbody>();
   hinge->anchor = {-0.3f, 0, 0};
