@@ -70,7 +70,9 @@ void BossBehavior::Update() {
       const glm::vec3 next = agent->NextPosition();
       agent->SetDestination(target);
       // The agent decides the progress along the level; the boss stays in the hero's plane.
-      self.SetPosition({target.x, next.y, next.z});
+      // A limp boss's bones are the physics' now.
+      if (!_ragdollController || !_ragdollController->IsLimp())
+        self.SetPosition({target.x, next.y, next.z});
     }
     if (_animator) _animator->SetBool("Walk", true);
   } else {
@@ -81,7 +83,8 @@ void BossBehavior::Update() {
 
 engine::Routine BossBehavior::EnterRangedCombat() {
   enterCombat = true;
-  if (PlayerInput* hero = PlayerInput::Instance())
+  if (PlayerInput* hero = PlayerInput::Instance();
+      hero && (!_ragdollController || !_ragdollController->IsLimp()))
     engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
                                            kTurnSeconds, /*yawOnly=*/true, engine::TimeKind::Game);
   attackAt_ = engine::Clock::Current().GameTime() + kWaitBeforeAttack;

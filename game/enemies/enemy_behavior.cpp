@@ -51,6 +51,8 @@ void EnemyBehavior::FellOut() {
   engine::StartRoutine(*this, KillDatBoy());
 }
 
+bool EnemyBehavior::Limp() const { return _ragdollController && _ragdollController->IsLimp(); }
+
 WayPoint* EnemyBehavior::_wayPointManager() const { return GetObject().GetComponent<WayPoint>(); }
 
 void EnemyBehavior::TakeDamage() {
@@ -62,9 +64,13 @@ void EnemyBehavior::TakeDamage() {
 }
 
 void EnemyBehavior::StruckBySliceable(const engine::Collision& collision) {
-  // The prop's momentum against the enemy, where it touched.
-  const float mass = collision.rigidbody ? collision.rigidbody->mass : 0.0f;
-  blowImpulse_ = mass * collision.relativeVelocity;
+  // What the prop gives the enemy in a blow that does not bounce: the pair's reduced mass times
+  // their closing speed, where they touched.
+  const float prop = collision.rigidbody ? collision.rigidbody->mass : 0.0f;
+  const auto* own = GetObject().GetComponent<engine::Rigidbody>();
+  const float self = own ? own->mass : prop;
+  const float reduced = prop + self > 0.0f ? prop * self / (prop + self) : 0.0f;
+  blowImpulse_ = reduced * collision.relativeVelocity;
   blowPoint_ = collision.contacts.empty() ? GetTransform().Position() : collision.point;
   // Heard only when the blow counts.
   if (lives >= 0 || armored) engine::audio::Audio().PlayAt(hitSound, GetTransform().Position());

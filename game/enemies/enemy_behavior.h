@@ -47,6 +47,9 @@ class EnemyBehavior : public engine::Component {
   void StruckBySliceable(const engine::Collision& collision);
   /// Hides the whole marker, its distance label included.
   void HideMarker();
+  /// Its ragdoll has gone limp: the dying enemy's own behaviour may still run for a moment,
+  /// but moving or turning its root would drag the loose bones along.
+  bool Limp() const;
 
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   engine::Ref<engine::ui::Image> enemyWaypoint;

@@ -82,7 +82,7 @@ void MeleeEnemy::Update() {
       const glm::vec3 next = agent->NextPosition();
       agent->SetDestination(p);
       // The hero dashes in one plane of constant x; the agent only decides the progress.
-      GetTransform().SetPosition({p.x, next.y, next.z});
+      if (!Limp()) GetTransform().SetPosition({p.x, next.y, next.z});
     }
     if (animator) animator->SetBool("Run", true);
   } else {
@@ -93,7 +93,7 @@ void MeleeEnemy::Update() {
 
 engine::Routine MeleeEnemy::EnterRangedCombat() {
   enterCombat = true;
-  if (const PlayerInput* hero = PlayerInput::Instance())
+  if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
     engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
                                            kTurnSeconds, true, engine::TimeKind::Game);
   co_await engine::WaitSeconds{kWindUpSeconds};

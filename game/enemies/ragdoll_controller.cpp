@@ -48,6 +48,7 @@ void RagdollController::ActivateRagdoll(bool addForce, const Blow& blow) {
       playerRb && !playerRb->isKinematic ? playerRb->Velocity() : glm::vec3(0);
   if (_animator) _animator->SetEnabled(false);
   SetRagdollEnabled(true);
+  limp_ = true;
   for (const auto& body : _rigidbodies)
     if (engine::Rigidbody* bone = body.Get(); bone && bone != playerRb.Get())
       bone->SetVelocity(carried);

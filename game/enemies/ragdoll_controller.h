@@ -30,12 +30,15 @@ class RagdollController : public engine::Component {
   void Awake() override;  // the creation step
   void ActivateRagdoll(bool addForce);
   void ActivateRagdoll(bool addForce, const Blow& blow);
+  /// The bones are the physics' now: nothing may move or turn the root under them.
+  bool IsLimp() const { return limp_; }
 
  private:
   void SetRagdollEnabled(bool flag);
   engine::Ref<engine::anim::Animator> _animator;
   // The bodies that joints hold (the figure's bones, not a held weapon), where blows land.
   std::vector<engine::Ref<engine::Rigidbody>> jointed_;
+  bool limp_ = false;
 };
 
 }  // namespace game

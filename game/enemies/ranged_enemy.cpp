@@ -32,7 +32,7 @@ void RangedEnemy::Update() {
 
 engine::Routine RangedEnemy::EnterRangedCombat() {
   enterCombat = true;
-  if (const PlayerInput* hero = PlayerInput::Instance())
+  if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
     engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
                                            kTurnSeconds, true, engine::TimeKind::Game);
   co_await engine::WaitSeconds{kAimSeconds};
