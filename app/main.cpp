@@ -81,7 +81,9 @@ int Check(bool components) {
     std::cout << content::ComponentReference();
     return 0;
   }
-  World world;
+  EngineContext context;
+  RunningContext running(context);
+  World world(context);
   SceneManager scenes(world);
   ContentError error;
   if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error)) {

@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,7 @@ MeshPtr DebrisMesh(int seed) {
 
 struct DebrisScene {
   physics::PhysicsWorld phys;
-  World world;
+  kestrune::testing::TestWorld world;
   std::vector<MeshPtr> meshes;
   std::vector<Rigidbody*> bodies;
 
@@ -166,7 +167,7 @@ BENCHMARK(BM_OverlapBoxSweepAmong500Bodies)
 void BM_AddCutHalves(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   physics::PhysicsWorld phys;
-  World world;
+  kestrune::testing::TestWorld world;
   Object& floor = world.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>()->size = {60, 1, 60};

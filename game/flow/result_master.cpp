@@ -36,7 +36,7 @@ void SetObjectActive(engine::Object* object, bool on) {
 
 std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
   std::vector<engine::Ref<EnemyBehavior>> out;
-  for (EnemyBehavior* enemy : engine::World::Current().FindAll<EnemyBehavior>())
+  for (EnemyBehavior* enemy : engine::Running().Get<engine::World>().FindAll<EnemyBehavior>())
     out.emplace_back(enemy);
   return out;
 }

@@ -14,7 +14,7 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
-    if (!slot_) slot_ = engine::World::Current().FindFirstExact<T>();
+    if (!slot_) slot_ = engine::Running().Get<engine::World>().FindFirstExact<T>();
     return slot_.Get();
   }
 

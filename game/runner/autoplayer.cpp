@@ -36,7 +36,7 @@ float Reach(const PlayerInput& player, glm::vec2 aim) {
 }  // namespace
 
 void Autoplayer::Install() {
-  engine::World& world = engine::World::Current();
+  engine::World& world = engine::Running().Get<engine::World>();
   if (world.FindFirstExact<Autoplayer>()) return;
   engine::Object& o = world.CreateObject("Autoplayer");
   o.AddComponent<Autoplayer>();

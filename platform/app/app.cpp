@@ -18,7 +18,7 @@
 namespace engine {
 
 App::App()
-    : world_(std::make_unique<World>()),
+    : world_(std::make_unique<World>(context_)),
       clock_(std::make_unique<Clock>()),
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenService>()),

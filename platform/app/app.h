@@ -10,6 +10,7 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/app/frame_times.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  EngineContext& Context() { return context_; }
   World& GetWorld() { return *world_; }
   Clock& GetClock() { return *clock_; }
   SceneManager& Scenes() { return *scenes_; }
@@ -94,6 +96,8 @@ class App {
   /// One frame, its work timed for the report (presenting is not part of it).
   void TimedFrame(float realSeconds);
 
+  EngineContext context_;  // first made, last destroyed
+  RunningContext running_{context_};
   std::unique_ptr<World> world_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RoutineScheduler> routines_;

@@ -470,7 +470,7 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
     asset = actual->createAsset();
     c.assets[key] = asset;  // before the fields, so assets may refer to each other
     c.ids[asset.get()] = id;
-    Builder b(World::Current(), id, error);
+    Builder b(Running().Get<World>(), id, error);
     if (j->contains("fields")) {
       const json& fields = (*j)["fields"];
       if (!fields.is_object()) {

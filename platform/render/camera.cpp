@@ -22,9 +22,10 @@ glm::vec2 ScreenSize() {
 }  // namespace
 
 Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
+  World* world = FindRunning<World>();
+  if (!world) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : World::Current().FindAll<Camera>()) {
+  for (Camera* c : world->FindAll<Camera>()) {
     if (!c->Enabled()) continue;
     if (c->GetObject().tag == "MainCamera") return c;
     if (!first) first = c;

@@ -60,7 +60,7 @@ EventSystem& EventSystem::Current() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const {
   std::vector<RaycastResult> out;
-  if (World::HasCurrent()) RaycastAll(World::Current(), screenPoint, out);
+  if (World* world = FindRunning<World>()) RaycastAll(*world, screenPoint, out);
   return out;
 }
 
@@ -126,8 +126,9 @@ void EventSystem::Process(World& world, const Input& input) {
 }
 
 void DispatchPointerEvents() {
-  if (!World::HasCurrent() || !Input::HasCurrent()) return;
-  EventSystem::Current().Process(World::Current(), Input::Current());
+  World* world = FindRunning<World>();
+  if (!world || !Input::HasCurrent()) return;
+  EventSystem::Current().Process(*world, Input::Current());
 }
 
 }  // namespace engine::ui

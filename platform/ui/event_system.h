@@ -81,7 +81,7 @@ class EventSystem {
   /// The most recently made event system that still lives (a built-in one if none was made).
   static EventSystem& Current();
 
-  /// Every element under `screenPoint` in World::Current(), topmost first.
+  /// Every element under `screenPoint` in the running context's world, topmost first.
   std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
   void RaycastAll(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& out) const;
 

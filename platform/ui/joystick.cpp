@@ -13,8 +13,9 @@ Ref<Joystick> gCurrent;
 
 Joystick* Joystick::Current() {
   if (Joystick* j = gCurrent.Get(); j && j->IsActiveAndEnabled() && !j->IsDestroying()) return j;
-  if (!World::HasCurrent()) return nullptr;
-  for (Joystick* j : World::Current().FindAll<Joystick>())
+  World* world = FindRunning<World>();
+  if (!world) return nullptr;
+  for (Joystick* j : world->FindAll<Joystick>())
     if (j->Enabled() && !j->IsDestroying()) return j;
   return nullptr;
 }

@@ -39,7 +39,9 @@ struct FrameHarness {
     RunFrame(kPointerFrame);
   }
 
-  engine::World world;
+  engine::EngineContext context;
+  engine::RunningContext running{context};
+  engine::World world{context};
   engine::Clock clock;
   engine::RoutineScheduler routines;
   engine::TweenService tweens;
