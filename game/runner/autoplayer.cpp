@@ -107,7 +107,7 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
 }
 
 void Autoplayer::Update() {
-  engine::Input& input = engine::Input::Current();
+  engine::Input& input = engine::Running().Get<engine::Input>();
   PlayerInput* player = PlayerInput::Instance();
   ResultMaster* result = ResultMaster::Instance();
   engine::ui::Joystick* stick = engine::ui::Joystick::Current();

@@ -24,6 +24,10 @@ App::App()
       tweens_(std::make_unique<TweenService>()),
       input_(std::make_unique<Input>()),
       scenes_(std::make_unique<SceneManager>(*world_)) {
+  context_.Provide(*clock_);
+  context_.Provide(*routines_);
+  context_.Provide(*tweens_);
+  context_.Provide(*input_);
   loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_,
                                       FrameSystems{});
   // An ease that writes the same value every frame is one event, not one per frame.

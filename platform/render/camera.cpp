@@ -123,7 +123,8 @@ void CameraBrain::LateUpdate() {
   }
   float fov = live->fieldOfView;
   if (blending_) {
-    blendElapsed_ += Clock::HasCurrent() ? Clock::Current().UnscaledDeltaTime() : 0.0f;
+    const Clock* clock = FindRunning<Clock>();
+    blendElapsed_ += clock ? clock->UnscaledDeltaTime() : 0.0f;
     float t = std::clamp(blendElapsed_ / blendTime, 0.0f, 1.0f);
     float e = t * t * (3.0f - 2.0f * t);  // ease in-out
     position = glm::mix(fromPosition_, position, e);

@@ -1,5 +1,6 @@
 #include "platform/run/report.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/time/clock.h"
 
 namespace engine::report {
@@ -17,8 +18,8 @@ State& state() {
 
 void Record(const std::string& kind, nlohmann::json fields) {
   nlohmann::json e = nlohmann::json::object();
-  if (Clock::HasCurrent()) {
-    const Clock& c = Clock::Current();
+  if (const Clock* clock = FindRunning<Clock>()) {
+    const Clock& c = *clock;
     e["frame"] = c.FrameCount();
     e["gameTime"] = c.GameTime();
     e["realTime"] = c.RealTime();

@@ -127,8 +127,9 @@ void EventSystem::Process(World& world, const Input& input) {
 
 void DispatchPointerEvents() {
   World* world = FindRunning<World>();
-  if (!world || !Input::HasCurrent()) return;
-  EventSystem::Current().Process(*world, Input::Current());
+  Input* input = FindRunning<Input>();
+  if (!world || !input) return;
+  EventSystem::Current().Process(*world, *input);
 }
 
 }  // namespace engine::ui

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/handle.h"
 
 namespace engine {
@@ -105,7 +106,7 @@ class EventSystem {
 template <class H>
 Object* FindHandlerTarget(Object* object);
 
-/// EventSystem::Current().Process(World::Current(), Input::Current()); frame step 1.
+/// EventSystem::Current().Process(World::Current(), Running().Get<Input>()); frame step 1.
 void DispatchPointerEvents();
 
 }  // namespace engine::ui

@@ -28,6 +28,7 @@ TEST(CameraZoom, EasesTheFollowOffsetXTowardTheClampedGoal) {
   for (const Case& c : cases) {
     kestrune::testing::TestWorld world;
     engine::Clock clock;
+    world.Context().Provide(clock);
     engine::Object& vcamObject = world.CreateObject("CM vcam");
     vcamObject.SetActive(false);
     auto* vcam = vcamObject.AddComponent<engine::VirtualCamera>();
