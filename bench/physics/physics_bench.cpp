@@ -35,6 +35,7 @@ MeshPtr DebrisMesh(int seed) {
 struct DebrisScene {
   physics::PhysicsWorld phys;
   kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
   std::vector<MeshPtr> meshes;
   std::vector<Rigidbody*> bodies;
 
@@ -168,6 +169,7 @@ void BM_AddCutHalves(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   physics::PhysicsWorld phys;
   kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
   Object& floor = world.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>()->size = {60, 1, 60};

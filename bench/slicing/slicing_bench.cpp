@@ -94,6 +94,7 @@ void BM_Cut(benchmark::State& state, const Subject* subject) {
   using Clock = std::chrono::steady_clock;
   engine::physics::PhysicsWorld phys;
   kestrune::testing::TestWorld world;
+  engine::Installed<engine::physics::PhysicsWorld> installedPhys{world.Context(), phys};
   engine::Object& source = world.CreateObject("Source");
   source.AddComponent<engine::MeshFilter>()->mesh = std::make_shared<Mesh>(subject->mesh);
   auto* renderer = source.AddComponent<engine::MeshRenderer>();

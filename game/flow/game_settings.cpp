@@ -107,7 +107,7 @@ void GameSettings::HideCanvasGroup() {
 bool GameSettings::IsPointerOverCameraControl() {
   glm::vec2 position = engine::Running().Get<engine::Input>().PointerPosition();
   std::vector<engine::ui::RaycastResult> hits =
-      engine::ui::EventSystem::Current().RaycastAll(position);
+      engine::Running().Get<engine::ui::EventSystem>().RaycastAll(position);
   return !hits.empty() && hits.front().object && hits.front().object->tag == "Starter";
 }
 

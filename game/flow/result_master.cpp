@@ -136,7 +136,7 @@ void ResultMaster::Win() {
   engine::audio::Audio().PlayInterface(winSound);
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
   int index = scenes.ActiveBuildIndex();
   bool lastLevel = index >= scenes.SceneCount() - 1;
   int next = lastLevel ? 1 : index + 1;
@@ -201,11 +201,11 @@ void ResultMaster::ClaimReward() {
 
 void ResultMaster::NextLevel() {
   if (SaveManager* save = SaveManager::Instance())
-    engine::SceneManager::Current().LoadScene(save->currentLvl);
+    engine::Running().Get<engine::SceneManager>().LoadScene(save->currentLvl);
 }
 
 void ResultMaster::RetryLevel() {
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
   scenes.LoadScene(scenes.ActiveBuildIndex());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/engine_context.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -15,8 +17,11 @@ size_t NextContextSlot() {
 }
 
 void MissingService(const char* typeName) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
   std::fprintf(stderr, "kestrune: no %s in the engine context (its owner did not install it)\n",
-               typeName);
+               status == 0 && readable ? readable : typeName);
+  std::free(readable);
   std::abort();
 }
 

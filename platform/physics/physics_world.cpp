@@ -17,8 +17,6 @@ using namespace detail;
 
 namespace {
 
-PhysicsWorld* gCurrent = nullptr;
-
 constexpr float kPoseEpsilon = 1e-5f;
 constexpr float kMinMass = 1e-4f;
 
@@ -59,9 +57,7 @@ void Relative(const Transform& parent, const Transform& child, glm::vec3& pos, g
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()), previous_(gCurrent) {
-  gCurrent = this;
-}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world forget it.
@@ -76,24 +72,7 @@ PhysicsWorld::~PhysicsWorld() {
       Access::World(*rb) = nullptr;
     }
   impl_.reset();
-  if (gCurrent == this) {
-    gCurrent = previous_;
-  } else {
-    for (PhysicsWorld* w = gCurrent; w; w = w->previous_)
-      if (w->previous_ == this) {
-        w->previous_ = previous_;
-        break;
-      }
-  }
 }
-
-PhysicsWorld& PhysicsWorld::Current() {
-  // Made on first use and kept for the life of the process.
-  if (!gCurrent) new PhysicsWorld();
-  return *gCurrent;
-}
-
-bool PhysicsWorld::HasCurrent() { return gCurrent != nullptr; }
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::Interpolate(float alpha) { impl_->Interpolate(alpha); }

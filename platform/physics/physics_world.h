@@ -54,8 +54,6 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   /// The most recently made world that still lives; made on first use when there is none.
-  static PhysicsWorld& Current();
-  static bool HasCurrent();
 
   /// One step of exactly `dt` seconds:
   ///  1. sync: moved kinematic bodies, static colliders and triggers take their transforms'
@@ -113,7 +111,6 @@ class PhysicsWorld {
  private:
   friend struct detail::Access;
   std::unique_ptr<Impl> impl_;
-  PhysicsWorld* previous_ = nullptr;
 };
 
 // ---- Layers: one matrix shared by every world; all pairs collide until told otherwise. A
@@ -123,7 +120,7 @@ bool LayersCollide(int a, int b);
 /// Every pair collides again.
 void ResetLayerCollisions();
 
-// ---- The same queries on PhysicsWorld::Current().
+// ---- The same queries on the running engine context's PhysicsWorld.
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                      LayerMask mask = LayerMask::All(),
                                      QueryTriggers triggers = QueryTriggers::Collide);

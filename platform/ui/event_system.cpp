@@ -12,8 +12,6 @@
 namespace engine::ui {
 namespace {
 
-EventSystem* gCurrent = nullptr;
-
 bool Handles(const Component& c) { return !c.IsDestroying() && c.IsActiveAndEnabled(); }
 
 // Calls `method` on every live, enabled handler of type H on `target`. Handlers are listed
@@ -46,17 +44,8 @@ template Object* FindHandlerTarget<IDragHandler>(Object*);
 template Object* FindHandlerTarget<IPointerUpHandler>(Object*);
 template Object* FindHandlerTarget<IPointerClickHandler>(Object*);
 
-EventSystem::EventSystem() : previous_(gCurrent) { gCurrent = this; }
-
-EventSystem::~EventSystem() {
-  if (gCurrent == this) gCurrent = previous_;
-}
-
-EventSystem& EventSystem::Current() {
-  if (gCurrent) return *gCurrent;
-  static EventSystem builtIn;  // becomes current in its constructor
-  return builtIn;
-}
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const {
   std::vector<RaycastResult> out;
@@ -129,7 +118,7 @@ void DispatchPointerEvents() {
   World* world = FindRunning<World>();
   Input* input = FindRunning<Input>();
   if (!world || !input) return;
-  EventSystem::Current().Process(*world, *input);
+  Running().Get<EventSystem>().Process(*world, *input);
 }
 
 }  // namespace engine::ui

@@ -43,6 +43,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// One run of the app: everything a process holds between start and quit.
 struct Session : kestrune::testing::FrameHarness {
   engine::ui::EventSystem events;
+  engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
 };
 
 class FlowFixture : public ::testing::Test {

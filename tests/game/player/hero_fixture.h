@@ -245,6 +245,8 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
 
   engine::ui::EventSystem events;
   engine::physics::PhysicsWorld physics;
+  engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
+  engine::Installed<engine::physics::PhysicsWorld> installedPhysics{context, physics};
 
   kestrune::testing::LogCapture log_;  // every line, debug ones included
   std::vector<std::string>& logs = log_.lines;

@@ -55,7 +55,7 @@ class ScriptedPlayer : public Component {
     if (input.GetButtonUp()) {
       LogInfo("up at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
       Running().Get<Clock>().SetTimeScale(1.0f);
-      if (++releases == 2 && nextScene >= 0) SceneManager::Current().LoadScene(nextScene);
+      if (++releases == 2 && nextScene >= 0) Running().Get<SceneManager>().LoadScene(nextScene);
     }
   }
   void OnApplicationQuit() override { LogInfo(GetObject().name + " quits"); }

@@ -88,6 +88,7 @@ class PhysicsFixture : public ::testing::Test {
   std::vector<std::string>& warnings = log_.lines;  // warnings and errors
   physics::PhysicsWorld phys;                       // outlives the objects' world
   kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
 };
 
 inline std::vector<std::string> Names(const std::vector<Collider*>& colliders) {

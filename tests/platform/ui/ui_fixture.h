@@ -42,6 +42,7 @@ class UiFixture : public ::testing::Test, protected kestrune::testing::FrameHarn
   }
 
   EventSystem events;
+  Installed<EventSystem> installedEvents{context, events};
 };
 
 }  // namespace engine::ui::testing
