@@ -17,8 +17,13 @@
 
 namespace engine {
 
-App::App()
-    : world_(std::make_unique<World>(context_)),
+App::App() : App(std::make_unique<EngineContext>(), nullptr) {}
+App::App(EngineContext& context) : App(nullptr, &context) {}
+
+App::App(std::unique_ptr<EngineContext> own, EngineContext* context)
+    : ownContext_(std::move(own)),
+      context_(context ? *context : *ownContext_),
+      world_(std::make_unique<World>(context_)),
       clock_(std::make_unique<Clock>()),
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenService>()),
@@ -50,6 +55,10 @@ App::~App() {
   tweens_->Clear();
   world_->Clear();
   content::ClearCaches();
+  context_.Remove<Input>();
+  context_.Remove<TweenService>();
+  context_.Remove<RoutineScheduler>();
+  context_.Remove<Clock>();
 }
 
 bool App::LoadStartScene(std::string& message) {

@@ -66,7 +66,10 @@ struct WindowBackend {
 
 class App {
  public:
+  /// With an engine context of its own (running while the app lives).
   App();
+  /// In its owner's context (main makes it first, for the launch options and the sound).
+  explicit App(EngineContext& context);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -96,7 +99,10 @@ class App {
   /// One frame, its work timed for the report (presenting is not part of it).
   void TimedFrame(float realSeconds);
 
-  EngineContext context_;  // first made, last destroyed
+  explicit App(std::unique_ptr<EngineContext> own, EngineContext* context);
+
+  std::unique_ptr<EngineContext> ownContext_;  // first made, last destroyed
+  EngineContext& context_;
   RunningContext running_{context_};
   std::unique_ptr<World> world_;
   std::unique_ptr<Clock> clock_;

@@ -10,10 +10,8 @@ struct State {
   std::function<nlohmann::json()> level, progress;
   std::function<bool()> ended;
 };
-State& state() {
-  static State s;
-  return s;
-}
+// The records of the running engine context's run.
+State& state() { return Running().State<State>(); }
 }  // namespace
 
 void Record(const std::string& kind, nlohmann::json fields) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game_types.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
@@ -87,6 +88,8 @@ class LevelFixture : public ::testing::Test, protected kestrune::testing::FrameH
   engine::Installed<engine::physics::PhysicsWorld> installedPhysics{context, physics};
   engine::ui::EventSystem events;
   engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
+  engine::audio::AudioSystem audio;
+  engine::Installed<engine::audio::AudioSystem> installedAudio{context, audio};
   kestrune::testing::LogCapture log_;
   engine::MaterialPtr propMaterial = NamedMaterial("materials/prop.json");
 

@@ -86,12 +86,10 @@ class HeadlessRun : public ::testing::Test {
   ~HeadlessRun() override {
     SetLogToStderr(true);
     fs::remove_all(dir_);
-    report::Clear();
   }
 
   /// One whole run as the command line makes it; returns the report.
   json Run(RunOptions options, int* status = nullptr) {
-    report::Clear();
     options.headless = true;
     options.reportPath = (dir_ / "report.json").string();
     int result = -1;
@@ -212,7 +210,6 @@ TEST_F(HeadlessRun, ARefusedSceneLoadOrAnUnwritableReportFailsTheRun) {
                {"no report", -1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    report::Clear();
     RunOptions options;
     options.headless = true;
     options.frames = 3;
