@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -109,7 +110,8 @@ PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   // Bullet refreshes the bounds of moving bodies; the sync refreshes what it moves itself.
   world.setForceUpdateAllAabbs(false);
-  matrixVersion = LayerMatrixVersion();
+  // Made before its context runs (a fixture's), it takes the matrix at its first step.
+  matrixVersion = HasRunning() ? LayerMatrixVersion() : 0;
 }
 
 PhysicsWorld::Impl::~Impl() {
