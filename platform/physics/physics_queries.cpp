@@ -370,7 +370,7 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point0,
   return hit;
 }
 
-// ---- On the current world ----
+// ---- On the running engine context's physics world ----
 
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
                                      QueryTriggers triggers) {

@@ -47,13 +47,12 @@ class PhysicsWorld {
   /// Gravity of every world. [Units: wu/s^2]
   static constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-  /// The new world becomes current until it is destroyed (the previous one is current again).
+  /// Its owner installs it in an engine context (colliders and bodies find it through their
+  /// world's context; the free queries below through the running one).
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  /// The most recently made world that still lives; made on first use when there is none.
 
   /// One step of exactly `dt` seconds:
   ///  1. sync: moved kinematic bodies, static colliders and triggers take their transforms'
