@@ -94,9 +94,10 @@ BENCHMARK(BM_StepConvexDebris)
 void BM_SettleDebrisForAMinute(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));
+  DebrisScene scene(count, mode == 0 ? Rigidbody::kDefaultSleepThreshold : 0.8f);
+  // The matrix of the scene's engine context; its physics world takes it at the first step.
   physics::ResetLayerCollisions();
   if (mode == 2) physics::SetLayerCollision(9, 9, false);
-  DebrisScene scene(count, mode == 0 ? Rigidbody::kDefaultSleepThreshold : 0.8f);
   constexpr int kSteps = 3000, kSettledSteps = 500;
   int step = 0;
   double settledMs = 0.0, halfAsleepAt = -1.0;
