@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
@@ -53,7 +54,7 @@ Joint::Problem Joint::Check() const {
 }
 
 void Joint::OnEnable() {
-  world_ = &PhysicsWorld::Current();
+  world_ = &Context().Get<PhysicsWorld>();
   Access::Impl(*world_).AddJoint(*this);
 }
 

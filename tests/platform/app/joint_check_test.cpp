@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ TEST(JointCheck, JointsWithoutABodyOrWithLimitsOutOfRangeFailTheCheckWithTheirPl
       {"scenes/twist_too_far.json", "Lower.CharacterJoint.twistLimits", "-89 <= low"},
       {"scenes/hinge_past_rest.json", "Lower.HingeJoint.limits", "low <= 0 <= high"},
   };
-  World world;
+  kestrune::testing::TestWorld world;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     ContentError error;
