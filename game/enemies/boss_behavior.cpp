@@ -85,8 +85,9 @@ engine::Routine BossBehavior::EnterRangedCombat() {
   enterCombat = true;
   if (PlayerInput* hero = PlayerInput::Instance();
       hero && (!_ragdollController || !_ragdollController->IsLimp()))
-    engine::Running().Get<engine::TweenService>().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, /*yawOnly=*/true, engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, /*yawOnly=*/true,
+        engine::TimeKind::Game);
   attackAt_ = engine::Running().Get<engine::Clock>().GameTime() + kWaitBeforeAttack;
   co_await engine::WaitSeconds{kWaitBeforeAttack};
   // A spent boss keeps closing in but never strikes; only the next cut ends it.

@@ -94,8 +94,9 @@ void MeleeEnemy::Update() {
 engine::Routine MeleeEnemy::EnterRangedCombat() {
   enterCombat = true;
   if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
-    engine::Running().Get<engine::TweenService>().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, true, engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
+        engine::TimeKind::Game);
   co_await engine::WaitSeconds{kWindUpSeconds};
   if (controlable) Attack();
   enterCombat = false;

@@ -33,8 +33,9 @@ void RangedEnemy::Update() {
 engine::Routine RangedEnemy::EnterRangedCombat() {
   enterCombat = true;
   if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
-    engine::Running().Get<engine::TweenService>().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, true, engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
+        engine::TimeKind::Game);
   co_await engine::WaitSeconds{kAimSeconds};
   if (controlable) Shoot();
   enterCombat = false;

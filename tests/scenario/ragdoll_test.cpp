@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/boss_behavior.h"
 #include "game/enemies/ragdoll_controller.h"
 #include "game_run.h"
+#include "level_lookup.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/object.h"
@@ -129,6 +131,33 @@ TEST_F(RagdollDrop, TheKillingBlowDecidesWhichWayTheFigureFalls) {
         false, {glm::vec3(0, 0, 10.0f * direction), f.hips->Position() + glm::vec3(0, 0.4f, 0)});
     run->Frames(180);
     EXPECT_GT((f.head->Position().z - startZ) * direction, 0.5f);
+  }
+}
+
+TEST(BossRagdoll, ABossTheLethalCutMissesFallsLimpAndOneItCutsThroughGivesWayToItsHalves) {
+  const std::vector<int> levels = LevelsHolding("templates/boss.json");
+  ASSERT_FALSE(levels.empty());
+  for (const bool cutThrough : {false, true}) {
+    SCOPED_TRACE(cutThrough ? "cut through" : "missed the body");
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = levels[0]});
+    ASSERT_TRUE(run.WaitForLevel(levels[0]));
+    auto* boss = run.App().GetWorld().FindFirstExact<game::BossBehavior>();
+    ASSERT_NE(boss, nullptr);
+    engine::Transform* figure = boss->GetTransform().Child(0);
+    ASSERT_NE(figure, nullptr);
+    engine::Transform* hips = figure->Find("Hips");
+    engine::Transform* head = figure->Find("Hips/Spine/Head");
+    ASSERT_TRUE(hips && head);
+    const float standing = head->Position().y - boss->GetTransform().Position().y;
+    boss->health = 0;
+    boss->SetBodyCutThrough(cutThrough);
+    boss->TakeDamage(game::BossBehavior::kDamagePerCut);  // the lethal cut
+    run.Frames(360);                                      // the slow motion and a second after it
+    EXPECT_EQ(figure->GetObject().ActiveInHierarchy(), !cutThrough);
+    if (cutThrough) continue;
+    EXPECT_LT(head->Position().y - boss->GetTransform().Position().y, 0.35f * standing);
+    EXPECT_LT(head->Position().y, hips->Position().y + 0.15f * standing);
   }
 }
 
