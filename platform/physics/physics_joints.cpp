@@ -15,11 +15,12 @@ using namespace detail;
 
 namespace {
 
-// Joints get more solver passes than contacts and pull their bodies back together harder than
-// Bullet's default (0.2 of the error each step): a chain of light and heavy bones landing on
-// the ground stretches visibly otherwise.
-constexpr int kJointSolverIterations = 30;
+// Joints pull their bodies back together harder than Bullet's default (0.2 of the error each
+// step): a chain of light and heavy bones landing on the ground stretches visibly otherwise.
+// And they get more solver passes than the world's 10: with 10, ten settled ragdolls (the
+// physics benchmark) kept trembling and never slept; with 15 they slept. 20 leaves a margin.
 constexpr float kJointErp = 0.8f;
+constexpr int kJointSolverIterations = 20;
 
 float Rad(float degrees) { return glm::radians(degrees); }
 
