@@ -93,6 +93,14 @@ TEST_F(RagdollDrop, EveryFigureFallsLimpInOnePieceAndLiesOnTheGround) {
     ASSERT_EQ(f.joints.size(), c.joints);
     ASSERT_NE(f.hips, nullptr);
     ASSERT_NE(f.head, nullptr);
+    // The bones share the figure's mass: its main body's, where it has one.
+    if (auto* main = f.root->GetComponent<engine::Rigidbody>()) {
+      float bones = 0.0f;
+      for (engine::Joint* j : f.joints)
+        bones += j->GetObject().GetComponent<engine::Rigidbody>()->mass;
+      bones += f.hips->GetObject().GetComponent<engine::Rigidbody>()->mass;
+      EXPECT_NEAR(bones, main->mass, 1e-3f);
+    }
     run->Frames(20);  // standing, animated
     const float height = f.head->Position().y;
     f.ragdoll->ActivateRagdoll(
