@@ -57,6 +57,8 @@ void PlayerInput::Start() {
   rb = GetObject().GetComponent<engine::Rigidbody>();
   if (line) line->SetEnabled(false);
   startX = GetTransform().Position().x;
+  // Until a held frame aims, the aim end is where the hero stands: a tap dashes in place.
+  joystickPoint = GetTransform().Position();
 }
 
 void PlayerInput::FixedUpdate() {
@@ -201,6 +203,8 @@ glm::vec3 PlayerInput::GetMouseCameraPoint(float lineDepth) {
 void PlayerInput::PauseCut() {
   // Released before the wind-up ended: the clip runs on at the release speed.
   if (inputReleased) return;
+  // A level that ended during the wind-up keeps its time: nothing releases a pause any more.
+  if (const ResultMaster* result = ResultMaster::Instance(); result && result->endOfGame) return;
   if (anim) anim->SetSpeed(0.0f);
   engine::Clock::Current().SetTimeScale(0.1f);
 }
