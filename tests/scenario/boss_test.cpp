@@ -20,10 +20,23 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/clock.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace scenario {
 namespace {
+
+/// Some of the marker is on screen: its image or the distance label on its first child.
+bool MarkerShown(const engine::ui::Image& marker) {
+  const auto shown = [](const engine::ui::Graphic& g) {
+    return g.Enabled() && g.GetObject().ActiveInHierarchy();
+  };
+  const engine::Transform* child = marker.GetTransform().Child(0);
+  const engine::ui::Text* label =
+      child ? child->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+  return shown(marker) || (label && shown(*label));
+}
 
 /// Build indices of the levels that hold a boss, read from the content itself.
 std::vector<int> BossLevels() { return LevelsHolding("templates/boss.json"); }
@@ -127,6 +140,8 @@ TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
                                                                boss_->bossParts.end());
   ASSERT_GE(designerParts.size(), 4u) << "armour to blow apart";
   engine::Object& model = boss_->GetTransform().Child(0)->GetObject();
+  ASSERT_TRUE(boss_->bossWaypoint);
+  EXPECT_TRUE(MarkerShown(*boss_->bossWaypoint));
   Cut();
   const double cutAt = Clock().RealTime();
   ASSERT_TRUE(Dying());
@@ -152,6 +167,7 @@ TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
   EXPECT_FALSE(boss_->controlable);
   EXPECT_EQ(boss_->GetObject().tag, "Untagged");
   EXPECT_EQ(Killed(), 1u);
+  EXPECT_FALSE(MarkerShown(*boss_->bossWaypoint)) << "the marker or its distance over the win";
 }
 
 TEST_F(BossLevel, AStrikeDueBeforeTheLethalCutStillLandsAndLosesTheLevel) {
