@@ -241,12 +241,10 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
 }
 
 bool SliceController::CreateHull(engine::Object& go) {
-  // The cut face shows the cut material; without one it takes the object's own look.
-  engine::MaterialPtr material = slicedMaterial;
-  if (!material) {
-    bool hasRenderer = false;
-    material = RendererMaterial(go, hasRenderer);
-  }
+  // The cut face shows the object's own look; the cut material is for objects without one.
+  bool hasRenderer = false;
+  engine::MaterialPtr material = RendererMaterial(go, hasRenderer);
+  if (!hasRenderer) material = slicedMaterial;
 
   if (splitThisDash_.Contains(go)) return false;
   std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);

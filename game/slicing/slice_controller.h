@@ -41,7 +41,7 @@ class SliceController : public engine::Component {
   /// Halves only have to settle: they sleep as soon as they are nearly still. [wu/s]
   static constexpr float kHullSleepThreshold = 0.8f;
 
-  engine::MaterialPtr slicedMaterial;    // every cut face; empty: the object's first material
+  engine::MaterialPtr slicedMaterial;    // cut face of an object without a renderer
   engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
