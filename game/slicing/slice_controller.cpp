@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
@@ -155,11 +156,21 @@ bool SliceController::SliceHit(engine::Object& hit) {
     return ok;
   }
   if (tag == "Chest") {
-    // The burst comes before the split and whatever its outcome.
+    // A box taller than the chest (the chain hero's) touches it while the plane passes above
+    // or below: the cut then goes through the body's middle. The chest bursts and pays only
+    // when it is split, which happens once, so it pays once.
+    bool ok = CreateHull(hit);
+    if (!ok)
+      if (const auto* collider = hit.GetComponent<engine::Collider>()) {
+        cutThrough_ = collider->WorldCentre();
+        ok = CreateHull(hit);
+        cutThrough_.reset();
+      }
+    if (!ok) return false;
     if (engine::Transform* parent = hit.GetTransform().Parent())
       if (ChestBehavior* chest = parent->GetObject().GetComponent<ChestBehavior>())
         chest->GoldExplosion();
-    return CreateHull(hit);
+    return true;
   }
   if (tag == "Boss") {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
@@ -237,7 +248,11 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
                                                                 : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
-  return engine::slicing::SplitObject(obj, pose.position, normal);
+  // Moved along its normal only: the cut keeps the plane's slant.
+  const glm::vec3 point =
+      cutThrough_ ? pose.position + normal * glm::dot(*cutThrough_ - pose.position, normal)
+                  : pose.position;
+  return engine::slicing::SplitObject(obj, point, normal);
 }
 
 bool SliceController::CreateHull(engine::Object& go) {

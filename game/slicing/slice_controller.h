@@ -85,12 +85,13 @@ class SliceController : public engine::Component {
   int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
               double sweptTime) const;
 
-  DashSplits splitThisDash_;            // a given object is split at most once per dash
-  std::optional<PlanePose> sweepFrom_;  // where the box was at the last call of this dash
-  std::optional<PlanePose> cutAt_;      // where the plane passed the object being dealt with
-  double sweptSince_ = 0.0;             // game time of the last call of this dash
-  int bossTicks_ = 1;                   // cuts the boss being dealt with takes in this call
-  DashPath dashPath_;                   // the hero's path in this dash, when it gave one
+  DashSplits splitThisDash_;             // a given object is split at most once per dash
+  std::optional<PlanePose> sweepFrom_;   // where the box was at the last call of this dash
+  std::optional<PlanePose> cutAt_;       // where the plane passed the object being dealt with
+  std::optional<glm::vec3> cutThrough_;  // a point the plane is moved to pass through
+  double sweptSince_ = 0.0;              // game time of the last call of this dash
+  int bossTicks_ = 1;                    // cuts the boss being dealt with takes in this call
+  DashPath dashPath_;                    // the hero's path in this dash, when it gave one
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

@@ -174,7 +174,9 @@ TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChes
   EXPECT_STREQ(result->ResultText(), "won");
 }
 
-TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
+// The chain hero's box is taller than the chest: it once touched the chest on frames where the
+// plane passed above it, and each such frame paid while no split came.
+TEST(OrdinaryLevelChest, ACutPaysTwoHundredOnceLeavesTheListAndSplitsTheChest) {
   const int level = LevelNamed("Skyline");
   ASSERT_GT(level, 0);
   TempDir dir;
@@ -186,6 +188,10 @@ TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
   ASSERT_EQ(result->chests.size(), 1u);
   const engine::Ref<game::ChestBehavior> chest = result->chests.front();
   EXPECT_EQ(chest->Marker(), nullptr) << "only bonus chests have markers";
+  engine::Transform* bodyTransform = chest->GetTransform().Child(0);
+  ASSERT_NE(bodyTransform, nullptr);
+  const engine::Ref<engine::Object> body(&bodyTransform->GetObject());
+  ASSERT_EQ(body->tag, "Chest");
 
   int before = Coins(run);
   ASSERT_TRUE(run.RunUntil(
@@ -200,6 +206,12 @@ TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
   EXPECT_EQ(ChestPayments(run), 1);
   EXPECT_EQ(result->chestCount, 1);
   EXPECT_FALSE(result->endOfGame) << "enemies still stand";
+  run.Frame();
+  EXPECT_FALSE(body) << "the chest's body was never split";
+
+  // The rest of the chain pays nothing more for it.
+  run.RunUntil([&] { return result->endOfGame; }, 1800);
+  EXPECT_EQ(ChestPayments(run), 1);
 }
 
 }  // namespace
