@@ -178,11 +178,17 @@ bool SliceController::SliceHit(engine::Object& hit) {
     for (int tick = 0; tick < bossTicks_; ++tick) {
       // Only the lethal cut, made once its health is gone, splits the boss.
       const bool lethal = boss->health <= 0;
+      const size_t partsBefore = boss->bossParts.size();
       if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
       if (boss->deathParticles) boss->deathParticles->Play();
       boss->TakeDamage(BossBehavior::kDamagePerCut);
       engine::LogDebug("Enemy name: " + boss->ToString());
-      if (lethal) break;
+      if (!lethal) continue;
+      // The death has just revealed the body's halves; the blast barely moves them, as they
+      // hold its centre, so they get the push of every other cut body and fall apart.
+      for (size_t i = partsBefore; i < boss->bossParts.size(); ++i)
+        if (engine::Object* half = boss->bossParts[i].Get()) PushAlongHero(*half);
+      break;
     }
     return true;
   }
@@ -320,6 +326,12 @@ void SliceController::AddHullComponents(engine::Object& go) {
       },
       engine::TimeKind::Real, &go);
 
+  PushAlongHero(go);
+}
+
+void SliceController::PushAlongHero(engine::Object& half) {
+  auto* body = half.GetComponent<engine::Rigidbody>();
+  if (!body || body->isKinematic) return;
   if (PlayerInput* hero = PlayerInput::Instance())
     body->AddForce(kHullImpulse * hero->GetTransform().Forward(), engine::ForceMode::Impulse);
 }

@@ -65,6 +65,8 @@ class SliceController : public engine::Component {
  private:
   bool CreateHull(engine::Object& go);
   void AddHullComponents(engine::Object& go);
+  /// A fresh half's push along the hero's facing.
+  static void PushAlongHero(engine::Object& half);
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
   /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
   /// its skinned parts in place on boss levels).

@@ -255,6 +255,41 @@ TEST_F(BossLevel, TheHealthBarFollowsTheHitPoints) {
   EXPECT_FALSE(result.endOfGame);
 }
 
+TEST_F(BossLevel, TheLethalCutEmptiesTheBarScoresTheBossAndItsBodyHalvesFallApart) {
+  engine::ui::Slider* bar = run_->App().GetWorld().FindFirst<engine::ui::Slider>();
+  ASSERT_NE(bar, nullptr);
+  game::RankMaster* rank = run_->Rank();
+  // In one dash: the cut that uses the last hit points up, and the lethal one.
+  boss_->health = 10;
+  Cut();
+  ASSERT_EQ(boss_->health, 0);
+  const float points = rank->TargetRankPoints();
+  const size_t parts = boss_->bossParts.size();
+  Cut();
+  ASSERT_TRUE(Dying());
+  EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "the bar at the lethal hit";
+  EXPECT_GE(rank->TargetRankPoints() - points, 200.0f) << "the boss's own rank points";
+
+  ASSERT_EQ(boss_->bossParts.size(), parts + 2);
+  std::vector<engine::Ref<engine::Object>> halves(boss_->bossParts.begin() + parts,
+                                                  boss_->bossParts.end());
+  std::vector<glm::vec3> start;
+  for (const auto& half : halves) start.push_back(half->GetTransform().Position());
+  const float apart = glm::distance(start[0], start[1]);
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 300));
+  run_->Frames(60);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "the bar over the win";
+  for (size_t i = 0; i < halves.size(); ++i) {
+    ASSERT_TRUE(halves[i]);
+    EXPECT_GT(glm::distance(halves[i]->GetTransform().Position(), start[i]), 0.5f)
+        << "half " << i << " stayed standing";
+  }
+  EXPECT_GT(glm::distance(halves[0]->GetTransform().Position(),
+                          halves[1]->GetTransform().Position()),
+            apart + 0.3f)
+      << "the halves stayed together";
+}
+
 TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
   // The meter climbs to "A" first (its slow-motion burst must be over before the boss's own),
   // then past 400 to "S".
