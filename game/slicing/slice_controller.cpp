@@ -67,6 +67,7 @@ void SliceController::BeginDash(DashPath path) {
   sweepFrom_.reset();
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
   sweptSince_ = clock.GameTime();
+  tickCarry_ = 0.0;
 }
 
 SliceController::PlanePose SliceController::CurrentPlanePose() const {
@@ -78,10 +79,18 @@ int SliceController::Slice(engine::LayerMask layerMask) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
   const engine::Clock& clock = engine::Clock::Current();
+  // A call outside a dash is one instant cut: one tick.
+  int dueTicks = 1;
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
     sweepFrom_.reset();
     sweptSince_ = clock.GameTime();
     dashPath_ = nullptr;
+  } else {
+    // The ticks of a dash fall on the game clock, one each kBossTick from the strike; the call
+    // in the strike's own frame has no time behind it yet.
+    tickCarry_ += clock.GameTime() - sweptSince_;
+    dueTicks = static_cast<int>(std::floor(tickCarry_ / kBossTick + 1e-6));
+    tickCarry_ = std::max(0.0, tickCarry_ - dueTicks * kBossTick);
   }
   const PlanePose now = CurrentPlanePose();
   const PlanePose from = sweepFrom_.value_or(now);
@@ -101,7 +110,7 @@ int SliceController::Slice(engine::LayerMask layerMask) {
     if (splitThisDash_.Contains(hit)) continue;
     // The plane cuts the object where it passed it, not where it has got to by now.
     cutAt_ = PoseNearest(from, now, collider->WorldCentre());
-    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime) : 1;
+    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime, dueTicks) : 1;
     const CutSoundKey sound = CutSoundOf(hit);
     const bool ok = SliceHit(hit);
     cutAt_.reset();
@@ -113,18 +122,19 @@ int SliceController::Slice(engine::LayerMask layerMask) {
 }
 
 int SliceController::TicksOn(const engine::Collider& target, const PlanePose& from,
-                             const PlanePose& to, double sweptTime) const {
-  const int ticks = std::max(1, static_cast<int>(std::lround(sweptTime / kBossTick)));
-  if (ticks == 1) return 1;
+                             const PlanePose& to, double sweptTime, int ticks) const {
+  if (ticks <= 1 || sweptTime <= 0.0) return std::min(ticks, 1);
   const glm::vec3 half = cutPlane->GetTransform().LocalScale();
   const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
   const double now = engine::Clock::Current().GameTime();
   int touching = 0;
   for (int i = 1; i <= ticks; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(ticks);
+    // Tick i came this long before now: the carry left over, then whole ticks.
+    const double back = tickCarry_ + (ticks - i) * kBossTick;
+    const float t = static_cast<float>(std::clamp(1.0 - back / sweptTime, 0.0, 1.0));
     // Along the dash's own easing when it gave its path, else in a straight run.
     glm::vec3 at = glm::mix(from.position, to.position, t);
-    if (dashPath_) at = to.position + dashPath_(now - sweptTime * (1.0 - t)) - dashPath_(now);
+    if (dashPath_) at = to.position + dashPath_(now - back) - dashPath_(now);
     const std::vector<engine::Collider*> found =
         engine::physics::OverlapBox(at, half, glm::slerp(from.rotation, to.rotation, t), layer);
     touching += std::find(found.begin(), found.end(), &target) != found.end();
@@ -174,7 +184,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
   }
   if (tag == "Boss") {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
-    if (!boss) return false;
+    if (!boss || bossTicks_ <= 0) return false;
     for (int tick = 0; tick < bossTicks_; ++tick) {
       // Only the lethal cut, made once its health is gone, splits the boss.
       const bool lethal = boss->health <= 0;

@@ -33,8 +33,9 @@ class SliceController : public engine::Component {
   /// Real-time wait before a half shrinks away, then the shrink in game time. [s]
   static constexpr float kHullLifetime = 10.0f;
   static constexpr float kHullShrinkTime = 2.0f;
-  /// The boss's health is set for a box checked this often: a longer dash step takes a cut for
-  /// each such tick the box spent on it, so no frame rate makes it tougher. [s]
+  /// The boss's health is set for a box checked this often: a dash takes a cut for each such
+  /// tick of game time after its strike that the box spent on the boss, so no frame rate
+  /// makes it tougher or weaker. [s]
   static constexpr double kBossTick = 1.0 / 60.0;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
@@ -82,10 +83,10 @@ class SliceController : public engine::Component {
   PlanePose CurrentPlanePose() const;
   /// The pose between `from` and `to` (moved in a line) where the plane passes nearest `point`.
   static PlanePose PoseNearest(const PlanePose& from, const PlanePose& to, const glm::vec3& point);
-  /// How many boss ticks of a step of `sweptTime` moving from `from` to `to` the box touched
-  /// `target` (at least one: the sweep found it).
+  /// How many of the `ticks` boss ticks due in a step of `sweptTime` moving from `from` to `to`
+  /// the box touched `target` (at least one when any is due: the sweep found it).
   int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
-              double sweptTime) const;
+              double sweptTime, int ticks) const;
 
   DashSplits splitThisDash_;             // a given object is split at most once per dash
   std::optional<PlanePose> sweepFrom_;   // where the box was at the last call of this dash
@@ -93,6 +94,7 @@ class SliceController : public engine::Component {
   std::optional<glm::vec3> cutThrough_;  // a point the plane is moved to pass through
   double sweptSince_ = 0.0;              // game time of the last call of this dash
   int bossTicks_ = 1;                    // cuts the boss being dealt with takes in this call
+  double tickCarry_ = 0.0;               // game time of this dash since its last boss tick
   DashPath dashPath_;                    // the hero's path in this dash, when it gave one
 };
 

@@ -284,9 +284,9 @@ TEST_F(BossLevel, TheLethalCutEmptiesTheBarScoresTheBossAndItsBodyHalvesFallApar
     EXPECT_GT(glm::distance(halves[i]->GetTransform().Position(), start[i]), 0.5f)
         << "half " << i << " stayed standing";
   }
-  EXPECT_GT(glm::distance(halves[0]->GetTransform().Position(),
-                          halves[1]->GetTransform().Position()),
-            apart + 0.3f)
+  EXPECT_GT(
+      glm::distance(halves[0]->GetTransform().Position(), halves[1]->GetTransform().Position()),
+      apart + 0.3f)
       << "the halves stayed together";
 }
 
@@ -339,6 +339,30 @@ TEST(BossDash, ADashThroughTheBossTakesAsManyHitPointsAtAnyFrameRate) {
   EXPECT_GE(taken[0], 30) << "the dash hardly touched the boss";
   EXPECT_NEAR(taken[1], taken[0], 20);
   EXPECT_NEAR(taken[2], taken[0], 20);
+}
+
+// A dash in place beside the boss keeps its box on the boss for the whole 0.2 s dash: one cut
+// for each sixtieth of a second after the strike, at any frame rate.
+TEST(BossDash, ADashInPlaceOnTheBossTakesTwelveCutsAtAnyFrameRate) {
+  const int level = BossLevels().front();
+  for (int fps : {60, 120, 30, 20, 10}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = level, .frameTime = 1.0f / fps});
+    ASSERT_TRUE(run.WaitForLevel(level));
+    game::BossBehavior* boss = run.App().GetWorld().FindFirstExact<game::BossBehavior>();
+    ASSERT_NE(boss, nullptr);
+    constexpr int kHealth = 10000;
+    boss->health = kHealth;
+    run.HeroBody()->SetKinematic(true);
+    run.Hero()->GetTransform().SetPosition(boss->GetTransform().Position() +
+                                           glm::vec3(0.0f, 0.0f, -1.0f));
+    run.Frame();
+    run.PressAndAim(GameRun::StarterPoint(), {0.0f, 0.0f});
+    run.Release();
+    ASSERT_TRUE(run.WaitForDashEnd());
+    EXPECT_EQ((kHealth - boss->health) / game::BossBehavior::kDamagePerCut, 12);
+  }
 }
 
 }  // namespace
