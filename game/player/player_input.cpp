@@ -10,6 +10,7 @@
 #include "game/player/dash_stop.h"
 #include "game/player/shape_behavior.h"
 #include "game/slicing/slice_controller.h"
+#include "game/ui/interface_press.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -140,6 +141,13 @@ void PlayerInput::LineRendering() {
   const engine::Input& input = engine::Input::Current();
   engine::TweenService& tweens = engine::TweenService::Current();
   engine::Transform& self = GetTransform();
+
+  // A press on a button (the shop, the sound switches) is the button's, through its release.
+  if (input.GetButtonDown(0)) pressOnControl_ = OnInterfaceControl(input.PointerPosition());
+  if (pressOnControl_) {
+    if (!Held(input)) pressOnControl_ = false;
+    return;
+  }
 
   if (input.GetButtonDown(0)) {
     if (line) {

@@ -91,6 +91,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<SliceController> m_sliceController;
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
+  bool pressOnControl_ = false;  // the press in progress went down on a button
 };
 
 }  // namespace game
