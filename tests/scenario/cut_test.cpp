@@ -273,7 +273,8 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   EXPECT_EQ(save->Store()->LoadInt("CurrentLevel", -1), levelBefore + 1);
   EXPECT_EQ(save->currentLvl, levelBefore + 1);
   EXPECT_EQ(save->rewardLvlPlayed, rewardLevelsBefore + 1);
-  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), -1) << "written before a pause or quit";
+  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), levelBefore + 1)
+      << "the level the next start reads, with the reward";
 
   // The panel's figure counts up to the reward over 2 s.
   run.Frames(130);

@@ -110,7 +110,7 @@ TEST_F(ResultMasterTest, TheNextLevelIsStoredAtTheWinAndWrapsToOneAfterTheLast) 
     EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), c.next);
     EXPECT_EQ(Save().currentLvl, c.next);
     EXPECT_EQ(Save().rewardLvlPlayed, c.rewardCountAfter);
-    EXPECT_FALSE(Save().Store()->HasKey("current_lvl"));  // written on pause, resume and quit only
+    EXPECT_EQ(Save().Store()->LoadInt("current_lvl", -1), c.next);  // what the next start reads
   }
 }
 
