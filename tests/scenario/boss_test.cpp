@@ -170,6 +170,17 @@ TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
   EXPECT_FALSE(MarkerShown(*boss_->bossWaypoint)) << "the marker or its distance over the win";
 }
 
+TEST_F(BossLevel, InCloseRangeTheBossWaitsTwoSecondsOfGameTimeBeforeItAttacks) {
+  PlaceHero(-1.5f);  // close range, in reach
+  FaceBoss();
+  ASSERT_TRUE(run_->RunUntil([&] { return boss_->InCloseCombat(); }, 300));
+  // The routine started in this frame's update: the wait counts from this frame's game time.
+  const double start = Clock().GameTime();
+  Clock().SetTimeScale(0.5f);  // game time, not real time
+  ASSERT_TRUE(run_->RunUntil([&] { return !boss_->PendingStrikes().empty(); }, 600));
+  EXPECT_NEAR(Clock().GameTime() - start, 2.0, 0.5 * kFrame + 1e-6);
+}
+
 TEST_F(BossLevel, AStrikeDueBeforeTheLethalCutStillLandsAndLosesTheLevel) {
   boss_->health = 10;
   PlaceHero(-1.5f);  // close range, in reach
