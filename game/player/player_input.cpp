@@ -63,6 +63,14 @@ void PlayerInput::Start() {
 }
 
 void PlayerInput::FixedUpdate() {
+  // The dashing body follows the dash's own path at each step's time: moved once a frame, its
+  // pushes on what it meets would depend on how many steps the frame took.
+  // The plane sweeps there first, so the body never shoves what the blade has yet to reach.
+  if (canCut && dashPath_ && rb && rb->isKinematic) {
+    const double at = engine::Clock::Current().FixedStepEndTime();
+    GetTransform().SetPosition(dashPath_(at));
+    CutAlongDash(at);
+  }
   isGrounded = GroundDetection();
   if (anim) anim->SetBool("isGrounded", isGrounded);
   if (isGrounded) {
@@ -106,12 +114,12 @@ void PlayerInput::LateUpdate() {
   // After this frame's tweens moved the hero and before the next physics step moves its body
   // there: the plane cuts what lies in the way before the body, kinematic for the dash, can
   // shove it aside. Deliberately blind to endOfGame: a dash under way still cuts.
-  if (canCut) CutAlongDash();
+  if (canCut) CutAlongDash(engine::Clock::Current().GameTime());
 }
 
-void PlayerInput::CutAlongDash() {
+void PlayerInput::CutAlongDash(double gameTime) {
   if (!m_sliceController) return;
-  const int cuts = m_sliceController->Slice(sliceLayer);
+  const int cuts = m_sliceController->SliceUpTo(sliceLayer, gameTime);
   if (cuts == 0) return;
   const engine::Clock& clock = engine::Clock::Current();
   const glm::vec3 position = GetTransform().Position();
@@ -228,22 +236,22 @@ void PlayerInput::DelayedCut() {
 
   const glm::vec3 dashStart = GetTransform().Position();
   const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
-  if (m_sliceController) {
-    const double strike = engine::Clock::Current().GameTime();
-    m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
-      const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
-      return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
-    });
-  }
+  const double strike = engine::Clock::Current().GameTime();
+  dashPath_ = [dashStart, dashEnd, strike](double gameTime) {
+    const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
+    return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+  };
+  if (m_sliceController) m_sliceController->BeginDash(dashPath_);
   engine::TweenOptions options;
   options.ease = kDashEase;
   options.onComplete = [this] {
     // The stretch since this frame's cut step, which ran before the tween reached the end.
-    if (canCut) CutAlongDash();
+    if (canCut) CutAlongDash(engine::Clock::Current().GameTime());
     if (rb) rb->SetKinematic(false);
     sliceOnce = false;
     inputReleased = false;
     canCut = false;
+    dashPath_ = nullptr;
     SpawnShape(true);
   };
   tweens.Move(GetTransform(), dashEnd, kDashTime, engine::TimeKind::Game, std::move(options));

@@ -76,6 +76,10 @@ SliceController::PlanePose SliceController::CurrentPlanePose() const {
 }
 
 int SliceController::Slice(engine::LayerMask layerMask) {
+  return SliceUpTo(layerMask, engine::Clock::Current().GameTime());
+}
+
+int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
   const engine::Clock& clock = engine::Clock::Current();
@@ -83,20 +87,21 @@ int SliceController::Slice(engine::LayerMask layerMask) {
   int dueTicks = 1;
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
     sweepFrom_.reset();
-    sweptSince_ = clock.GameTime();
+    sweptSince_ = gameTime;
     dashPath_ = nullptr;
   } else {
     // The ticks of a dash fall on the game clock, one each kBossTick from the strike; the call
     // in the strike's own frame has no time behind it yet.
-    tickCarry_ += clock.GameTime() - sweptSince_;
+    tickCarry_ += std::max(0.0, gameTime - sweptSince_);
     dueTicks = static_cast<int>(std::floor(tickCarry_ / kBossTick + 1e-6));
     tickCarry_ = std::max(0.0, tickCarry_ - dueTicks * kBossTick);
   }
   const PlanePose now = CurrentPlanePose();
   const PlanePose from = sweepFrom_.value_or(now);
-  const double sweptTime = clock.GameTime() - sweptSince_;
+  const double sweptTime = std::max(0.0, gameTime - sweptSince_);
   sweepFrom_ = now;
-  sweptSince_ = clock.GameTime();
+  sweptSince_ = std::max(sweptSince_, gameTime);
+  sweptUpTo_ = sweptSince_;
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
       engine::physics::OverlapBoxSweep(plane->GetTransform().LocalScale(), from.position,
@@ -126,7 +131,7 @@ int SliceController::TicksOn(const engine::Collider& target, const PlanePose& fr
   if (ticks <= 1 || sweptTime <= 0.0) return std::min(ticks, 1);
   const glm::vec3 half = cutPlane->GetTransform().LocalScale();
   const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
-  const double now = engine::Clock::Current().GameTime();
+  const double now = sweptUpTo_;
   int touching = 0;
   for (int i = 1; i <= ticks; ++i) {
     // Tick i came this long before now: the carry left over, then whole ticks.

@@ -58,6 +58,9 @@ class SliceController : public engine::Component {
   /// under way, with what the box touches now. Returns how many were dealt with: the
   /// controller pays for each.
   int Slice(engine::LayerMask layerMask);
+  /// Slice with the plane where the dash has it at `gameTime` (a physics step's end, which
+  /// may lag the frame's clock).
+  int SliceUpTo(engine::LayerMask layerMask, double gameTime);
   /// What Slice does with the collider it found.
   bool SliceHit(engine::Object& hit);
   std::optional<engine::slicing::SplitResult> SliceObject(
@@ -95,6 +98,7 @@ class SliceController : public engine::Component {
   double sweptSince_ = 0.0;              // game time of the last call of this dash
   int bossTicks_ = 1;                    // cuts the boss being dealt with takes in this call
   double tickCarry_ = 0.0;               // game time of this dash since its last boss tick
+  double sweptUpTo_ = 0.0;               // the game time the current call sweeps up to
   DashPath dashPath_;                    // the hero's path in this dash, when it gave one
 };
 
