@@ -63,6 +63,11 @@ const Swipe kSlightlyDown{"slightly down",
                            {0.6, PointerEvent::Move, {470, 540}},
                            {1.4, PointerEvent::Move, {480, 530}},
                            {1.5, PointerEvent::Up, {480, 530}}}};
+// The drag comes a twentieth of a second after the press, the release as long after it.
+const Swipe kQuickFlick{"quick flick",
+                        {{0.5, PointerEvent::Down, {270, 585}},
+                         {0.55, PointerEvent::Move, {470, 600}},
+                         {0.6, PointerEvent::Up, {470, 600}}}};
 const Swipe kLongHold{"long hold",
                       {{0.5, PointerEvent::Down, {270, 585}},
                        {0.6, PointerEvent::Move, {470, 600}},
@@ -70,15 +75,24 @@ const Swipe kLongHold{"long hold",
                        {4.5, PointerEvent::Up, {475, 600}}}};
 
 TEST(SwipeAtFrameRates, TheSameSwipeLeavesTheSameEnemiesAndCoins) {
+  const std::vector<int> all{10, 20, 30, 120};
+  // At 10 frames a second the flick's drag and release fall in one frame: no held frame sees
+  // the drag, and the release keeps the aim of the last one that did.
+  const std::vector<int> fromTwenty{20, 30, 120};
   const struct {
     int level;
     const Swipe& swipe;
-  } cases[] = {{1, kLevelSwipe}, {1, kSlightlyDown}, {3, kLevelSwipe},   {3, kSlightlyDown},
-               {3, kLongHold},   {8, kLevelSwipe},   {8, kSlightlyDown}, {8, kLongHold}};
+    const std::vector<int>& rates;
+  } cases[] = {
+      {1, kLevelSwipe, all},        {1, kSlightlyDown, all}, {3, kLevelSwipe, all},
+      {3, kSlightlyDown, all},      {3, kLongHold, all},     {3, kQuickFlick, fromTwenty},
+      {8, kLevelSwipe, all},        {8, kSlightlyDown, all}, {8, kLongHold, all},
+      {8, kQuickFlick, fromTwenty},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", " + c.swipe.name);
     const Outcome at60 = Play(c.level, 60, c.swipe.events, 6.0);
-    for (int fps : {10, 20, 30, 120}) {
+    for (int fps : c.rates) {
       const Outcome other = Play(c.level, fps, c.swipe.events, 6.0);
       EXPECT_EQ(other.enemiesLeft, at60.enemiesLeft) << fps << " frames per second";
       EXPECT_EQ(other.coins, at60.coins) << fps << " frames per second";
