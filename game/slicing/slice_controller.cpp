@@ -62,7 +62,7 @@ bool BossLevel() {
 
 void SliceController::BeginDash(DashPath path) {
   dashPath_ = std::move(path);
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   splitThisDash_.BeginDash(clock.FrameCount());
   sweepFrom_.reset();
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
@@ -76,13 +76,13 @@ SliceController::PlanePose SliceController::CurrentPlanePose() const {
 }
 
 int SliceController::Slice(engine::LayerMask layerMask) {
-  return SliceUpTo(layerMask, engine::Clock::Current().GameTime());
+  return SliceUpTo(layerMask, engine::Running().Get<engine::Clock>().GameTime());
 }
 
 int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   // A call outside a dash is one instant cut: one tick.
   int dueTicks = 1;
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
@@ -327,7 +327,7 @@ void SliceController::AddHullComponents(engine::Object& go) {
   // The wait runs on the real clock so slow motion does not keep debris around; the shrink
   // itself runs on game time. Both end quietly when the half is gone first (cut again).
   engine::Ref<engine::Object> half(&go);
-  engine::TweenService::Current().DelayedCall(
+  engine::Running().Get<engine::TweenService>().DelayedCall(
       kHullLifetime,
       [half] {
         engine::Object* o = half.Get();
@@ -336,8 +336,8 @@ void SliceController::AddHullComponents(engine::Object& go) {
         shrink.onComplete = [half] {
           if (engine::Object* done = half.Get()) done->GetWorld().Destroy(done);
         };
-        engine::TweenService::Current().Scale(o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime,
-                                              engine::TimeKind::Game, shrink);
+        engine::Running().Get<engine::TweenService>().Scale(
+            o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime, engine::TimeKind::Game, shrink);
       },
       engine::TimeKind::Real, &go);
 

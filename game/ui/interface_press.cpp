@@ -2,13 +2,14 @@
 
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/ui/event_system.h"
 
 namespace game {
 
 bool OnInterfaceControl(glm::vec2 screenPoint) {
   const std::vector<engine::ui::RaycastResult> hits =
-      engine::ui::EventSystem::Current().RaycastAll(screenPoint);
+      engine::Running().Get<engine::ui::EventSystem>().RaycastAll(screenPoint);
   if (hits.empty() || !hits.front().object) return false;
   return engine::ui::FindHandlerTarget<engine::ui::IPointerClickHandler>(hits.front().object) !=
          nullptr;
