@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
@@ -59,9 +61,10 @@ std::string OpenFault(const Mesh& m) {
 }
 
 /// The cap covers the section once, facing out of the half: its area seen along `outward`
-/// matches the body's (so it fills the section) and no part of it is turned over beyond the
-/// slivers rounding leaves where cut points lie on one line up to a float step.
-std::string CoverFault(const Mesh& half, const glm::dvec3& outward) {
+/// matches the body's (so it fills the section), and a triangle turned over is only a sliver
+/// whose height is within rounding of the part's coordinates (cut points on one line up to a
+/// float step).
+std::string CoverFault(const Mesh& half, const glm::dvec3& outward, double rounding) {
   glm::dvec3 body(0.0);
   for (size_t s = 0; s + 1 < half.subMeshes.size(); ++s) {
     const std::vector<uint32_t>& idx = half.subMeshes[s].indices;
@@ -71,16 +74,19 @@ std::string CoverFault(const Mesh& half, const glm::dvec3& outward) {
       body += 0.5 * glm::cross(b - a, c - a);
     }
   }
-  double facing = 0.0, turned = 0.0;
+  double facing = 0.0;
   const std::vector<uint32_t>& cap = half.subMeshes.back().indices;
   for (size_t t = 0; t + 2 < cap.size(); t += 3) {
     const glm::dvec3 a(half.positions[cap[t]]), b(half.positions[cap[t + 1]]),
         c(half.positions[cap[t + 2]]);
     const double f = 0.5 * glm::dot(glm::cross(b - a, c - a), outward);
     facing += f;
-    turned += f < 0.0 ? -f : 0.0;
+    const double longest =
+        std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    if (-2.0 * f > rounding * longest) {
+      return "a triangle turned over by " + std::to_string(-2.0 * f / longest);
+    }
   }
-  if (turned > 1e-6) return "cap turned over on " + std::to_string(turned);
   if (std::abs(facing + glm::dot(body, outward)) > 1e-4) {
     return "cap " + std::to_string(facing) + ", section " +
            std::to_string(-glm::dot(body, outward));
@@ -122,10 +128,16 @@ std::vector<CutPlane> PlanesFor(const PosedPart& part) {
   const Mesh& m = part.mesh;
   std::mt19937 rng(20270103u);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  // One draw at a time: the order a constructor's arguments are worked out in is the
+  // compiler's, and every compiler must cut along the same planes.
+  auto unit3 = [&] {
+    const float x = unit(rng), y = unit(rng), z = unit(rng);
+    return glm::vec3(x, y, z);
+  };
   auto direction = [&] {
     glm::vec3 d;
     do {
-      d = glm::vec3(unit(rng), unit(rng), unit(rng)) * 2.0f - 1.0f;
+      d = unit3() * 2.0f - 1.0f;
     } while (glm::dot(d, d) < 0.05f || glm::dot(d, d) > 1.0f);
     return glm::normalize(d);
   };
@@ -139,7 +151,7 @@ std::vector<CutPlane> PlanesFor(const PosedPart& part) {
   };
   std::vector<CutPlane> planes;
   for (int i = 0; i < 40; ++i) {
-    const glm::vec3 t(unit(rng), unit(rng), unit(rng));
+    const glm::vec3 t = unit3();
     planes.push_back({"random", m.bounds.min + t * (m.bounds.max - m.bounds.min), direction()});
   }
   for (int i = 0; i < 40; ++i) planes.push_back({"through a vertex", vertex(), direction()});
@@ -158,7 +170,7 @@ std::vector<CutPlane> PlanesFor(const PosedPart& part) {
       glm::vec3 world(0.0f);
       world[axis] = 1.0f;
       planes.push_back({"world axis through a vertex", vertex(), world});
-      const glm::vec3 t(unit(rng), unit(rng), unit(rng));
+      const glm::vec3 t = unit3();
       planes.push_back(
           {"part axis", m.bounds.min + t * (m.bounds.max - m.bounds.min), part.axes[axis]});
     }
@@ -175,6 +187,8 @@ TEST_P(CadPartCuts, HalvesAreClosedAddUpAndTheCapCoversTheSectionOnce) {
   const double volume = testing::Volume(source, centre);
   ASSERT_GT(volume, 0.0);
   ASSERT_EQ(OpenFault(source), "") << "the fixture itself is open";
+  const glm::vec3 reach = glm::max(glm::abs(source.bounds.min), glm::abs(source.bounds.max));
+  const double rounding = 8.0 * FLT_EPSILON * std::max({reach.x, reach.y, reach.z});
   Slicer slicer;
   SplitHalves halves;
   int cuts = 0, open = 0;
@@ -193,7 +207,7 @@ TEST_P(CadPartCuts, HalvesAreClosedAddUpAndTheCapCoversTheSectionOnce) {
       EXPECT_EQ(fault, "");
       closed &= fault.empty();
       const glm::dvec3 outward = glm::dvec3(plane.normal) * (h == 0 ? 1.0 : -1.0);
-      EXPECT_EQ(CoverFault(half, outward), "");
+      EXPECT_EQ(CoverFault(half, outward, rounding), "");
     }
     open += closed ? 0 : 2;
     const double sum =
