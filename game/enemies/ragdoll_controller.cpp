@@ -11,6 +11,9 @@ namespace {
 
 // How far from where a blow struck its push has fallen to half. [wu]
 constexpr float kBlowReach = 0.35f;
+// The most a blow speeds the whole figure up: a prop flung by a dash at 30 wu/s knocks it
+// down, it does not send it across the level into what stands there. [wu/s]
+constexpr float kMaxBlowSpeed = 3.0f;
 
 }  // namespace
 
@@ -44,8 +47,14 @@ void RagdollController::ActivateRagdoll(bool addForce) { ActivateRagdoll(addForc
 void RagdollController::ActivateRagdoll(bool addForce, const Blow& blow) {
   // The figure's motion as it dies (falling, knocked back) goes on in its bones; a body turned
   // dynamic would start at rest.
-  const glm::vec3 carried =
-      playerRb && !playerRb->isKinematic ? playerRb->Velocity() : glm::vec3(0);
+  glm::vec3 carried = playerRb && !playerRb->isKinematic ? playerRb->Velocity() : glm::vec3(0.0f);
+  // A fall goes on as fast as it was; a knock along the ground no faster than a blow's push
+  // (the main body may have taken a prop's full hit just before).
+  const glm::vec2 along(carried.x, carried.z);
+  if (glm::length(along) > kMaxBlowSpeed) {
+    const glm::vec2 capped = along * (kMaxBlowSpeed / glm::length(along));
+    carried = {capped.x, carried.y, capped.y};
+  }
   if (_animator) _animator->SetEnabled(false);
   SetRagdollEnabled(true);
   limp_ = true;
@@ -57,7 +66,7 @@ void RagdollController::ActivateRagdoll(bool addForce, const Blow& blow) {
   if (glm::length(blow.impulse) > 0.0f) {
     const auto& bones = jointed_.empty() ? _rigidbodies : jointed_;
     std::vector<std::pair<engine::Rigidbody*, float>> shares;
-    float total = 0.0f;
+    float total = 0.0f, mass = 0.0f;
     for (const auto& body : bones) {
       engine::Rigidbody* bone = body.Get();
       if (!bone || bone == playerRb.Get() ||
@@ -68,9 +77,12 @@ void RagdollController::ActivateRagdoll(bool addForce, const Blow& blow) {
       const float weight = bone->mass / (1.0f + d * d);
       shares.emplace_back(bone, weight);
       total += weight;
+      mass += bone->mass;
     }
+    const float strength = glm::length(blow.impulse);
+    const glm::vec3 impulse = blow.impulse * (std::min(strength, kMaxBlowSpeed * mass) / strength);
     for (const auto& [bone, weight] : shares)
-      bone->AddForce(blow.impulse * (weight / total), engine::ForceMode::Impulse);
+      bone->AddForce(impulse * (weight / total), engine::ForceMode::Impulse);
   }
   if (addForce) {
     const glm::vec3 push = GetTransform().Forward() * -force;
