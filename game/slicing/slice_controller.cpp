@@ -13,6 +13,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/tags.h"
 #include "game/slicing/cut_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -100,7 +101,7 @@ int SliceController::Slice(engine::LayerMask layerMask) {
     if (splitThisDash_.Contains(hit)) continue;
     // The plane cuts the object where it passed it, not where it has got to by now.
     cutAt_ = PoseNearest(from, now, collider->WorldCentre());
-    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime) : 1;
+    bossTicks_ = hit.tag == tags::kBoss ? TicksOn(*collider, from, now, sweptTime) : 1;
     const CutSoundKey sound = CutSoundOf(hit);
     const bool ok = SliceHit(hit);
     cutAt_.reset();
@@ -145,7 +146,7 @@ SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, c
 bool SliceController::SliceHit(engine::Object& hit) {
   const std::string tag = hit.tag;
 
-  if (tag == "Bullet") {
+  if (tag == tags::kBullet) {
     engine::Transform* parent = hit.GetTransform().Parent();
     if (!parent) return false;
     engine::LogDebug("HitName: " + parent->GetObject().name);
@@ -154,14 +155,14 @@ bool SliceController::SliceHit(engine::Object& hit) {
     if (BulletBehavior* b = bullet.Get()) b->ConfigureSlicedBullet();  // even if the split failed
     return ok;
   }
-  if (tag == "Chest") {
+  if (tag == tags::kChest) {
     // The burst comes before the split and whatever its outcome.
     if (engine::Transform* parent = hit.GetTransform().Parent())
       if (ChestBehavior* chest = parent->GetObject().GetComponent<ChestBehavior>())
         chest->GoldExplosion();
     return CreateHull(hit);
   }
-  if (tag == "Boss") {
+  if (tag == tags::kBoss) {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
     if (!boss) return false;
     for (int tick = 0; tick < bossTicks_; ++tick) {
@@ -175,7 +176,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
     }
     return true;
   }
-  if (tag == "Enemy") {
+  if (tag == tags::kEnemy) {
     enemy = ActiveSkinnedParts(hit);
     EnemyBehavior* e = hit.GetComponent<EnemyBehavior>();
     BakeAndSplit(enemy, false);
@@ -233,8 +234,8 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
   if (!plane) return std::nullopt;
   const PlanePose pose = cutAt_.value_or(CurrentPlanePose());
   // A piece of an earlier cut is cut at right angles to the ordinary cut.
-  const glm::vec3 normal = pose.rotation * (obj.tag == kHullTag ? glm::vec3(0.0f, 1.0f, 0.0f)
-                                                                : glm::vec3(0.0f, 0.0f, 1.0f));
+  const glm::vec3 normal = pose.rotation * (obj.tag == tags::kHull ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                                   : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
   return engine::slicing::SplitObject(obj, pose.position, normal);
@@ -275,7 +276,7 @@ bool SliceController::CreateHull(engine::Object& go) {
 void SliceController::AddHullComponents(engine::Object& go) {
   const bool bossLevel = BossLevel();
   go.layer = bossLevel ? kBossHullLayer : kHullLayer;
-  go.tag = kHullTag;
+  go.tag = tags::kHull;
   auto* body = go.AddComponent<engine::Rigidbody>();
   body->interpolation = engine::RigidbodyInterpolation::Interpolate;
   body->sleepThreshold = kHullSleepThreshold;

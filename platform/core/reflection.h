@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -124,6 +125,21 @@ struct FieldCodec<std::vector<F>> {
   static void Remap(std::vector<F>& v, const std::function<Trackable*(Trackable*)>& map) {
     if constexpr (requires(F & f) { FieldCodec<F>::Remap(f, map); })
       for (F& f : v) FieldCodec<F>::Remap(f, map);
+  }
+};
+/// A table by name, such as points by tag: a JSON object of name to value.
+template <class F>
+struct FieldCodec<std::map<std::string, F>> {
+  static std::string Name() { return "table of name to " + FieldCodec<F>::Name(); }
+  static bool Read(const nlohmann::json& j, std::map<std::string, F>& v, FieldContext& c) {
+    if (!j.is_object()) {
+      c.Fail("an object of name to value");
+      return false;
+    }
+    v.clear();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!FieldCodec<F>::Read(it.value(), v[it.key()], c)) return false;
+    return true;
   }
 };
 /// A 4x4 matrix in content: 16 numbers, column by column (as glTF writes them). Lets the

@@ -12,6 +12,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "game_run.h"
 #include "level_lookup.h"
 #include "platform/anim/animator.h"
@@ -239,7 +240,7 @@ TEST_F(BossLevel, TheHealthBarFollowsTheHitPoints) {
   EXPECT_FALSE(result.endOfGame);
 }
 
-TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
+TEST_F(BossLevel, ABossLevelWonAtRankSPaysTheRankAndTheBoss) {
   // The meter climbs to "A" first (its slow-motion burst must be over before the boss's own),
   // then past 400 to "S".
   game::RankMaster* rank = run_->Rank();
@@ -257,7 +258,7 @@ TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
   std::vector<json> wins = run_->Events("win");
   ASSERT_EQ(wins.size(), 1u);
   EXPECT_EQ(wins[0]["rank"], 5);
-  EXPECT_EQ(wins[0]["reward"], 3500);
+  EXPECT_EQ(wins[0]["reward"], game::Rules().WinReward(0, 5, false, 0, true));
 }
 
 // The boss's hit points are set for a cut box checked 60 times a second. At 30 or 10 frames a
