@@ -3,6 +3,7 @@
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
 #include "game/game_types.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

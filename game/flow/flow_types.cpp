@@ -4,6 +4,7 @@
 #include "game/game_types.h"
 #include "game/player/joystick_screen.h"
 #include "game/ui/panel_animator.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {
