@@ -10,7 +10,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"

@@ -1,21 +1,46 @@
 #include "platform/run/report.h"
 
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 
 namespace engine::report {
 namespace {
 struct State {
   nlohmann::json events = nlohmann::json::array();
-  std::function<nlohmann::json()> level, progress;
+  std::function<std::optional<Fields>()> level, progress;
   std::function<bool()> ended;
 };
 State& state() {
   static State s;
   return s;
 }
+
+nlohmann::json ToJson(const Value& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          return nullptr;
+        else
+          return v;
+      },
+      value.Get());
+}
+
+void Merge(nlohmann::json& into, const Fields& fields) {
+  for (const Field& f : fields) into[f.name] = ToJson(f.value);
+}
+
+nlohmann::json Part(const std::function<std::optional<Fields>()>& provider) {
+  if (!provider) return nullptr;
+  std::optional<Fields> fields = provider();
+  if (!fields) return nullptr;
+  nlohmann::json part = nlohmann::json::object();
+  Merge(part, *fields);
+  return part;
+}
 }  // namespace
 
-void Record(const std::string& kind, nlohmann::json fields) {
+void Record(const std::string& kind, Fields fields) {
   nlohmann::json e = nlohmann::json::object();
   if (Clock::HasCurrent()) {
     const Clock& c = Clock::Current();
@@ -24,18 +49,17 @@ void Record(const std::string& kind, nlohmann::json fields) {
     e["realTime"] = c.RealTime();
   }
   e["kind"] = kind;
-  if (fields.is_object())
-    for (auto& [k, v] : fields.items()) e[k] = v;
+  Merge(e, fields);
   state().events.push_back(std::move(e));
 }
 
-void SetLevelProvider(std::function<nlohmann::json()> p) { state().level = std::move(p); }
-void SetProgressProvider(std::function<nlohmann::json()> p) { state().progress = std::move(p); }
-void SetLevelEndedProvider(std::function<bool()> p) { state().ended = std::move(p); }
-nlohmann::json Level() { return state().level ? state().level() : nlohmann::json(nullptr); }
-nlohmann::json Progress() {
-  return state().progress ? state().progress() : nlohmann::json(nullptr);
+void SetLevelProvider(std::function<std::optional<Fields>()> p) { state().level = std::move(p); }
+void SetProgressProvider(std::function<std::optional<Fields>()> p) {
+  state().progress = std::move(p);
 }
+void SetLevelEndedProvider(std::function<bool()> p) { state().ended = std::move(p); }
+nlohmann::json Level() { return Part(state().level); }
+nlohmann::json Progress() { return Part(state().progress); }
 bool LevelEnded() { return state().ended && state().ended(); }
 const nlohmann::json& Events() { return state().events; }
 void Clear() { state() = State{}; }

@@ -27,7 +27,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/run/launch_options.h"
-#include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"

@@ -1,0 +1,16 @@
+#pragma once
+// The run report's parts as JSON, for the app that writes the report and the tests and
+// benchmarks that read it.
+
+#include <nlohmann/json.hpp>
+
+#include "platform/run/report.h"
+
+namespace engine::report {
+
+/// null outside a level.
+nlohmann::json Level();
+nlohmann::json Progress();
+const nlohmann::json& Events();
+
+}  // namespace engine::report
