@@ -14,6 +14,7 @@
 #include "platform/content/content.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -86,8 +87,8 @@ TEST(Progress, APauseAndAResumeEachSaveTheSameProgress) {
 
   run.App().Loop().DispatchPause(true);
   EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
-  std::optional<json> inventory = store.LoadJson("Inventory");
-  std::optional<json> weapons = store.LoadJson("Weapons");
+  std::optional<json> inventory = LoadJson(store, "Inventory");
+  std::optional<json> weapons = LoadJson(store, "Weapons");
   ASSERT_TRUE(inventory && weapons);
   EXPECT_EQ((*inventory)["coins"], 250);
   ASSERT_TRUE(weapons->is_array());
@@ -95,8 +96,8 @@ TEST(Progress, APauseAndAResumeEachSaveTheSameProgress) {
 
   run.App().Loop().DispatchPause(false);
   EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
-  EXPECT_EQ(store.LoadJson("Inventory"), inventory);
-  EXPECT_EQ(store.LoadJson("Weapons"), weapons);
+  EXPECT_EQ(LoadJson(store, "Inventory"), inventory);
+  EXPECT_EQ(LoadJson(store, "Weapons"), weapons);
 }
 
 TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
