@@ -159,7 +159,7 @@ bool App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["gameTime"] = clock_->GameTime();
   r["realTime"] = clock_->RealTime();
   r["wallSeconds"] = wallSeconds;
-  r["frameMs"] = frameTimes_.Summary();
+  r["frameMs"] = report::ToJson(frameTimes_.Summary());
   r["scene"] = {{"buildIndex", scenes_->ActiveBuildIndex()}, {"name", scenes_->ActiveSceneName()}};
   r["level"] = report::Level();
   r["progress"] = report::Progress();

@@ -31,14 +31,16 @@ void Merge(nlohmann::json& into, const Fields& fields) {
 }
 
 nlohmann::json Part(const std::function<std::optional<Fields>()>& provider) {
-  if (!provider) return nullptr;
-  std::optional<Fields> fields = provider();
+  return provider ? ToJson(provider()) : nlohmann::json(nullptr);
+}
+}  // namespace
+
+nlohmann::json ToJson(const std::optional<Fields>& fields) {
   if (!fields) return nullptr;
   nlohmann::json part = nlohmann::json::object();
   Merge(part, *fields);
   return part;
 }
-}  // namespace
 
 void Record(const std::string& kind, Fields fields) {
   nlohmann::json e = nlohmann::json::object();

@@ -12,5 +12,7 @@ namespace engine::report {
 nlohmann::json Level();
 nlohmann::json Progress();
 const nlohmann::json& Events();
+/// Fields as a JSON object; nothing as null.
+nlohmann::json ToJson(const std::optional<Fields>& fields);
 
 }  // namespace engine::report
