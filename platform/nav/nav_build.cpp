@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"

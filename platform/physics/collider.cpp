@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"
