@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/content.h"
+namespace engine {
+struct ContentError;
+}  // namespace engine
 
 namespace game {
 
