@@ -36,15 +36,15 @@ std::shared_ptr<GameRules> Read(engine::ContentError& error) {
       {"coinsPerCut", rules->coinsPerCut},       {"levelsPerReward", rules->levelsPerReward},
       {"coinsForLevels", rules->coinsForLevels},
   };
+  auto outOfRange = [](double value) { return !(value >= 0.0 && value <= kMaxRuleValue); };
   for (const auto& [field, value] : counts)
-    if (value < 0) return refuse(field, "a whole number of 0 or more");
+    if (outOfRange(value)) return refuse(field, "a whole number from 0 to 1000000");
   if (rules->levelsPerReward < 1) return refuse("levelsPerReward", "a whole number of 1 or more");
   if (static_cast<int>(rules->coinsByRank.size()) != kRankCount ||
-      std::any_of(rules->coinsByRank.begin(), rules->coinsByRank.end(),
-                  [](int coins) { return coins < 0; }))
-    return refuse("coinsByRank", "6 whole numbers of 0 or more, for ranks 0 to 5");
+      std::any_of(rules->coinsByRank.begin(), rules->coinsByRank.end(), outOfRange))
+    return refuse("coinsByRank", "6 whole numbers from 0 to 1000000, for ranks 0 to 5");
   for (const auto& [tag, points] : rules->rankPoints)
-    if (!(points >= 0.0f)) return refuse("rankPoints." + tag, "a number of 0 or more");
+    if (outOfRange(points)) return refuse("rankPoints." + tag, "a number from 0 to 1000000");
   return rules;
 }
 

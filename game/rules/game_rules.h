@@ -38,6 +38,9 @@ struct GameRules {
 inline constexpr const char* kRulesId = "data/rules.json";
 /// Ranks 0 (none) to 5 ("S"): the length of coinsByRank.
 inline constexpr int kRankCount = 6;
+/// Largest value of any rule: far above any payout, and low enough that a win's sum over a
+/// level's enemies and chests stays well inside a 32-bit int.
+inline constexpr int kMaxRuleValue = 1000000;
 
 /// Reads the rules of the content folder and checks every value; false with `error` naming
 /// the file and the field otherwise.
