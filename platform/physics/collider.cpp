@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -59,7 +60,7 @@ glm::vec3 Collider::WorldCentre() const {
 }
 
 void Collider::OnEnable() {
-  world_ = &PhysicsWorld::Current();
+  world_ = &Context().Get<PhysicsWorld>();
   Access::Impl(*world_).AddCollider(*this);
 }
 

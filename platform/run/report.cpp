@@ -1,5 +1,6 @@
 #include "platform/run/report.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 
@@ -10,10 +11,8 @@ struct State {
   std::function<std::optional<Fields>()> level, progress;
   std::function<bool()> ended;
 };
-State& state() {
-  static State s;
-  return s;
-}
+// The records of the running engine context's run.
+State& state() { return Running().State<State>(); }
 
 nlohmann::json ToJson(const Value& value) {
   return std::visit(
@@ -44,8 +43,8 @@ nlohmann::json ToJson(const std::optional<Fields>& fields) {
 
 void Record(const std::string& kind, Fields fields) {
   nlohmann::json e = nlohmann::json::object();
-  if (Clock::HasCurrent()) {
-    const Clock& c = Clock::Current();
+  if (const Clock* clock = FindRunning<Clock>()) {
+    const Clock& c = *clock;
     e["frame"] = c.FrameCount();
     e["gameTime"] = c.GameTime();
     e["realTime"] = c.RealTime();

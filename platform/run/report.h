@@ -3,7 +3,8 @@
 // read these names: frames, gameTime, realTime, wallSeconds, frameMs, scene, level, progress,
 // events. Game code adds events ("win", "lost", "coins", ...) and supplies the level and progress
 // parts, in the report's own field type; the JSON form is platform/run/report_json.h, for the
-// app that writes it and the tests that read it.
+// app that writes it and the tests that read it. The records belong to the running engine
+// context: each run has its own.
 
 #include <concepts>
 #include <cstddef>

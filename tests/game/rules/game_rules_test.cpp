@@ -15,6 +15,7 @@
 #include "platform/content/project_settings.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace game {
 namespace {
@@ -45,6 +46,7 @@ class RulesTest : public ::testing::Test {
     ASSERT_TRUE(engine::content::LoadProjectSettings(error)) << error.Message();
   }
   kestrune::testing::TempFolder folder_;
+  kestrune::testing::TestWorld world_;  // the running context the loaded rules belong to
 };
 
 constexpr const char* kGameTags =
