@@ -301,8 +301,12 @@ TEST(KilledSession, APurchaseAndAWinAreEachSavedWhole) {
       EXPECT_TRUE(left == none || left == bought || left == won)
           << "current_lvl " << left.currentLvl << ", CurrentLevel " << left.currentLevel
           << ", swords " << left.weapons << ", inventory " << left.inventory;
-      if (commits >= 1) EXPECT_FALSE(left == none) << "a save that returned was lost";
-      if (commits >= 2) EXPECT_EQ(left, won);
+      if (commits >= 1) {
+        EXPECT_FALSE(left == none) << "a save that returned was lost";
+      }
+      if (commits >= 2) {
+        EXPECT_EQ(left, won);
+      }
     }
 }
 
