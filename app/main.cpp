@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
   RegisterAllTypes();
 
   if (command == "check") return Check(components);
+  // Only a store this game wrote is opened (and moved aside when damaged); anything else the
+  // path names is refused untouched.
+  const std::filesystem::path savePath = SavePathOrDefault(Launch().savePath);
+  if (std::optional<std::string> refused = RefuseSavePath(savePath)) {
+    std::fprintf(stderr, "kestrune: --save %s: %s\n", savePath.c_str(), refused->c_str());
+    return 2;
+  }
   if (command == "notifications") return ListNotifications(Launch().savePath);
 
   Launch().headless = run.headless;

@@ -16,10 +16,19 @@ nlohmann::json ToJson(engine::audio::MuteState m) {
 
 void ApplySavedMute(const engine::SaveStore& store) {
   std::optional<nlohmann::json> saved = store.LoadJson(MuteToggle::kSaveKey);
-  if (!saved || !saved->is_object()) return;
+  if (!saved) return;
+  // A record of the wrong shape is a damaged one: said once, and the sound stays on.
   engine::audio::MuteState m;
-  m.music = saved->value("music", false) == true;
-  m.effects = saved->value("effects", false) == true;
+  bool damaged = !saved->is_object();
+  engine::ForEachProperty(*saved, [&](const std::string& name, const nlohmann::json& value) {
+    if (name == "music") damaged = !engine::ReadValue(value, m.music) || damaged;
+    if (name == "effects") damaged = !engine::ReadValue(value, m.effects) || damaged;
+  });
+  if (damaged) {
+    engine::LogWarn(std::string("save: record under \"") + MuteToggle::kSaveKey +
+                    "\" is damaged; the sound is on");
+    m = {};
+  }
   engine::audio::Audio().SetMute(m);
 }
 
