@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/anim/model_import.h"
+#include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
@@ -253,12 +254,10 @@ ControllerResult LoadAnimatorController(const std::string& path) {
 
 ControllerResult ReadAnimatorController(const std::string& path) {
   auto fail = [&](const std::string& why) { return ControllerResult{nullptr, why}; };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(path + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, why;
+  if (!ReadRegularFile(path, kMaxJsonFileBytes, text, why)) return fail(path + ": it " + why);
   JsonTextError bad;
-  std::optional<nlohmann::json> parsed = ParseJsonText(text.str(), bad);
+  std::optional<nlohmann::json> parsed = ParseJsonText(text, bad);
   if (!parsed)
     return fail(path + (bad.place.empty() ? "" : " at " + bad.place) + ": expected " +
                 bad.expected);

@@ -17,6 +17,7 @@
 
 #include "platform/anim/draco_check.h"
 #include "platform/anim/gltf_extensions.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -508,12 +509,9 @@ ModelResult LoadModel(const std::string& path) {
   const bool binary = std::filesystem::path(path).extension() == ".glb";
   bool ok = false;
   std::string bytes;
-  if (!std::filesystem::exists(path)) {
-    err = "file not found";
-  } else if (std::ifstream file(path, std::ios::binary); !file) {
-    err = "cannot be read";
+  if (std::string why; !ReadRegularFile(path, kMaxModelFileBytes, bytes, why)) {
+    err = "it " + why;
   } else {
-    bytes.assign(std::istreambuf_iterator<char>(file), {});
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     err = CheckDracoPrimitives(bytes, binary, folder);
     if (err.empty() && bytes.size() > UINT32_MAX) err = "is too large";

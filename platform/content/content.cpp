@@ -6,19 +6,27 @@
 #include <sstream>
 
 #include "platform/content/project_settings.h"
+#include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/object.h"
+#include "platform/core/printable.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 namespace engine {
+namespace {
+// A nested refusal (a template inside a scene) quotes its own message: room for a few.
+constexpr std::size_t kMaxNameChars = 120;
+constexpr std::size_t kMaxExpectedChars = 1000;
+}  // namespace
 
 std::string ContentError::Message() const {
-  std::string m = file.empty() ? std::string("content") : file;
-  if (!place.empty()) m += ": at " + place;
-  m += ": expected " + expected;
+  // Names and values come from the files: only a printable excerpt of each is quoted.
+  std::string m = file.empty() ? std::string("content") : PrintableExcerpt(file, kMaxNameChars);
+  if (!place.empty()) m += ": at " + PrintableExcerpt(place, kMaxNameChars);
+  m += ": expected " + PrintableExcerpt(expected, kMaxExpectedChars);
   return m;
 }
 
@@ -421,15 +429,15 @@ std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& erro
     error = {id, "", "a file id inside the content folder"};
     return std::nullopt;
   }
-  std::ifstream in(PathOf(id), std::ios::binary);
-  if (!in) {
-    error = {id, "", "an existing, readable file"};
+  std::string text, why;
+  if (!ReadRegularFile(PathOf(id), kMaxJsonFileBytes, text, why)) {
+    const bool missing = why == "does not exist";
+    error = {id, "",
+             std::string("an existing, readable file") + (missing ? "" : " (it " + why + ")")};
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   JsonTextError bad;
-  auto parsed = ParseJsonText(ss.str(), bad);
+  auto parsed = ParseJsonText(text, bad);
   if (!parsed) error = {id, bad.place, bad.expected};
   return parsed;
 }
