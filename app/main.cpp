@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
   }
 
   App app;
+  // A scene whose fonts or images the game cannot read is refused, as `check` refuses it.
+  content::SetObjectCheck(CheckObjectAssets);
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());

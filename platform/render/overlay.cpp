@@ -2,13 +2,18 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace engine::textures {
 namespace {
+
+// Largest picture a texture may be: 4096 x 4096, four times the largest the game ships.
+constexpr std::int64_t kMaxTexturePixels = 4096 * 4096;
 
 struct Store {
   std::vector<TextureImage> images;
@@ -47,9 +52,23 @@ TextureId LoadPng(const std::string& path) {
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();
   int w = 0, h = 0, channels = 0;
+  std::string bytes, why;
+  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) {
+    LogError("texture: cannot read PNG '" + path + "': it " + why);
+    return 0;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  // The header is read first: a small file may claim a picture too large to decode.
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) &&
+      std::int64_t(w) * h > kMaxTexturePixels) {
+    LogError("texture: cannot read PNG '" + path + "': " + std::to_string(w) + "x" +
+             std::to_string(h) + " is more than " + std::to_string(kMaxTexturePixels) + " pixels");
+    return 0;
+  }
   // GL's first row is the bottom one, as our images keep them.
   stbi_set_flip_vertically_on_load(1);
-  uint8_t* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  uint8_t* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   stbi_set_flip_vertically_on_load(0);
   if (!pixels) {
     LogError("texture: cannot read PNG '" + path + "': " + stbi_failure_reason());

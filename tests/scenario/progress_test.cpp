@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
+#include "tests/support/damaged_store.h"
 
 namespace scenario {
 namespace {
@@ -203,10 +204,7 @@ TEST(Progress, APaymentOfExactlyTheBalanceSucceedsAndOneCoinMoreFails) {
 TEST(Progress, ACorruptStoreIsSetAsideOnceAndTheGameStartsFromTheDefaults) {
   TempDir dir;
   const fs::path file = dir.File("save.db");
-  {
-    std::ofstream out(file, std::ios::binary);
-    for (int i = 0; i < 256; ++i) out << "this is not a save store ";
-  }
+  kestrune::testing::WriteDamagedStore(file);
   GameRun run({.save = file, .level = std::nullopt});
   ASSERT_TRUE(run.WaitForLevel(1));
   game::SaveManager* save = run.Save();
