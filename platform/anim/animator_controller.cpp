@@ -10,6 +10,7 @@
 #include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 
 namespace engine::anim {
 
@@ -240,10 +241,11 @@ ControllerResult ParseAnimatorController(const nlohmann::json& json,
   return Parser(clips, where).Run(json);
 }
 
-ControllerResult LoadAnimatorController(const std::string& path) {
+ControllerResult LoadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within) {
   static std::map<std::string, AnimatorControllerPtr> cache;
   if (auto it = cache.find(path); it != cache.end()) return {it->second, ""};
-  ControllerResult r = ReadAnimatorController(path);
+  ControllerResult r = ReadAnimatorController(path, within);
   if (!r) {
     LogError("controller: " + r.error);
     return r;
@@ -252,7 +254,8 @@ ControllerResult LoadAnimatorController(const std::string& path) {
   return r;
 }
 
-ControllerResult ReadAnimatorController(const std::string& path) {
+ControllerResult ReadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within) {
   auto fail = [&](const std::string& why) { return ControllerResult{nullptr, why}; };
   std::string text, why;
   if (!ReadRegularFile(path, kMaxJsonFileBytes, text, why)) return fail(path + ": it " + why);
@@ -270,6 +273,12 @@ ControllerResult ReadAnimatorController(const std::string& path) {
     if (named.empty() || named.is_absolute())
       return fail(path + " at model: expected a model path relative to the controller file");
     const auto model = (std::filesystem::path(path).parent_path() / named).lexically_normal();
+    if (!within.empty()) {
+      const std::filesystem::path rel = model.lexically_relative(within.lexically_normal());
+      if (rel.empty() || *rel.begin() == "..")
+        return fail(path + " at model: expected a model inside the content folder, not " +
+                    PrintableExcerpt(named.string()));
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(model, ec))
       return fail(path + " at model: expected an existing model file, not " + named.string());

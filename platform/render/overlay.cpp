@@ -51,34 +51,48 @@ TextureId LoadPng(const std::string& path) {
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();
-  int w = 0, h = 0, channels = 0;
+  int w = 0, h = 0;
   std::string bytes, why;
-  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) {
-    LogError("texture: cannot read PNG '" + path + "': it " + why);
+  std::vector<uint8_t> rgba;
+  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) why = "it " + why;
+  if (!why.empty() || !DecodePng(bytes, w, h, rgba, why)) {
+    LogError("texture: cannot read PNG '" + path + "': " + why);
     return 0;
+  }
+  TextureId id = Create(w, h, std::move(rgba), path);
+  store.byPath[path] = id;
+  return id;
+}
+
+bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string& why) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.size() > kMaxImageFileBytes) {
+    why = "larger than " + std::to_string(kMaxImageFileBytes) + " bytes";
+    return false;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   // The header is read first: a small file may claim a picture too large to decode.
   if (stbi_info_from_memory(data, size, &w, &h, &channels) &&
       std::int64_t(w) * h > kMaxTexturePixels) {
-    LogError("texture: cannot read PNG '" + path + "': " + std::to_string(w) + "x" +
-             std::to_string(h) + " is more than " + std::to_string(kMaxTexturePixels) + " pixels");
-    return 0;
+    why = std::to_string(w) + "x" + std::to_string(h) + " is more than " +
+          std::to_string(kMaxTexturePixels) + " pixels";
+    return false;
   }
   // GL's first row is the bottom one, as our images keep them.
   stbi_set_flip_vertically_on_load(1);
   uint8_t* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   stbi_set_flip_vertically_on_load(0);
   if (!pixels) {
-    LogError("texture: cannot read PNG '" + path + "': " + stbi_failure_reason());
-    return 0;
+    why = stbi_failure_reason();
+    return false;
   }
-  std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
+  rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
   stbi_image_free(pixels);
-  TextureId id = Create(w, h, std::move(rgba), path);
-  store.byPath[path] = id;
-  return id;
+  width = w;
+  height = h;
+  return true;
 }
 
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name) {
