@@ -309,6 +309,9 @@ bool CheckTrueTypeFile(std::span<const unsigned char> data, std::string& problem
     if (end - begin < 10) return Fail(problem, "a glyph record too short");
     const std::uint64_t at = glyf.offset + begin;
     const std::int32_t contours = r.S16(at);
+    // The bitmap is sized from the box: one inside out gives a negative size.
+    if (r.S16(at + 2) > r.S16(at + 6) || r.S16(at + 4) > r.S16(at + 8))
+      return Fail(problem, "a glyph whose box is inside out");
     if (contours >= 0) {
       // End points, then the instruction length; the rasteriser reads both unchecked.
       const std::uint64_t need = 10 + std::uint64_t(contours) * 2 + 2;
