@@ -260,6 +260,10 @@ bool CheckTrueTypeFile(std::span<const unsigned char> data, std::string& problem
   const std::int32_t locaFormat = r.S16(head.offset + 50);
   if (glyphs == 0 || longMetrics == 0) return Fail(problem, "a font without glyphs or metrics");
   if (locaFormat != 0 && locaFormat != 1) return Fail(problem, "an unknown glyph index format");
+  // Pixel sizes divide by it.
+  const std::uint32_t unitsPerEm = r.U16(head.offset + 18);
+  if (unitsPerEm < 16 || unitsPerEm > 16384)
+    return Fail(problem, "units per em outside 16 to 16384");
   std::uint64_t metricsSize = std::uint64_t{longMetrics} * 4;
   if (glyphs > longMetrics) metricsSize += std::uint64_t{glyphs - longMetrics} * 2;
   if (hmtx.length < metricsSize) return Fail(problem, "the hmtx table is cut short");

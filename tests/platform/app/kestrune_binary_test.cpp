@@ -38,8 +38,7 @@ class KestruneBinary : public ::testing::Test {
           R"({ "name": "Start", "objects": [ { "name": "Label", "components": [ { "type": "Text",
                "fields": { "text": "AB", "font": ")" +
               font + R"(", "fontSize": 20 } } ] } ] })");
-    if (!fontBytes.empty())
-      Write(content_ / font, std::string(fontBytes.begin(), fontBytes.end()));
+    if (!fontBytes.empty()) Write(content_ / font, std::string(fontBytes.begin(), fontBytes.end()));
   }
   static void Write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
