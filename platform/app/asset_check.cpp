@@ -1,8 +1,10 @@
 #include "platform/app/asset_check.h"
 
+#include "platform/anim/animator.h"
 #include "platform/content/content.h"
 #include "platform/core/object.h"
 #include "platform/core/printable.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay.h"
 #include "platform/render/particle_system.h"
@@ -27,6 +29,29 @@ bool TexturesLoad(const std::vector<MaterialPtr>& materials, const char* type,
     if (m && !m->texture.empty() && textures::LoadPng(m->texture) == 0)
       return Refuse(error, std::string(type) + ".materials",
                     "a material whose texture is a readable PNG image, not " + m->texture);
+  return true;
+}
+// An animation event calls a method by name on the animator's object: a name no component
+// there answers (a method renamed in the model or the code) is an event that never happens.
+bool EventsAnswered(const anim::Animator& animator, ContentError& error) {
+  if (!animator.controller) return true;
+  const Object& self = animator.GetObject();
+  for (const anim::AnimatorState& state : animator.controller->states) {
+    if (!state.clip) continue;
+    for (const anim::AnimationEvent& e : state.clip->events) {
+      bool answered = false;
+      for (const auto& component : self.Components()) {
+        const Component* c = component.get();
+        const TypeInfo* type = c->Type() ? c->Type() : TypeRegistry::Get().Find(typeid(*c));
+        answered = answered || (type && type->FindMethod(e.method));
+      }
+      if (!answered)
+        return Refuse(error, "Animator.controller",
+                      "an animation event a component of the object answers, not \"" +
+                          PrintableExcerpt(e.method) + "\" (state \"" +
+                          PrintableExcerpt(state.name) + "\")");
+    }
+  }
   return true;
 }
 }  // namespace
@@ -57,6 +82,8 @@ bool CheckObjectAssets(Object& object, ContentError& error) {
       if (!TexturesLoad(mesh->materials, "MeshRenderer", error)) return false;
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(c)) {
       if (!TexturesLoad(skinned->materials, "SkinnedMeshRenderer", error)) return false;
+    } else if (auto* animator = dynamic_cast<anim::Animator*>(c)) {
+      if (!EventsAnswered(*animator, error)) return false;
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
       if (!particles->texture.empty() && !content::IsContentId(particles->texture))
         return Refuse(error, "ParticleSystem.texture",

@@ -211,6 +211,8 @@ class TypeBuilder {
           c.Fail(limit->Expected());
           return false;
         }
+      } else {
+        (void)limit;
       }
       return true;
     };

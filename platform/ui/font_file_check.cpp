@@ -1,7 +1,9 @@
 #include "platform/ui/font_file_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -178,6 +180,36 @@ bool CheckPairPositioning(const Reader& r, const Table& gpos, std::string& probl
   return true;
 }
 
+// Where a composite glyph puts one part: the part's glyph and its transform (a, b, c, d, e, f
+// as the rasteriser applies it).
+struct Placement {
+  std::uint32_t glyph;
+  double m[6];
+};
+
+// The rasteriser stores a composite's transformed points as 16-bit numbers: a transform that
+// takes one past that range is undefined. Parts are drawn first (the depth is checked).
+bool CheckComponentReach(const std::vector<std::vector<Placement>>& placements,
+                         std::vector<double>& reaches, std::string& problem) {
+  std::vector<std::uint8_t> done(placements.size(), 0);
+  const std::function<double(std::uint32_t)> reach = [&](std::uint32_t g) -> double {
+    if (placements[g].empty() || done[g]) return reaches[g];
+    double r = 0.0;
+    for (const Placement& p : placements[g]) {
+      const double e = reach(p.glyph);
+      const double sx = std::sqrt(p.m[0] * p.m[0] + p.m[1] * p.m[1]);
+      const double sy = std::sqrt(p.m[2] * p.m[2] + p.m[3] * p.m[3]);
+      r = std::max({r, sx * ((std::abs(p.m[0]) + std::abs(p.m[2])) * e + std::abs(p.m[4])),
+                    sy * ((std::abs(p.m[1]) + std::abs(p.m[3])) * e + std::abs(p.m[5]))});
+    }
+    done[g] = 1;
+    return reaches[g] = r;
+  };
+  for (std::uint32_t g = 0; g < placements.size(); ++g)
+    if (reach(g) > 32000.0) return Fail(problem, "a composite glyph placed out of range");
+  return true;
+}
+
 // Composite glyphs are drawn by drawing their parts, each part in turn: a part that leads back
 // to itself, or too long a chain, overflows the rasteriser's stack.
 bool CheckComponentDepth(const std::vector<std::vector<std::uint32_t>>& parts,
@@ -300,6 +332,8 @@ bool CheckTrueTypeFile(std::span<const unsigned char> data, std::string& problem
 
   // Every glyph record lies inside glyf, and its outline header inside the record.
   std::vector<std::vector<std::uint32_t>> parts(glyphs);
+  std::vector<std::vector<Placement>> placements(glyphs);
+  std::vector<double> reaches(glyphs, 0.0);
   std::vector<std::uint8_t> pointFlags;
   std::vector<std::uint64_t> starts(glyphs + 1);
   for (std::uint32_t g = 0; g <= glyphs; ++g) {
@@ -347,6 +381,25 @@ bool CheckTrueTypeFile(std::span<const unsigned char> data, std::string& problem
         n += repeat;
       }
       if (p + coordinates > last) return Fail(problem, "a glyph outline cut short");
+      // The points as the rasteriser decodes them (deltas summed, kept as 16 bits), for the
+      // reach of composites made of this glyph.
+      double reach = 0.0;
+      for (const unsigned axis : {0u, 1u}) {
+        const unsigned shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+        std::int32_t v = 0;
+        for (std::uint64_t n = 0; n < points; ++n) {
+          const unsigned flags = pointFlags[n];
+          if (flags & shortBit) {
+            const std::int32_t d = data[p++];
+            v += (flags & sameBit) ? d : -d;
+          } else if (!(flags & sameBit)) {
+            v += r.S16(p);
+            p += 2;
+          }
+          reach = std::max(reach, std::abs(double(static_cast<std::int16_t>(v))));
+        }
+      }
+      reaches[g] = reach;
       // A contour that starts off the curve is drawn from the point after its first: for the
       // last point there is none, and the rasteriser reads past its buffer.
       if (contours > 1 && points >= 2) {
@@ -367,19 +420,34 @@ bool CheckTrueTypeFile(std::span<const unsigned char> data, std::string& problem
         // Parts placed by matching points are not drawn (nor their arguments skipped).
         if (!(flags & 2)) return Fail(problem, "a composite glyph placed by matching points");
         parts[g].push_back(part);
-        p += 4 + ((flags & 1) ? 4 : 2);
-        if (flags & 8)
-          p += 2;
-        else if (flags & 0x40)
-          p += 4;
-        else if (flags & 0x80)
-          p += 8;
+        // The transform as the rasteriser reads it: an offset, then a scale, two or a 2x2.
+        const bool words = flags & 1;
+        const std::uint64_t scales = (flags & 8) ? 1 : (flags & 0x40) ? 2 : (flags & 0x80) ? 4 : 0;
+        if (p + 4 + (words ? 4 : 2) + scales * 2 > glyf.offset + end)
+          return Fail(problem, "a composite glyph cut short");
+        p += 4;
+        Placement place{part, {1, 0, 0, 1, 0, 0}};
+        place.m[4] = words ? r.S16(p) : static_cast<std::int8_t>(data[p]);
+        place.m[5] = words ? r.S16(p + 2) : static_cast<std::int8_t>(data[p + 1]);
+        p += words ? 4 : 2;
+        auto f2dot14 = [&](std::uint64_t at2) { return r.S16(at2) / 16384.0; };
+        if (scales == 1) {
+          place.m[0] = place.m[3] = f2dot14(p);
+        } else if (scales == 2) {
+          place.m[0] = f2dot14(p);
+          place.m[3] = f2dot14(p + 2);
+        } else if (scales == 4) {
+          for (int k = 0; k < 4; ++k) place.m[k] = f2dot14(p + 2 * k);
+        }
+        p += scales * 2;
+        placements[g].push_back(place);
         if (p > glyf.offset + end) return Fail(problem, "a composite glyph cut short");
         if (!(flags & 0x20)) break;
       }
     }
   }
-  return CheckComponentDepth(parts, problem);
+  if (!CheckComponentDepth(parts, problem)) return false;
+  return CheckComponentReach(placements, reaches, problem);
 }
 
 }  // namespace engine::ui

@@ -79,7 +79,7 @@ TEST_F(KestruneBinary, SavePathsThatAreNotOurStoresAreRefusedUntouched) {
   const std::string foreignBytes = Read(foreign);
   for (const fs::path& path : {fifo, folder, text, foreign}) {
     SCOPED_TRACE(path.filename().string());
-    for (const std::string command : {Game(), std::string("notifications")}) {
+    for (const std::string& command : {Game(), std::string("notifications")}) {
       EXPECT_EQ(Run(command + " --save \"" + path.string() + "\""), 2);
       const std::string err = Err();
       EXPECT_NE(err.find("--save " + path.string() + ": not "), std::string::npos) << err;
