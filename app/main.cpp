@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "game/flow/campaign_build.h"
+#include "game/flow/scene_loader.h"
 #include "game/game_types.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
@@ -89,13 +91,28 @@ int Check(bool components) {
     std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
     return 1;
   }
-  // Fonts and images too, read by the loaders the game uses.
-  content::SetObjectCheck(CheckObjectAssets);
+  if (std::optional<std::string> problem = game::CampaignOrderProblem(scenes.BuildList())) {
+    std::fprintf(stderr, "kestrune check: build.json: expected %s\n", problem->c_str());
+    return 1;
+  }
+  // Fonts and images too, read by the loaders the game uses; and where the level loader is.
+  bool loader = false;
+  content::SetObjectCheck([&loader](Object& object, ContentError& refusal) {
+    loader = loader || game::HoldsLevelLoader(object);
+    return CheckObjectAssets(object, refusal);
+  });
   int failures = 0;
-  for (const std::string& scene : scenes.BuildList()) {
+  for (std::size_t i = 0; i < scenes.BuildList().size(); ++i) {
+    const std::string& scene = scenes.BuildList()[i];
     ContentError e;
+    loader = false;
     if (!content::CheckScene(scene, world, e)) {
       std::fprintf(stderr, "kestrune check: %s\n", e.Message().c_str());
+      ++failures;
+    } else if (loader != (i == 0)) {
+      std::fprintf(stderr, "kestrune check: %s: expected %s\n", scene.c_str(),
+                   i == 0 ? "the level loader (a SceneLoader) in the start scene"
+                          : "no level loader (SceneLoader) in a level");
       ++failures;
     }
   }
@@ -195,6 +212,16 @@ int main(int argc, char** argv) {
   std::string message;
   if (!app.LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
+    return 1;
+  }
+  if (std::optional<std::string> problem = game::CampaignOrderProblem(app.Scenes().BuildList())) {
+    std::fprintf(stderr, "kestrune: content refused: build.json: expected %s\n", problem->c_str());
+    return 1;
+  }
+  if (!game::SceneLoader::Instance()) {
+    std::fprintf(stderr,
+                 "kestrune: content refused: expected the level loader (a SceneLoader) in the "
+                 "start scene\n");
     return 1;
   }
   // Index 0 is the start scene itself: its loader would load it again every frame.

@@ -112,6 +112,15 @@ TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string n
   return TextureId(store.images.size() - 1);
 }
 
+void Release(TextureId id) {
+  Store& store = GetStore();
+  if (id == 0 || id >= store.images.size()) return;
+  TextureImage& image = store.images[id];
+  image.width = image.height = 1;
+  image.rgba = std::vector<uint8_t>{255, 255, 255, 255};  // a new buffer: the old one is freed
+  ++image.version;
+}
+
 void Update(TextureId id, std::vector<uint8_t> rgba) {
   Store& store = GetStore();
   if (id == 0 || id >= store.images.size()) {

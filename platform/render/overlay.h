@@ -48,6 +48,9 @@ bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint
 /// A new texture from pixels (rows bottom-up, RGBA8).
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
 void Update(TextureId id, std::vector<uint8_t> rgba);
+/// Frees a texture's pixels: it becomes one white pixel (for a loop that makes textures
+/// without end, such as a fuzz target; ids stay valid).
+void Release(TextureId id);
 const TextureImage* Get(TextureId id);
 /// Folder that relative PNG paths are also looked up in (the content folder).
 void SetSearchRoot(std::string root);

@@ -26,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::OverlayList quads;
   engine::ui::LayoutText(*atlas, text, {.rect = engine::ui::Rect{{0.0f, 0.0f}, {200.0f, 400.0f}}},
                          quads);
+  // Each input bakes a new atlas; the store would otherwise keep every one.
+  engine::textures::Release(engine::ui::AtlasTexture(*atlas));
   return 0;
 }

@@ -33,11 +33,13 @@ class KestruneBinary : public ::testing::Test {
     fs::remove_all(content_);
     fs::create_directories(content_ / "scenes");
     fs::create_directories(content_ / "fonts");
-    Write(content_ / "build.json", R"({ "scenes": ["scenes/start.json"] })");
+    Write(content_ / "build.json", R"({ "scenes": ["scenes/start.json", "scenes/level1.json"] })");
     Write(content_ / "scenes/start.json",
           R"({ "name": "Start", "objects": [ { "name": "Label", "components": [ { "type": "Text",
                "fields": { "text": "AB", "font": ")" +
-              font + R"(", "fontSize": 20 } } ] } ] })");
+              font + R"(", "fontSize": 20 } } ] },
+             { "name": "Loader", "components": [ { "type": "SceneLoader" } ] } ] })");
+    Write(content_ / "scenes/level1.json", R"({ "name": "Level 1", "objects": [] })");
     if (!fontBytes.empty()) Write(content_ / font, std::string(fontBytes.begin(), fontBytes.end()));
   }
   static void Write(const fs::path& file, const std::string& text) {
