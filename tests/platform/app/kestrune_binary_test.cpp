@@ -150,4 +150,32 @@ TEST_F(KestruneBinary, AFontTheGameCannotDrawRefusesTheContentForTheCheckAndTheG
   }
 }
 
+// Both passed the check and then could not be played.
+TEST_F(KestruneBinary, ABuildOutOfOrderOrAStartSceneWithoutItsLoaderIsRefused) {
+  const std::string save = " --save \"" + (dir_ / "save.db").string() + "\"";
+  const struct {
+    const char* name;
+    const char* build;
+    const char* start;
+    const char* said;
+  } cases[] = {
+      {"levels in the wrong order",
+       R"({ "scenes": ["scenes/start.json", "scenes/level2.json", "scenes/level1.json"] })",
+       nullptr, "level 1 at build index 1"},
+      {"a start scene without its loader", nullptr,
+       R"({ "name": "Start", "objects": [ { "name": "Label" } ] })", "the level loader"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteContent(TinyFont().Build(), "fonts/tiny.ttf");
+    Write(content_ / "scenes/level2.json", R"({ "name": "Level 2", "objects": [] })");
+    if (c.build) Write(content_ / "build.json", c.build);
+    if (c.start) Write(content_ / "scenes/start.json", c.start);
+    EXPECT_EQ(Run("check --content \"" + content_.string() + "\""), 1);
+    EXPECT_NE(Err().find(c.said), std::string::npos) << Err();
+    EXPECT_EQ(Run(Game() + save), 1);
+    EXPECT_NE(Err().find(c.said), std::string::npos) << Err();
+  }
+}
+
 }  // namespace
