@@ -5,6 +5,7 @@
 
 #include "platform/anim/model_import.h"
 #include "platform/content/content.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/world.h"
 #include "tests/fuzz/fuzz_content.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
   const std::string id = fuzz::WriteContentInput(binary ? "model.glb" : "model.gltf", data, size);
   engine::anim::ClearModelCache();
-  engine::World& world = engine::World::Current();
+  engine::World& world = engine::Running().Get<engine::World>();
   engine::anim::ImportResult imported =
       engine::anim::ImportModel(engine::content::PathOf(id), world);
   engine::anim::ClearModelCache();

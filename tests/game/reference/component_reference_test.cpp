@@ -12,6 +12,7 @@
 #include "platform/app/engine_systems.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
+#include "tests/support/test_world.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST(ComponentReference, DocsMatchTheRegistry) {
 TEST(ComponentReference, EveryLimitItStatesIsEnforcedByTheLoader) {
   engine::RegisterModuleTypes();
   game::RegisterGameTypes();
+  kestrune::testing::TestWorld world;  // components are made in a running context
   struct Refusals final : engine::FieldContext {
     std::string expected;
     engine::Object* ResolveObject(const nlohmann::json&) override { return nullptr; }

@@ -18,6 +18,7 @@
 #include "platform/ui/font.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -38,7 +39,7 @@ TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
       {"scenes/sprite_cut.json", "Canvas/Icon.Image.sprite", "a readable PNG image"},
       {"scenes/texture_cut.json", "Crate.MeshRenderer.materials", "cut.png"},
   };
-  World world;
+  kestrune::testing::TestWorld world;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     ContentError error;
@@ -97,7 +98,7 @@ TEST(AssetCheck, AnAnimationEventNoComponentAnswersFailsTheCheck) {
         << name << R"(.json" } }, { "type": "CutReceiver" } ] } ] })";
   content::SetRoot(dir.string());
   content::SetObjectCheck(CheckObjectAssets);
-  World world;
+  kestrune::testing::TestWorld world;
   ContentError error;
   EXPECT_TRUE(content::CheckScene("scenes/hero.json", world, error)) << error.Message();
   EXPECT_FALSE(content::CheckScene("scenes/renamed.json", world, error));

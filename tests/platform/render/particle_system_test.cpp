@@ -7,6 +7,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ TEST(ParticleSystem, EmissionOfAnySizeStaysWithinTheCap) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    World world;
+    kestrune::testing::TestWorld world;
     auto* particles = world.CreateObject("Sparks").AddComponent<ParticleSystem>();
     particles->rateOverTime = c.rate;
     particles->maxParticles = 50;
