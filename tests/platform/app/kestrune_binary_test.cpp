@@ -40,6 +40,10 @@ class KestruneBinary : public ::testing::Test {
               font + R"(", "fontSize": 20 } } ] },
              { "name": "Loader", "components": [ { "type": "SceneLoader" } ] } ] })");
     Write(content_ / "scenes/level1.json", R"({ "name": "Level 1", "objects": [] })");
+    // The game's own settings and rules: the check refuses a folder without its tags and payouts.
+    fs::create_directories(content_ / "data");
+    fs::copy_file(KESTRUNE_SOURCE_DIR "/content/project.json", content_ / "project.json");
+    fs::copy_file(KESTRUNE_SOURCE_DIR "/content/data/rules.json", content_ / "data/rules.json");
     if (!fontBytes.empty()) Write(content_ / font, std::string(fontBytes.begin(), fontBytes.end()));
   }
   static void Write(const fs::path& file, const std::string& text) {
