@@ -150,23 +150,30 @@ double CosKernel(double r) {
   return 1.0 + z * p;
 }
 
-void SinCos(float x, double& s, double& c) {
-  const Reduced q = ReduceQuarterTurns(x);
-  const double sr = SinKernel(q.r);
-  const double cr = CosKernel(q.r);
+// The quadrant turns sine and cosine into each other.
+double SinOf(const Reduced& q) {
   switch (q.n) {
     case 0:
-      s = sr, c = cr;
-      break;
+      return SinKernel(q.r);
     case 1:
-      s = cr, c = -sr;
-      break;
+      return CosKernel(q.r);
     case 2:
-      s = -sr, c = -cr;
-      break;
+      return -SinKernel(q.r);
     default:
-      s = -cr, c = sr;
-      break;
+      return -CosKernel(q.r);
+  }
+}
+
+double CosOf(const Reduced& q) {
+  switch (q.n) {
+    case 0:
+      return CosKernel(q.r);
+    case 1:
+      return -SinKernel(q.r);
+    case 2:
+      return -CosKernel(q.r);
+    default:
+      return SinKernel(q.r);
   }
 }
 
@@ -316,19 +323,16 @@ extern "C" {
 float sinf(float x) {
   if (AbsF(x) < kTiny) return x;
   if (IsNanF(x) || AbsF(x) == kInfF) return x - x;
-  double s, c;
-  SinCos(x, s, c);
-  return static_cast<float>(s);
+  return static_cast<float>(SinOf(ReduceQuarterTurns(x)));
 }
 
 float cosf(float x) {
   if (IsNanF(x) || AbsF(x) == kInfF) return x - x;
-  double s, c;
-  SinCos(x, s, c);
-  return static_cast<float>(c);
+  return static_cast<float>(CosOf(ReduceQuarterTurns(x)));
 }
 
-// GCC merges sinf and cosf of one argument into this GNU call, in our code and in Bullet's.
+// GCC merges sinf and cosf of one argument into this GNU call, in our code and in Bullet's;
+// it must give what the two calls give.
 void sincosf(float x, float* sinOut, float* cosOut) {
   *sinOut = sinf(x);
   *cosOut = cosf(x);
@@ -407,13 +411,14 @@ float powf(float x, float y) {
 
 float cbrtf(float x) {
   if (IsNanF(x) || x == 0.0f || AbsF(x) == kInfF) return x;
-  // |x| = m 2^(3q) with 1 <= m < 8; Newton's steps from a linear guess in double.
+  // |x| = m 2^(3q) with 1 <= m < 8; Newton's steps from a guess within
+  // 11% (the error squares at each step).
   const uint64_t u = Bits(static_cast<double>(AbsF(x)));
   const int e = static_cast<int>((u >> 52) & 0x7ff) - 1023;
   const int q = (e >= 0 ? e : e - 2) / 3;
   const double m = FromBits((u & 0x000fffffffffffffull) | 0x3ff0000000000000ull) * Pow2(e - 3 * q);
   double y = 0.85 + 0.17 * m;
-  for (int i = 0; i < 6; ++i) y = y - (y * y * y - m) / (3.0 * y * y);
+  for (int i = 0; i < 5; ++i) y = y - (y * y * y - m) / (3.0 * y * y);
   const double r = y * Pow2(q);
   return static_cast<float>(x < 0 ? -r : r);
 }
