@@ -198,6 +198,38 @@ TEST(OwnMath, SpecialValuesAreCs) {
   for (float n : nans) EXPECT_TRUE(std::isnan(n));
 }
 
+// GCC folds calls on constants with MPFR and clang with the host's libm; the folded value
+// must be what the function gives at run time, or a build would differ by where it folded.
+TEST(OwnMath, ConstantsFoldedByTheCompilerAreWhatTheFunctionsGive) {
+  float (*volatile sinAtRunTime)(float) = &::sinf;
+  float (*volatile cosAtRunTime)(float) = &::cosf;
+  float (*volatile atan2AtRunTime)(float, float) = &::atan2f;
+  float (*volatile powAtRunTime)(float, float) = &::powf;
+  float (*volatile expAtRunTime)(float) = &::expf;
+  struct Case {
+    const char* what;
+    float folded, runTime;
+  };
+  const Case cases[] = {
+      {"sin(0.5)", std::sin(0.5f), sinAtRunTime(0.5f)},
+      {"sin(30 deg)", std::sin(0.523598775f), sinAtRunTime(0.523598775f)},
+      {"cos(45 deg)", std::cos(0.785398163f), cosAtRunTime(0.785398163f)},
+      {"cos(60 deg)", std::cos(1.04719755f), cosAtRunTime(1.04719755f)},
+      {"sin(90 deg)", std::sin(1.57079633f), sinAtRunTime(1.57079633f)},
+      {"cos(135 deg)", std::cos(2.35619449f), cosAtRunTime(2.35619449f)},
+      {"sin(2.5)", std::sin(2.5f), sinAtRunTime(2.5f)},
+      {"atan2(1, 2)", std::atan2(1.0f, 2.0f), atan2AtRunTime(1.0f, 2.0f)},
+      {"atan2(-3, -4)", std::atan2(-3.0f, -4.0f), atan2AtRunTime(-3.0f, -4.0f)},
+      {"pow(0.98, 0.02)", std::pow(0.98f, 0.02f), powAtRunTime(0.98f, 0.02f)},
+      {"pow(0.5, 1/60)", std::pow(0.5f, 1.0f / 60), powAtRunTime(0.5f, 1.0f / 60)},
+      {"exp(-0.1)", std::exp(-0.1f), expAtRunTime(-0.1f)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bits(c.folded), Bits(c.runTime))
+        << c.what << ": " << c.folded << " folded, " << c.runTime << " at run time";
+  }
+}
+
 /// FNV-1a over the bits of a function's results on a fixed sweep.
 uint64_t Digest(const std::function<float(float)>& f, const std::vector<float>& xs) {
   uint64_t h = 1469598103934665603ull;
