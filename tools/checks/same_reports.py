@@ -45,8 +45,12 @@ def play(command, out):
         args = shlex.split(command) + ["--headless", "--level", str(level), "--autoplay",
                                        "--until-end", "--report", raw, "--save", save,
                                        "--log-level", "info"]
-        subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       cwd=ROOT)
+        run = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=ROOT,
+                             text=True)
+        if run.returncode != 0 or not os.path.exists(raw):
+            first = run.stderr.strip().splitlines()[:1] or ["no message"]
+            sys.exit("same_reports: level %d failed with status %d: %s" % (level, run.returncode,
+                                                                          first[0]))
         text = normalised(raw)
         with open(os.path.join(out, "%d.json" % level), "w", encoding="utf-8") as f:
             f.write(text + "\n")
