@@ -40,8 +40,9 @@ def play(command, out):
     for level in levels():
         raw = os.path.join(out, "%d.raw.json" % level)
         save = os.path.join(out, "%d.db" % level)
-        if os.path.exists(save):
-            os.remove(save)
+        for stale in (save, raw):
+            if os.path.exists(stale):
+                os.remove(stale)
         args = shlex.split(command) + ["--headless", "--level", str(level), "--autoplay",
                                        "--until-end", "--report", raw, "--save", save,
                                        "--log-level", "info"]
