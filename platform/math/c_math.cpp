@@ -237,28 +237,31 @@ double Atan2(double y, double x) {
   return yNegative ? -a : a;
 }
 
-/// e^t for -160 < t < 160: t = k ln2 + r, Taylor to r^13 in |r| <= ln2/2.
+// 2^(j/32) for j = 0..31, rounded.
+constexpr double kExp2Steps[32] = {
+    0x1.0000000000000p+0, 0x1.059b0d3158574p+0, 0x1.0b5586cf9890fp+0, 0x1.11301d0125b51p+0,
+    0x1.172b83c7d517bp+0, 0x1.1d4873168b9aap+0, 0x1.2387a6e756238p+0, 0x1.29e9df51fdee1p+0,
+    0x1.306fe0a31b715p+0, 0x1.371a7373aa9cbp+0, 0x1.3dea64c123422p+0, 0x1.44e086061892dp+0,
+    0x1.4bfdad5362a27p+0, 0x1.5342b569d4f82p+0, 0x1.5ab07dd485429p+0, 0x1.6247eb03a5585p+0,
+    0x1.6a09e667f3bcdp+0, 0x1.71f75e8ec5f74p+0, 0x1.7a11473eb0187p+0, 0x1.82589994cce13p+0,
+    0x1.8ace5422aa0dbp+0, 0x1.93737b0cdc5e5p+0, 0x1.9c49182a3f090p+0, 0x1.a5503b23e255dp+0,
+    0x1.ae89f995ad3adp+0, 0x1.b7f76f2fb5e47p+0, 0x1.c199bdd85529cp+0, 0x1.cb720dcef9069p+0,
+    0x1.d5818dcfba487p+0, 0x1.dfc97337b9b5fp+0, 0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
+};
+
+/// e^t for -160 < t < 160: t = (32 m + j) ln2/32 + r with |r| <= ln2/64, and
+/// e^t = 2^m 2^(j/32) e^r, e^r by Taylor to r^6 (the first term left out is below 2^-57).
 double ExpKernel(double t) {
-  const double k = RoundToInteger(t * kInvLn2);
+  const double k = RoundToInteger(t * (32.0 * kInvLn2));
   // The first subtraction is exact (Sterbenz) for k != 0; the low part's error is near 2^-93.
-  const double r = (t - k * kLn2Hi) - k * kLn2Lo;
-  const double p =
-      1.0 +
-      r * (1.0 +
-           r * (1.0 / 2 +
-                r * (1.0 / 6 +
-                     r * (1.0 / 24 +
-                          r * (1.0 / 120 +
-                               r * (1.0 / 720 +
-                                    r * (1.0 / 5040 +
-                                         r * (1.0 / 40320 +
-                                              r * (1.0 / 362880 +
-                                                   r * (1.0 / 3628800 +
-                                                        r * (1.0 / 39916800 +
-                                                             r * (1.0 / 479001600 +
-                                                                  r * (1.0 /
-                                                                       6227020800)))))))))))));
-  return p * Pow2(static_cast<int>(k));
+  const double r = (t - k * (kLn2Hi / 32)) - k * (kLn2Lo / 32);
+  const int steps = static_cast<int>(k);
+  const int j = steps & 31;
+  const double q =
+      r *
+      (1.0 + r * (1.0 / 2 + r * (1.0 / 6 + r * (1.0 / 24 + r * (1.0 / 120 + r * (1.0 / 720))))));
+  const double step = kExp2Steps[j];
+  return (step + step * q) * Pow2((steps - j) / 32);
 }
 
 /// ln x for a positive finite double: x = m 2^e with sqrt(1/2) <= m < sqrt(2), and
