@@ -264,27 +264,89 @@ double ExpKernel(double t) {
   return (step + step * q) * Pow2((steps - j) / 32);
 }
 
-/// ln x for a positive finite double: x = m 2^e with sqrt(1/2) <= m < sqrt(2), and
-/// ln m = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 0.1716, as a series to s^19.
+// For m in [j/64, (j+1)/64), j = 45..90: about 64/(j + 1/2) with 20 significant bits (1 next to
+// m = 1, so ln m keeps its relative accuracy there), and -ln of that, rounded.
+constexpr double kLogInverse[46] = {
+    0x1.6816800000000p+0, 0x1.6058200000000p+0, 0x1.58ed200000000p+0, 0x1.51d0800000000p+0,
+    0x1.4afd600000000p+0, 0x1.446f800000000p+0, 0x1.3e22c00000000p+0, 0x1.3813800000000p+0,
+    0x1.323e400000000p+0, 0x1.2c9fc00000000p+0, 0x1.2735000000000p+0, 0x1.21fb800000000p+0,
+    0x1.1cf0600000000p+0, 0x1.1811800000000p+0, 0x1.135c800000000p+0, 0x1.0ecf600000000p+0,
+    0x1.0a68200000000p+0, 0x1.0624e00000000p+0, 0x1.0000000000000p+0, 0x1.0000000000000p+0,
+    0x1.f446600000000p-1, 0x1.ecc0800000000p-1, 0x1.e573a00000000p-1, 0x1.de5d600000000p-1,
+    0x1.d77b600000000p-1, 0x1.d0cb600000000p-1, 0x1.ca4b400000000p-1, 0x1.c3f9000000000p-1,
+    0x1.bdd2c00000000p-1, 0x1.b7d6c00000000p-1, 0x1.b203600000000p-1, 0x1.ac57000000000p-1,
+    0x1.a6d0200000000p-1, 0x1.a16d400000000p-1, 0x1.9c2d200000000p-1, 0x1.970e400000000p-1,
+    0x1.920fc00000000p-1, 0x1.8d30200000000p-1, 0x1.886e600000000p-1, 0x1.83c9800000000p-1,
+    0x1.7f40600000000p-1, 0x1.7ad2200000000p-1, 0x1.767dc00000000p-1, 0x1.7242800000000p-1,
+    0x1.6e1f800000000p-1, 0x1.6a13c00000000p-1,
+};
+constexpr double kLogOfCentre[46] = {
+    -0x1.5d5bd9f595f10p-2,
+    -0x1.4718f9271bd89p-2,
+    -0x1.314f151d35c42p-2,
+    -0x1.1bf99a35a6b75p-2,
+    -0x1.07136704d50e0p-2,
+    -0x1.e530c7fe709d2p-3,
+    -0x1.bd082783bc21dp-3,
+    -0x1.95a5a5cf7013fp-3,
+    -0x1.6f0174b75542cp-3,
+    -0x1.4914243339ed1p-3,
+    -0x1.23d6c2a49a902p-3,
+    -0x1.fe89839dbbce6p-4,
+    -0x1.b6abecdad2b94p-4,
+    -0x1.700d20aeac061p-4,
+    -0x1.2aa03a4471725p-4,
+    -0x1.ccb854ddd663cp-5,
+    -0x1.466cc542d0a5ap-5,
+    -0x1.8493028c8bb9fp-6,
+    0x0.0p+0,
+    0x0.0p+0,
+    0x1.7b90e87d5c4a3p-6,
+    0x1.39e82b9fec3a0p-5,
+    0x1.b42eab1199da3p-5,
+    0x1.1653e8ea397f3p-4,
+    0x1.51b0a1f061c61p-4,
+    0x1.8c341f631a2a3p-4,
+    0x1.c5e4bcf5bed8bp-4,
+    0x1.fec8831dc133bp-4,
+    0x1.1b728b52f6c24p-3,
+    0x1.371fd401e90b8p-3,
+    0x1.526e713a1b5a1p-3,
+    0x1.6d6106719d25dp-3,
+    0x1.87f9eb520cbeap-3,
+    0x1.a23bbffe2b567p-3,
+    0x1.bc283042d98a7p-3,
+    0x1.d5c264b4fd355p-3,
+    0x1.ef0aa2bdc665ap-3,
+    0x1.040246cb4d2edp-2,
+    0x1.1058bd1ae4ae2p-2,
+    0x1.1c89761699dc3p-2,
+    0x1.2895a0bde86a4p-2,
+    0x1.347ddb2987d59p-2,
+    0x1.40432f686b3c6p-2,
+    0x1.4be60f5777c69p-2,
+    0x1.5767577455fb4p-2,
+    0x1.62c8542b9d247p-2,
+};
+
+/// ln x for a positive finite double of at most 33 significant bits (one made from a float):
+/// x = m 2^e with sqrt(1/2) <= m < sqrt(2), ln m = ln(1 + u) - ln c for m c = 1 + u, where
+/// c from the table makes |u| <= 1/64 and m c exact; ln(1 + u) as a series to u^9.
 double LogKernel(double x) {
-  const uint64_t u = Bits(x);
-  int e = static_cast<int>((u >> 52) & 0x7ff) - 1023;
-  double m = FromBits((u & 0x000fffffffffffffull) | 0x3ff0000000000000ull);
-  if (m > 0x1.6a09e667f3bcdp+0) {
-    m = m * 0.5;
-    e += 1;
-  }
-  const double s = (m - 1.0) / (m + 1.0);
-  const double z = s * s;
+  // Subtracting the bits of sqrt(1/2) borrows from the exponent exactly when the mantissa is
+  // below sqrt(2)'s: e and m without a branch (a random one would mispredict half the time).
+  const uint64_t bits = Bits(x);
+  const int64_t e = static_cast<int64_t>(bits - 0x3fe6a09e667f3bcdull) >> 52;
+  const double m = FromBits(bits - (static_cast<uint64_t>(e) << 52));
+  const int j = static_cast<int>(m * 64.0) - 45;
+  const double u = m * kLogInverse[j] - 1.0;  // exact: 44 bits, then Sterbenz
   const double p =
-      1.0 / 3 +
-      z * (1.0 / 5 +
-           z * (1.0 / 7 +
-                z * (1.0 / 9 +
-                     z * (1.0 / 11 +
-                          z * (1.0 / 13 + z * (1.0 / 15 + z * (1.0 / 17 + z * (1.0 / 19))))))));
-  const double logM = 2.0 * s + 2.0 * s * (z * p);
-  const double de = e;
+      -1.0 / 2 +
+      u * (1.0 / 3 +
+           u * (-1.0 / 4 +
+                u * (1.0 / 5 + u * (-1.0 / 6 + u * (1.0 / 7 + u * (-1.0 / 8 + u * (1.0 / 9)))))));
+  const double logM = kLogOfCentre[j] + (u + u * (u * p));
+  const double de = static_cast<double>(e);
   return de * kLn2Hi + (de * kLn2Lo + logM);
 }
 
@@ -398,6 +460,8 @@ float powf(float x, float y) {
     if (ax == 1.0f) return 1.0f;
     return (ax > 1.0f) == (y > 0.0f) ? kInfF : 0.0f;
   }
+  // The common case, a positive finite base.
+  if (x > 0.0f && ax != kInfF) return ExpToFloat(static_cast<double>(y) * LogKernel(ax));
   const Integer kind = IntegerKind(y);
   const bool negative = x < 0.0f || (x == 0.0f && SignBit(x));
   const bool oddPower = negative && kind == Integer::Odd;
