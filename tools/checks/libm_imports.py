@@ -23,10 +23,16 @@ SIMULATION = re.compile(r"lib(BulletDynamics|BulletCollision|LinearMath|Recast|D
                         r"\.so")
 
 
-def symbols(path, *flags):
+def symbols(path, *flags, functions_only=False):
     out = subprocess.run(["nm", "-D", *flags, path], check=True, capture_output=True,
                          text=True).stdout
-    return {line.split()[-1].split("@")[0] for line in out.splitlines() if line.strip()}
+    found = set()
+    for line in out.splitlines():
+        fields = line.split()
+        # Defined functions are T, W or i; data (signgam) is left out when asked.
+        if fields and (not functions_only or fields[-2] in ("T", "W", "i")):
+            found.add(fields[-1].split("@")[0])
+    return found
 
 
 def linked_libraries(binary):
@@ -44,7 +50,7 @@ def main(argv):
     if libm is None:
         print("libm_imports: %s does not link the C math library" % binary)
         return 0
-    math = symbols(libm, "--defined-only")
+    math = symbols(libm, "--defined-only", functions_only=True)
     own = symbols(binary, "--defined-only")
     importers = [binary] + sorted(p for n, p in libraries.items() if SIMULATION.match(n))
     faults = []
