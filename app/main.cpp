@@ -81,7 +81,7 @@ int Check(bool components) {
     std::cout << content::ComponentReference();
     return 0;
   }
-  World world;
+  World world(Running());
   SceneManager scenes(world);
   ContentError error;
   if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error)) {
@@ -117,6 +117,10 @@ int ListNotifications(const std::string& savePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's engine context: the launch options, the sound and, once made, the app's services.
+  EngineContext context;
+  RunningContext running(context);
+  context.Emplace<audio::AudioSystem>();
   std::vector<std::string> args(argv + 1, argv + argc);
   kestrune::CommandLine cl;
   if (auto refused = kestrune::ParseCommandLine(args, cl, Launch())) return Usage(*refused);
@@ -172,7 +176,7 @@ int main(int argc, char** argv) {
     audio::Audio().OpenDevice();
   }
 
-  App app;
+  App app(context);
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());
