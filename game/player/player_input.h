@@ -13,6 +13,7 @@
 
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
+#include "game/player/hero_facing.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
@@ -94,6 +95,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
   bool pressOnControl_ = false;  // the press in progress went down on a button
+  HeroFacing facing_;            // the upright and look-at turns, on ticks of game time
   std::function<glm::vec3(double gameTime)> dashPath_;  // the hero's dash, while one runs
 };
 
