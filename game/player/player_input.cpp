@@ -240,7 +240,7 @@ void PlayerInput::DelayedCut() {
     const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
     return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
   };
-  if (m_sliceController) m_sliceController->BeginDash(dashPath_);
+  if (m_sliceController) m_sliceController->BeginDash(dashPath_, strike, kDashTime);
   engine::TweenOptions options;
   options.ease = kDashEase;
   options.onComplete = [this] {
