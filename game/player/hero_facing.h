@@ -33,8 +33,6 @@ class HeroFacing {
   /// step then starts an upright turn that keeps the heading.
   void Step(engine::Transform& target, double stepEnd, bool grounded);
 
-  size_t TurnCount() const { return turns_.size(); }
-
  private:
   struct Turning {
     glm::quat from{1.0f, 0.0f, 0.0f, 0.0f};

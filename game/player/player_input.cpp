@@ -83,7 +83,10 @@ void PlayerInput::Update() {
 
   ResultMaster* result = ResultMaster::Instance();
   GameSettings* settings = GameSettings::Instance();
-  if (result && settings && !result->endOfGame && settings->gameStarted) {
+  // The start panel may have run the aim handling in this frame already (its release starts
+  // the game): the frame is handled once, and as a release frame it adds nothing to the timer.
+  const bool aimedThisFrame = aimedFrame_ == clock.FrameCount();
+  if (result && settings && !result->endOfGame && settings->gameStarted && !aimedThisFrame) {
     if (canDraw)
       LineRendering();
     else
@@ -143,8 +146,10 @@ glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) c
 
 void PlayerInput::LineRendering() {
   const engine::Input& input = engine::Running().Get<engine::Input>();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
+  aimedFrame_ = clock.FrameCount();
   // The hero's turns count from the frame's last physics step (see HeroFacing).
-  const double lastStep = engine::Running().Get<engine::Clock>().FixedStepEndTime();
+  const double lastStep = clock.FixedStepEndTime();
   engine::Transform& self = GetTransform();
 
   // A press on a button (the shop, the sound switches) is the button's, through its release.
