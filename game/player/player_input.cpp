@@ -7,7 +7,7 @@
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/camera_zoom.h"
-#include "game/player/dash_stop.h"
+#include "game/player/dash_route.h"
 #include "game/player/shape_behavior.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/audio/audio_system.h"
@@ -15,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/device/services.h"
 #include "platform/input/input.h"
+#include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 #include "platform/ui/joystick.h"
@@ -116,7 +117,13 @@ void PlayerInput::CutAlongDash() {
     GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   // Each cut pays, so the coins do not depend on how many frames the dash took.
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut * cuts);
-  if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
+  // Along the dash's route; a dash set off by other code than the release, along the line.
+  glm::vec3 end = sliceStartPosition;
+  if (!route_.points.empty())
+    end = route_.End();
+  else if (line && line->PositionCount() > 0)
+    end = line->GetPosition(line->PositionCount() - 1);
+  sliceDirection = UnitOrZero(end - sliceStartPosition);
   // A dash in place has no direction to look along.
   if (sliceDirection != glm::vec3(0.0f))
     detectedObjects =
@@ -130,8 +137,16 @@ void PlayerInput::CutAlongDash() {
   }
 }
 
-glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const {
-  return DashStop(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
+DashRoute PlayerInput::PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd) const {
+  return PlanDash(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
+}
+
+void PlayerInput::ShowRoute(const DashRoute& route) {
+  if (!line) return;
+  line->SetEnabled(true);
+  line->SetPositionCount(static_cast<int>(route.points.size()));
+  for (size_t i = 0; i < route.points.size(); ++i)
+    line->SetPosition(static_cast<int>(i), route.points[i]);
 }
 
 void PlayerInput::LineRendering() {
@@ -140,11 +155,7 @@ void PlayerInput::LineRendering() {
   engine::Transform& self = GetTransform();
 
   if (input.GetButtonDown(0)) {
-    if (line) {
-      line->SetEnabled(true);
-      line->SetPosition(0, self.Position());
-      line->SetPosition(1, self.Position());
-    }
+    ShowRoute(DashRoute{{self.Position(), self.Position()}});
     if (anim) {
       anim->SetSpeed(2.0f);
       anim->SetTrigger("Cut");
@@ -157,15 +168,11 @@ void PlayerInput::LineRendering() {
     glm::vec2 stick(0.0f);  // (h, v); zero without a finger on the stick
     if (const engine::ui::Joystick* joystick = engine::ui::Joystick::Current())
       stick = joystick->InputVector();
-    // The line shows where the dash will end: short of the ground or a wall in the way.
-    const glm::vec3 aimEnd =
-        DashEnd(p, glm::vec3(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength));
-    if (line) {
-      line->SetEnabled(true);
-      line->SetPosition(0, p);
-      line->SetPosition(1, aimEnd);
-    }
-    joystickPoint = aimEnd;
+    // The line shows the route the dash will take: along the ground, up to a wall.
+    aimTarget = glm::vec3(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength);
+    route_ = PlanRoute(p, aimTarget);
+    ShowRoute(route_);
+    joystickPoint = route_.End();
     if (isGrounded)
       tweens.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, engine::TimeKind::Game);
   }
@@ -216,12 +223,16 @@ void PlayerInput::DelayedCut() {
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
 
   const glm::vec3 dashStart = GetTransform().Position();
-  const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
+  route_ = PlanRoute(dashStart, glm::vec3(startX, aimTarget.y, aimTarget.z));
+  const glm::vec3 dashEnd = route_.End();
+  engine::report::Record("dash", {{"start", {dashStart.x, dashStart.y, dashStart.z}},
+                                  {"end", {dashEnd.x, dashEnd.y, dashEnd.z}},
+                                  {"stop", DashHaltName(route_.halt)}});
   if (m_sliceController) {
     const double strike = engine::Running().Get<engine::Clock>().GameTime();
-    m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
+    m_sliceController->BeginDash([route = route_, strike](double gameTime) {
       const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
-      return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+      return route.At(engine::ApplyEase(kDashEase, t));
     });
   }
   engine::TweenOptions options;
@@ -235,7 +246,11 @@ void PlayerInput::DelayedCut() {
     canCut = false;
     SpawnShape(true);
   };
-  tweens.Move(GetTransform(), dashEnd, kDashTime, engine::TimeKind::Game, std::move(options));
+  // The tween eases the fraction of the route done; the hero follows the route's corners.
+  tweens.Value(
+      [] { return 0.0f; },
+      [this, route = route_](float fraction) { GetTransform().SetPosition(route.At(fraction)); },
+      1.0f, kDashTime, engine::TimeKind::Game, std::move(options), &GetObject());
 }
 
 engine::Routine PlayerInput::VibrationChecker(int count) {
