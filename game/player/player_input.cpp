@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "game/economy/shop.h"
 #include "game/flow/game_settings.h"
@@ -56,7 +58,7 @@ void PlayerInput::Start() {
   m_sliceController = GetObject().GetComponent<SliceController>();
   cameraZoom = GetObject().GetComponent<CameraZoom>();
   rb = GetObject().GetComponent<engine::Rigidbody>();
-  if (line) line->SetEnabled(false);
+  HideRoute();
   startX = GetTransform().Position().x;
 }
 
@@ -97,7 +99,10 @@ void PlayerInput::Update() {
     float& alpha = fakePostProcessing->alpha;
     alpha += ((visible ? 1.0f : 0.0f) - alpha) * t;
   }
-  if (cameraZoom) cameraZoom->Zoom(visible ? cameraZoom->maxValue : cameraZoom->startValue);
+  if (cameraZoom) {
+    const std::vector<glm::vec3> framed = visible ? line->positions : std::vector<glm::vec3>{};
+    cameraZoom->Frame(visible, GetTransform().Position(), framed);
+  }
 }
 
 void PlayerInput::LateUpdate() {
@@ -141,12 +146,37 @@ DashRoute PlayerInput::PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd)
   return PlanDash(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
 }
 
+float PlayerInput::CutHeight() const {
+  const engine::Object* plane = m_sliceController ? m_sliceController->cutPlane.Get() : nullptr;
+  if (!plane) return 0.0f;
+  return plane->GetTransform().Position().y - GetTransform().Position().y;
+}
+
 void PlayerInput::ShowRoute(const DashRoute& route) {
-  if (!line) return;
-  line->SetEnabled(true);
-  line->SetPositionCount(static_cast<int>(route.points.size()));
-  for (size_t i = 0; i < route.points.size(); ++i)
-    line->SetPosition(static_cast<int>(i), route.points[i]);
+  // Drawn where the cut plane will pass, so what lies on the line is what gets cut.
+  const glm::vec3 lift(0.0f, CutHeight(), 0.0f);
+  if (line) {
+    line->SetEnabled(true);
+    line->SetPositionCount(static_cast<int>(route.points.size()));
+    for (size_t i = 0; i < route.points.size(); ++i)
+      line->SetPosition(static_cast<int>(i), route.points[i] + lift);
+  }
+  if (aimMarker) {
+    constexpr int kRingPoints = 17;
+    constexpr float kRingRadius = 0.35f;
+    const glm::vec3 centre = route.End() + lift;
+    aimMarker->SetEnabled(glm::distance(route.Start(), route.End()) > 0.05f);
+    aimMarker->SetPositionCount(kRingPoints);
+    for (int i = 0; i < kRingPoints; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / (kRingPoints - 1);
+      aimMarker->SetPosition(i, centre + kRingRadius * glm::vec3(0.0f, std::sin(a), std::cos(a)));
+    }
+  }
+}
+
+void PlayerInput::HideRoute() {
+  if (line) line->SetEnabled(false);
+  if (aimMarker) aimMarker->SetEnabled(false);
 }
 
 void PlayerInput::LineRendering() {
@@ -179,7 +209,7 @@ void PlayerInput::LineRendering() {
 
   if (input.GetButtonUp(0)) {
     // The release keeps the aim end of the last held frame: the stick reads zero by now.
-    if (line) line->SetEnabled(false);
+    HideRoute();
     engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     if (anim) anim->SetSpeed(1.0f);
     tweens.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, engine::TimeKind::Game);

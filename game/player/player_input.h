@@ -38,7 +38,8 @@ class PlayerInput : public Singleton<PlayerInput> {
 
   std::shared_ptr<Inventory> _inventory;
   float startX = 0.0f;
-  engine::Ref<engine::LineRenderer> line;  // the planned route, from the hero to its end
+  engine::Ref<engine::LineRenderer> line;       // the planned route, at the cut plane's height
+  engine::Ref<engine::LineRenderer> aimMarker;  // a ring where the route ends
   float lineLength = 6.0f;
   engine::Ref<engine::Object> swordPlace;   // hand socket
   engine::Ref<engine::Object> checkGround;  // centre of the ground probe
@@ -87,6 +88,9 @@ class PlayerInput : public Singleton<PlayerInput> {
   /// The route of a dash from `from` toward `aimEnd` through the level's solid ground.
   DashRoute PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd) const;
   void ShowRoute(const DashRoute& route);
+  void HideRoute();
+  /// How far above the hero's feet the cut plane passes: the line is drawn there.
+  float CutHeight() const;
   void SpawnShape(bool withWeapon);
 
   engine::Ref<engine::Rigidbody> rb;

@@ -68,8 +68,10 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   // The aim line shows from the hero to the aim end while the finger is down.
   ASSERT_NE(player->line.Get(), nullptr);
   EXPECT_TRUE(player->line->Enabled() && player->line->GetObject().ActiveInHierarchy());
-  EXPECT_NEAR(glm::distance(player->line->WorldPosition(0), p), 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::distance(player->line->WorldPosition(1), aimEnd), 0.0f, 1e-3f);
+  // It is drawn at the height the cut plane passes.
+  const glm::vec3 lift(0.0f, run.CutPlaneOffset().y, 0.0f);
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(0), p + lift), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(1), aimEnd + lift), 0.0f, 1e-3f);
 
   // Release: time back to 1 and the game started, both in this frame.
   run.Release();

@@ -48,7 +48,7 @@ def camera_rig(look, z, y):
              {"type": "CameraBrain", "fields": {"blendTime": 0.5}}]},
         {"name": "Follow Camera", "active": False,
          "components": [{"type": "VirtualCamera", "fields": {
-             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [18, 2.5, 0], "fieldOfView": 60}}]},
+             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [11, 1.8, 0], "fieldOfView": 60}}]},
         {"name": "Sun", "transform": {"rotation": [50, 60, 0]},
          "components": [{"type": "Light", "fields": look.light()}]},
         {"name": "SpinZone", "active": False, "transform": {"position": [0, y + 1, z]},
@@ -121,11 +121,11 @@ def start_panel(number, name, name_colour, tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                         # Where the player looks first: which level this is, and its name.
-                        label("Title", rect((0.5, 0.785), size=(500, 100)), "LEVEL %d" % number, 76),
-                        label("LevelName", rect((0.5, 0.72), size=(500, 60)), name, 40, name_colour),
-                        # The hero's head reaches 0.585 of the screen's height: the hint stands on
+                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76),
+                        label("LevelName", rect((0.5, 0.77), size=(500, 60)), name, 40, name_colour),
+                        # The hero's head reaches 0.645 of the screen's height: the hint stands on
                         # a line just above it and a second line grows upward, toward the name.
-                        label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
+                        label("Hint", rect((0.5, 0.655), pivot=(0.5, 0), size=(500, 100)),
                               "Drag to aim, release to slash", 30, align=7),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
