@@ -7,6 +7,7 @@
 // cut what the plane passed, pays 5 coins per cut and starts the haptic pulses once per dash;
 // every dash is recorded in the run report.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -82,9 +83,9 @@ class PlayerInput : public Singleton<PlayerInput> {
 
  private:
   engine::Routine VibrationChecker(int count);
-  /// One cut step of the dash: the slicer cuts what the plane passed since the last step; each
-  /// cut pays, and the first cut of the dash starts the haptic pulses.
-  void CutAlongDash();
+  /// One cut step of the dash, up to `gameTime`: the slicer cuts what the plane passed since the
+  /// last step; each cut pays, and the first cut of the dash starts the haptic pulses.
+  void CutAlongDash(double gameTime);
   /// The route of a dash from `from` toward `aimEnd` through the level's solid ground.
   DashRoute PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd) const;
   void ShowRoute(const DashRoute& route);
@@ -98,7 +99,9 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<SliceController> m_sliceController;
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
-  DashRoute route_;  // the dash under way or aimed
+  DashRoute route_;              // the dash under way or aimed
+  bool pressOnControl_ = false;  // the press in progress went down on a button
+  std::function<glm::vec3(double gameTime)> dashPath_;  // the hero's dash, while one runs
 };
 
 }  // namespace game
