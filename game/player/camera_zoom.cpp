@@ -55,7 +55,22 @@ void CameraZoom::Frame(bool aiming, const glm::vec3& hero, const std::vector<glm
   const float t = std::min(1.0f, 8.0f * engine::Running().Get<engine::Clock>().UnscaledDeltaTime());
   glm::vec3& offset = transposer->followOffset;
   offset.x += (side * distance - offset.x) * t;
-  transposer->pan += (pan - transposer->pan) * t;
+  framingPan_ += (pan - framingPan_) * t;
+  glm::vec3 shake(0.0f);
+  if (shakeLeft_ > 0.0f) {
+    const float real = engine::Running().Get<engine::Clock>().UnscaledDeltaTime();
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - real);
+    const float k = shakeTime_ > 0.0f ? shakeLeft_ / shakeTime_ : 0.0f;
+    // Two frequencies that do not beat in step: a rattle, not a sway.
+    const float phase = 60.0f * (shakeTime_ - shakeLeft_);
+    shake = shakeSize_ * k * glm::vec3(0.0f, std::sin(phase * 1.7f), std::sin(phase * 2.3f));
+  }
+  transposer->pan = framingPan_ + shake;
+}
+
+void CameraZoom::Shake(float seconds, float size) {
+  shakeLeft_ = shakeTime_ = std::max(0.0f, seconds);
+  shakeSize_ = size;
 }
 
 void PostProcessingController::ChangePostProcessValue(float value) {

@@ -27,9 +27,15 @@ class CameraZoom : public engine::Component {
   void Zoom(float value);
   /// Frames `hero` (its feet) and `points` while `aiming`, else eases back to the hero.
   void Frame(bool aiming, const glm::vec3& hero, const std::vector<glm::vec3>& points);
+  /// Shakes the view for `seconds` of real time, `size` at first, dying away. [wu]
+  void Shake(float seconds, float size);
 
  private:
   engine::Ref<engine::VirtualCamera> transposer;  // the follow-offset holder
+  glm::vec3 framingPan_{0.0f};  // the pan the framing has eased to, without the shake
+  float shakeLeft_ = 0.0f;      // [s]
+  float shakeTime_ = 0.0f;      // [s]
+  float shakeSize_ = 0.0f;      // [wu]
 };
 
 /// Sets a post-processing volume's blend weight, for bindings made by designers.

@@ -220,6 +220,9 @@ def canvas(number, level, look):
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 *hud(level["kind"] == "bonus"),
+                # Flashes when the hero is hit.
+                element("HitFlash", stretch(), image([0.95, 0.1, 0.05, 0.55], raycast=False),
+                        {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
@@ -240,7 +243,10 @@ def managers():
             "countIcon": {"ref": "Canvas/EnemyCount/Icon"},
             "chestSprite": "sprites/chest_icon.png", "enemySprite": "sprites/enemy_icon.png",
             "claimButton": {"ref": "Canvas/WinPanel/ClaimButton"},
-            "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"}}},
+            "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"},
+            "lostTitle": {"ref": "Canvas/LostPanel/Title"},
+            "hitFlash": {"ref": "Canvas/HitFlash"},
+            "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
         {"type": "RankMaster", "fields": {
             "smoothing": 4, "scaleDuration": 0.25,
             "shortText": {"ref": "Canvas/RankMeter/Letter"}, "longText": {"ref": "Canvas/RankMeter/Praise"},
