@@ -11,6 +11,7 @@
 #include "game/player/camera_zoom.h"
 #include "game/player/dash_route.h"
 #include "game/player/shape_behavior.h"
+#include "game/rules/game_rules.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
 #include "platform/audio/audio_system.h"
@@ -31,7 +32,6 @@ constexpr float kDashTime = 0.2f;   // game seconds
 constexpr engine::Ease kDashEase = engine::Ease::OutQuad;
 constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
 constexpr float kPulseInterval = 0.15f;     // game seconds between haptic pulses
-constexpr int kCoinsPerCut = 5;
 
 // Shortest decimal form: 1 prints as "1", 0.5 as "0.5".
 std::string Decimal(float value) {
@@ -132,7 +132,7 @@ void PlayerInput::CutAlongDash(double gameTime) {
   if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
     GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   // Each cut pays, so the coins do not depend on how many frames the dash took.
-  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut * cuts);
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(Rules().coinsPerCut * cuts);
   // Along the dash's route; a dash set off by other code than the release, along the line.
   glm::vec3 end = sliceStartPosition;
   if (!route_.points.empty())
@@ -275,8 +275,12 @@ void PlayerInput::DelayedCut() {
   const glm::vec3 dashStart = GetTransform().Position();
   route_ = PlanRoute(dashStart, glm::vec3(startX, aimTarget.y, aimTarget.z));
   const glm::vec3 dashEnd = route_.End();
-  engine::report::Record("dash", {{"start", {dashStart.x, dashStart.y, dashStart.z}},
-                                  {"end", {dashEnd.x, dashEnd.y, dashEnd.z}},
+  engine::report::Record("dash", {{"startX", dashStart.x},
+                                  {"startY", dashStart.y},
+                                  {"startZ", dashStart.z},
+                                  {"endX", dashEnd.x},
+                                  {"endY", dashEnd.y},
+                                  {"endZ", dashEnd.z},
                                   {"stop", DashHaltName(route_.halt)}});
   const double strike = engine::Running().Get<engine::Clock>().GameTime();
   dashPath_ = [route = route_, strike](double gameTime) {

@@ -4,7 +4,7 @@
 // events (PauseCut, DelayedCut) freeze the wind-up in slow motion while the finger stays down,
 // then dash the hero along the planned route over 0.2 s (sliding along the ground, stopping at
 // walls, see dash_route.h); the aim line shows that route. Every dash frame asks the slicer to
-// cut what the plane passed, pays 5 coins per cut and starts the haptic pulses once per dash;
+// cut what the plane passed, pays each cut (game rules) and starts the haptic pulses once per dash;
 // every dash is recorded in the run report.
 
 #include <functional>

@@ -16,7 +16,9 @@
 namespace scenario {
 namespace {
 
-glm::vec3 Vec(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+glm::vec3 Point(const json& e, const std::string& name) {
+  return {e[name + "X"].get<float>(), e[name + "Y"].get<float>(), e[name + "Z"].get<float>()};
+}
 
 // Whether the hero's capsule, a little thinner than it is (resting contacts overlap a
 // little), lies inside solid level geometry.
@@ -63,8 +65,7 @@ TEST_P(EveryDash, OfTheBuiltInPlayerEndsInFreeSpaceAndIsReported) {
   const std::vector<json> reported = run.Events("dash");
   ASSERT_EQ(static_cast<int>(reported.size()), dashes);
   for (const json& e : reported) {
-    EXPECT_EQ(e["start"].size(), 3u);
-    EXPECT_EQ(e["end"].size(), 3u);
+    EXPECT_TRUE(e.contains("startZ") && e.contains("endZ")) << e.dump();
     EXPECT_TRUE(e["stop"] == "length" || e["stop"] == "wall" || e["stop"] == "floor" ||
                 e["stop"] == "block")
         << e.dump();
@@ -90,8 +91,8 @@ TEST(DashAlongTheGround, ALittleBelowLevelSlidesAlongTheFloorToTheLinesLength) {
   EXPECT_NEAR(end.y, start.y, 0.05f) << "on the floor's surface";
   const std::vector<json> dashes = run.Events("dash");
   ASSERT_EQ(dashes.size(), 1u);
-  EXPECT_LT(glm::distance(Vec(dashes[0]["end"]), end), 0.03f);
-  EXPECT_LT(glm::distance(Vec(dashes[0]["start"]), start), 0.05f);
+  EXPECT_LT(glm::distance(Point(dashes[0], "end"), end), 0.03f);
+  EXPECT_LT(glm::distance(Point(dashes[0], "start"), start), 0.05f);
 }
 
 }  // namespace
