@@ -123,6 +123,8 @@ void ResultMaster::Update() {
 
 void ResultMaster::Win() {
   SetObjectActive(winPanel.Get(), true);
+  // The panel shows the rank itself; the HUD's would show through it.
+  SetObjectActive(hudRank.Get(), false);
 
   RankMaster* rank = RankMaster::Instance();
   int r = rank ? rank->currentRank : 0;

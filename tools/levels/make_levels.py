@@ -244,7 +244,7 @@ def managers():
             "chestSprite": "sprites/chest_icon.png", "enemySprite": "sprites/enemy_icon.png",
             "claimButton": {"ref": "Canvas/WinPanel/ClaimButton"},
             "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"},
-            "lostTitle": {"ref": "Canvas/LostPanel/Title"},
+            "lostTitle": {"ref": "Canvas/LostPanel/Title"}, "hudRank": {"ref": "Canvas/RankMeter"},
             "hitFlash": {"ref": "Canvas/HitFlash"},
             "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
         {"type": "RankMaster", "fields": {
