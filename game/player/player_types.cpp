@@ -124,6 +124,8 @@ void RegisterPlayerTypes() {
       "Touch area of the floating stick: a press places the stick, drags "
       "deflect it, the release zeroes it. Cover the whole play area.")
       .Field("cursor", &JoystickScreen::cursor, "Image hidden when the finger lifts.")
+      .Field("stickView", &JoystickScreen::stickView,
+             "The stick's pictures: shown only while a finger is down.")
       .Register();
 
   engine::TypeBuilder<ShapeBehavior>(

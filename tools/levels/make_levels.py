@@ -102,8 +102,10 @@ def stick():
     return [
         # No cursor: the area hides it at every release and nothing shows it again, so wiring
         # the stick's own handle there would lose the knob after the first swipe.
-        element("JoystickArea", stretch(), image([1, 1, 1, 0]), {"type": "JoystickScreen"}),
+        element("JoystickArea", stretch(), image([1, 1, 1, 0]),
+                {"type": "JoystickScreen", "fields": {"stickView": {"ref": "Canvas/Joystick"}}}),
         element("Joystick", rect((0.5, 0.3), size=(240, 240)),
+                {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                 {"type": "Joystick", "fields": {"background": {"ref": "Canvas/Joystick/Background"},
                                                 "handle": {"ref": "Canvas/Joystick/Handle"},
                                                 "handleRange": 1.0, "deadZone": 0.0}},
