@@ -312,6 +312,14 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   c.scaleSeen = TransformEpoch();
   if (c.builtValid && params == c.built && scale == c.builtScale && col.isTrigger == c.trigger)
     return;
+  // Only the scale of a body's one hull changed (a shrinking half): scale it in place.
+  if (c.builtValid && params == c.built && col.isTrigger == c.trigger && c.inCompound && c.body &&
+      c.body->body && !c.body->shapeDirty && c.body->children.size() == 1 &&
+      RescaleHull(c, scale)) {
+    c.builtScale = scale;
+    RescaledBody(*c.body);
+    return;
+  }
 
   MeshPtr mesh;
   if (resolved) mesh = ResolveMesh(static_cast<MeshCollider&>(col));
@@ -496,6 +504,42 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
   PushSettings(b);
 }
 
+void PhysicsWorld::Impl::RescaledBody(BodyRec& b) {
+  const ColliderRec& m = *b.children[0];
+  Transform& t = b.rb->GetTransform();
+  const btTransform objectPose = b.created && !b.kinematic
+                                     ? b.body->getWorldTransform() * b.principal.inverse()
+                                     : MakeBt(t.Position(), t.Rotation());
+  b.principal = MakeBt(m.relPos, m.relRot) * m.offset;
+  const btTransform pose = objectPose * b.principal;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (!b.kinematic) {
+    const float mass = std::max(b.mass, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+    b.body->activate(true);  // it falls as it shrinks, as a rebuilt one would
+  }
+  if (b.inWorld) world.updateSingleAabb(b.body.get());
+  b.rescaled = true;
+  anyRescaled = true;
+}
+
+void PhysicsWorld::Impl::ForgetRescaledContacts() {
+  anyRescaled = false;
+  auto rescaled = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyTag &&
+           static_cast<const BodyRec*>(o->getUserPointer())->rescaled;
+  };
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (rescaled(m->getBody0()) || rescaled(m->getBody1())) m->clearManifold();
+  }
+  for (auto& b : bodies) b->rescaled = false;
+}
+
 void PhysicsWorld::Impl::SyncBodyPose(BodyRec& b) {
   Transform& t = b.rb->GetTransform();
   glm::vec3 pos = t.Position();
@@ -571,6 +615,12 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
     const btCollisionObject* self;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      // A body the layer matrix keeps from touching it cannot rest on it (a half beside a
+      // half cut again sleeps on).
+      const btBroadphaseProxy* mine = self->getBroadphaseHandle();
+      if (mine && (!(mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) ||
+                   !(proxy->m_collisionFilterGroup & mine->m_collisionFilterMask)))
+        return true;
       if (other != self && other->getActivationState() == ISLAND_SLEEPING) other->activate(true);
       return true;
     }
@@ -745,6 +795,7 @@ void PhysicsWorld::Impl::PrepareCollider(ColliderRec& c) {
 
 void PhysicsWorld::Impl::Step(float dt) {
   Sync();
+  if (anyRescaled) ForgetRescaledContacts();
   if (dt <= 0.0f) return;
   for (auto& b : bodies)
     if (b->body) b->preStepVelocity = ToGlm(b->body->getLinearVelocity());

@@ -101,6 +101,7 @@ struct BodyRec {
   bool inWorld = false;
   bool shapeDirty = true;  // members or their shapes changed: rebuild before use
   bool created = false;    // `body` exists and has been placed once
+  bool rescaled = false;   // its hull took a new scale since the last step
   uint64_t poseSeen = 0;   // TransformEpoch() when the pose and the members were last synced
   uint64_t visit = 0;      // the query sync that last took it
   const Transform* parentSeen = nullptr;

@@ -67,6 +67,12 @@ struct PhysicsWorld::Impl {
   /// Whether the collider's fields ask for another shape than the one built.
   bool ShapeFieldsChanged(detail::ColliderRec& c) const;
   void RebuildBody(detail::BodyRec& b);
+  /// A body whose one collider, a hull, took a new scale in place: its centre of mass, mass
+  /// properties and bounds follow, without leaving the world.
+  void RescaledBody(detail::BodyRec& b);
+  /// Drops the contact points of rescaled bodies: measured on the old shape they would hold a
+  /// shrunken body up.
+  void ForgetRescaledContacts();
   void ApplyBodySettings(detail::BodyRec& b);
   void PushSettings(detail::BodyRec& b);
   void ApplySleepThreshold(detail::BodyRec& b);
@@ -111,6 +117,7 @@ struct PhysicsWorld::Impl {
   uint64_t visit = 0;
   bool writeOrderDirty = true;
   bool attachDirty = true;
+  bool anyRescaled = false;
   bool fullSyncDue = true;  // a record left or changed out of the watch's sight: sync all
   uint64_t matrixVersion = 0;
   uint64_t nextId = 1;
@@ -133,6 +140,9 @@ uint64_t LayerMatrixVersion();
 /// collider has nothing usable. Mesh hulls are cached in the record (shape_builder.cpp).
 bool BuildShape(ColliderRec& c, const ShapeParams& params, const MeshPtr& mesh,
                 const glm::vec3& scale);
+/// Gives a built hull a new scale in place; false (nothing changed) for any other shape or a
+/// scale too small to keep a shape.
+bool RescaleHull(ColliderRec& c, const glm::vec3& scale);
 /// The hull points (mesh space) of a convex collider on `mesh`: a hull handed down by a cut,
 /// or the mesh reduced once and kept while it lives unchanged (hull_cache.cpp).
 const std::vector<btVector3>& MeshHull(const MeshPtr& mesh);
