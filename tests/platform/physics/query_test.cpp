@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/mesh.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {
