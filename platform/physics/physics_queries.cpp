@@ -84,7 +84,7 @@ bool AabbsOverlap(const btVector3& lo0, const btVector3& hi0, const btVector3& l
 size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform& pose,
                LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out) {
   out.clear();
-  impl.Sync();
+  impl.SyncChanged();
   btVector3 lo, hi;
   shape.getAabb(pose, lo, hi);
   Candidates candidates;
@@ -165,7 +165,7 @@ size_t Ray(PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& d
   out.clear();
   float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return 0;
-  impl.Sync();
+  impl.SyncChanged();
   glm::vec3 dir = direction / len;
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -362,7 +362,7 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point0,
   const float len = glm::length(direction);
   if (!(radius > 0.0f) || !(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len))
     return std::nullopt;
-  impl_->Sync();
+  impl_->SyncChanged();
   const glm::vec3 dir = direction / len;
   const float reach = std::min(maxDistance, kLongestRay);
   // Bullet's capsule lies along its y axis between its caps' centres.
