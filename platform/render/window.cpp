@@ -83,6 +83,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The canvas follows the page's size (its style sets it), at the device's pixel ratio.
+  flags |= SDL_WINDOW_RESIZABLE;
+#endif
   flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   int w = std::max(1, options.width), h = std::max(1, options.height);
   impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -185,11 +189,15 @@ bool Window::Offscreen() const { return impl_->offscreen; }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 
 void Window::Swap() {
+#ifndef __EMSCRIPTEN__
+  // A browser shows the frame when the frame function returns, at its own rate; SDL's swap
+  // interval there would switch the page's loop to timers.
   int wanted = std::clamp(screen::VSyncCount(), 0, 4);
   if (wanted != impl_->swapInterval) {
     impl_->swapInterval = wanted;
     if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted > 1) SDL_GL_SetSwapInterval(1);
   }
+#endif
   SDL_GL_SwapWindow(impl_->window);
 }
 

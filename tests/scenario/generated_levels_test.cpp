@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/processes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,6 +35,7 @@ std::string Read(const fs::path& path) {
 }
 
 TEST(GeneratedLevels, CommittedScenesAreWhatTheCampaignMakes) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
 #ifndef KESTRUNE_PYTHON
   GTEST_SKIP() << "no Python 3 interpreter was found at configure time";
 #else

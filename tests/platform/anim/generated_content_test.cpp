@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -38,6 +39,10 @@ TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
         << mine << " differs from the generator's output: run kestrune_chargen content/models";
   }
   EXPECT_GE(files, 8);
+}
+#elif defined(__EMSCRIPTEN__)
+TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/audio/wav_file.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine::audio {
@@ -67,6 +68,10 @@ TEST(GeneratedSounds, CommittedSoundsAreWhatTheSynthesiserWritesAndPlayCleanly) 
     EXPECT_TRUE(fs::exists(out / entry.path().filename()))
         << entry.path().filename() << " is not made by the synthesiser";
   }
+}
+#elif defined(__EMSCRIPTEN__)
+TEST(GeneratedSounds, CommittedSoundsAreWhatTheSynthesiserWritesAndPlayCleanly) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
 }
 #endif
 

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -387,6 +388,7 @@ TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
 }
 
 TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   auto record = [](int i) { return json{{"i", i}, {"pad", std::string(6000, 'a' + i % 26)}}; };
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveJson("record", record(0))); }
   for (int round = 0; round < 5; ++round) {
