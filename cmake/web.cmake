@@ -13,7 +13,7 @@ add_compile_options("SHELL:-include ${KESTRUNE_WEB_COMPAT}/web_compat.h"
                     -Wno-deprecated-experimental-coroutine)
 # Without exceptions a malformed content file would abort instead of being refused.
 add_compile_options(-fexceptions)
-include_directories(SYSTEM BEFORE "${KESTRUNE_WEB_COMPAT}/include")
+include_directories(BEFORE SYSTEM "${KESTRUNE_WEB_COMPAT}/include")
 # WebGL 2 only; the two library functions emscripten's own SDL2 port would add (SDL's audio
 # and its callbacks need them), in a file so no shell sees the '$'.
 file(WRITE "${CMAKE_BINARY_DIR}/sdl_library_funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]")

@@ -1,11 +1,18 @@
 // The page around the game: checks for WebGL 2, downloads the game and its content with a
 // progress bar, keeps the saves in IndexedDB, turns the query string into the command line,
 // and hands the game its pause when the page is hidden or closed.
+//
+// Saves: the game writes its save folder in memory; after every save and at every pause the
+// page copies the folder's files to IndexedDB in one transaction, issued at once (no read
+// first), so a tab closed right after a win still keeps it. At start the files come back.
 'use strict';
 
 (function () {
   const SAVE_DIR = '/home/web_user/.local/share/kestrune';  // the game's default save folder
   const CONTENT_DIR = '/content';
+  const SCREENSHOT = '/screenshot.png';  // where ?screenshot has the game write its last frame
+  const DB_NAME = 'kestrune';
+  const DB_FILES = 'saves';  // object store: path in the save folder -> file bytes
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const fill = loading.querySelector('.fill');
@@ -29,12 +36,14 @@
     'render-scale': true, 'log-level': true, size: true,
     autoplay: false, 'until-end': false,
   };
-  // Page-only switches: `windowed` keeps the first tap from asking for full screen.
-  const PAGE_FLAGS = new Set(['windowed']);
+  // Page-only switches: `windowed` keeps the first tap from asking for full screen;
+  // `screenshot` has the game write its last frame at the end of a run (for tests).
+  const PAGE_FLAGS = new Set(['windowed', 'screenshot']);
 
   function commandLine(search) {
     const args = ['--content', CONTENT_DIR];
     for (const [key, value] of new URLSearchParams(search)) {
+      if (key === 'screenshot') args.push('--screenshot', SCREENSHOT);
       if (PAGE_FLAGS.has(key)) continue;
       if (!(key in FLAGS)) {
         console.warn('kestrune: the query string flag "' + key + '" is not one of the game\'s; ignored');
@@ -109,37 +118,78 @@
   }
 
   let game = null;
+  let db = null;  // null: no IndexedDB here (saves last as long as the page)
 
-  // Saves: the folder lives in memory and is copied to IndexedDB after every save and on
-  // pause; a copy asked for while one runs follows it.
-  let syncing = false;
-  let syncAgain = false;
-  function persist() {
-    if (!game) return;
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    game.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) console.warn('kestrune: the saves could not be copied to IndexedDB:', error);
-      else console.log('kestrune-saved');
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
+  function openSaves() {
+    return new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(DB_NAME, 1);
+      } catch (error) {
+        resolve(null);
+        return;
       }
+      request.onupgradeneeded = () => request.result.createObjectStore(DB_FILES);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(null);
+    }).then((opened) => {
+      if (!opened) console.warn('kestrune: no IndexedDB: progress lasts only while the page is open');
+      return opened;
     });
   }
 
+  // Every file of the save folder, as [path relative to it, bytes].
+  function saveFiles(FS, dir = SAVE_DIR, prefix = '') {
+    const files = [];
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) files.push(...saveFiles(FS, path, prefix + name + '/'));
+      else if (FS.isFile(mode)) files.push([prefix + name, FS.readFile(path)]);
+    }
+    return files;
+  }
+
+  function readSaves() {
+    if (!db) return Promise.resolve([]);
+    return new Promise((resolve) => {
+      const store = db.transaction(DB_FILES, 'readonly').objectStore(DB_FILES);
+      const keys = store.getAllKeys();
+      const values = store.getAll();
+      values.onsuccess = () => resolve(keys.result.map((k, i) => [k, values.result[i]]));
+      values.onerror = () => resolve([]);
+    });
+  }
+
+  // The save folder replaces what IndexedDB held, in one transaction issued now.
+  function persist() {
+    if (!db || !game || !game.FS) return;
+    let files;
+    try {
+      files = saveFiles(game.FS);
+    } catch (error) {
+      console.warn('kestrune: the save folder could not be read:', error);
+      return;
+    }
+    const transaction = db.transaction(DB_FILES, 'readwrite');
+    const store = transaction.objectStore(DB_FILES);
+    store.clear();
+    for (const [path, bytes] of files) store.put(bytes, path);
+    transaction.oncomplete = () => console.log('kestrune-saved');
+    transaction.onerror = () => console.warn('kestrune: the saves could not be written to IndexedDB:', transaction.error);
+    if (transaction.commit) transaction.commit();  // nothing more comes: do not wait for it
+  }
+
   // The first touch or click: sound may start (browsers hold audio until a gesture) and the
-  // page asks for full screen in portrait where the browser allows it.
+  // page asks for full screen in portrait where the browser allows it. A touch counts as a
+  // gesture when the finger lifts, a mouse button when it goes down.
+  const GESTURES = ['touchend', 'mousedown', 'keydown'];
   function firstGesture() {
     const audio = game && game.SDL2 && game.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
     if (audio && audio.state === 'running') {
-      window.removeEventListener('pointerdown', firstGesture, true);
-      window.removeEventListener('touchend', firstGesture, true);
+      for (const g of GESTURES) window.removeEventListener(g, firstGesture, true);
     }
     const standalone = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
     const root = document.documentElement;
@@ -149,8 +199,7 @@
         .catch(() => {});
     }
   }
-  window.addEventListener('pointerdown', firstGesture, true);
-  window.addEventListener('touchend', firstGesture, true);
+  for (const g of GESTURES) window.addEventListener(g, firstGesture, true);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // A hidden page (another app, the tab switcher, a closing tab) is the game's pause: it saves
@@ -173,8 +222,9 @@
       loading.setAttribute('aria-valuenow', String(percent));
       status.textContent = 'Loading… ' + percent + '%';
     };
-    const [wasm, content] = await Promise.all([
-      download('kestrune.wasm', progress), download('content.tar', progress)]);
+    db = await openSaves();
+    const [wasm, content, saved] = await Promise.all([
+      download('kestrune.wasm', progress), download('content.tar', progress), readSaves()]);
     status.textContent = 'Starting…';
 
     const args = commandLine(location.search);
@@ -188,17 +238,17 @@
       preRun: [(module) => {
         const FS = module.FS;
         FS.mkdirTree(SAVE_DIR);
-        FS.mount(module.IDBFS, {}, SAVE_DIR);
-        module.addRunDependency('saves');
-        FS.syncfs(true, (error) => {
-          if (error) console.warn('kestrune: the saves could not be read from IndexedDB:', error);
-          module.removeRunDependency('saves');
-        });
+        for (const [path, bytes] of saved) {
+          const full = SAVE_DIR + '/' + path;
+          FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
+          FS.writeFile(full, bytes);
+        }
         unpack(FS, content, CONTENT_DIR);
       }],
       onAbort: (what) => fail('The game stopped', String(what)),
     };
     game = config;
+    window.kestrune = config;  // the running game's module, for the console and tests
     await createKestrune(config);
     loading.hidden = true;
     canvas.focus();

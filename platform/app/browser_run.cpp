@@ -7,6 +7,7 @@
 
 #include "platform/app/app.h"
 #include "platform/content/scene_manager.h"
+#include "platform/run/report.h"
 #include "platform/save/persist.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ struct BrowserRun {
   const RunOptions* options = nullptr;
   std::function<void(int)> done;
   bool sceneLoaded = false;  // a scene was created and has not been drawn yet
+  bool levelEnded = false;
   bool finished = false;
 };
 
@@ -47,7 +49,14 @@ void OneFrame() {
   }
   if (drawing) {
     r.sceneLoaded = false;
+    r.levelEnded = false;
     std::puts(r.app->Scenes().ActiveBuildIndex() > 0 ? "kestrune-ready" : "kestrune-start");
+    std::printf("kestrune-progress: %s\n", report::Progress().dump().c_str());
+    std::fflush(stdout);
+  }
+  if (!r.levelEnded && report::LevelEnded()) {
+    r.levelEnded = true;
+    std::printf("kestrune-end: %s\n", report::Level().dump().c_str());
     std::fflush(stdout);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/host_page.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 
@@ -69,6 +70,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   // Touches arrive as finger events; the mouse copies SDL makes of them are dropped below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!HasHostPage()) {
+    LogWarn("window: no display: no web page to draw in");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogWarn(std::string("window: no display: ") + SDL_GetError());
     return nullptr;

@@ -423,6 +423,7 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
 // A save of several keys in separate writes left the new level with the old coins after some
 // kills; SaveAll is one transaction, so the keys always agree.
 TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveInt("level", 0)); }
   auto entries = [](int i) {
     return std::vector<SaveEntry>{{"level", i},
@@ -491,9 +492,13 @@ TEST_F(SaveStoreTest, DefaultPathFollowsTheDataFolderRules) {
 }
 
 TEST_F(SaveStoreTest, UsingATypeWithoutAnAdapterIsAProgrammerError) {
+#ifdef GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   EXPECT_DEATH(store.Save("x", Unregistered{}), "no adapter registered");
+#else
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
+#endif
 }
 
 }  // namespace
