@@ -24,6 +24,12 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMA
 function(kestrune_node_program target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 endfunction()
+# Test binaries: linked without binaryen's -O2 pass, which takes 14 s a binary for a test run
+# under 10% faster (the code itself is compiled at -O2 all the same).
+function(kestrune_node_test target)
+  kestrune_node_program(${target})
+  target_link_options(${target} PRIVATE -O1)
+endfunction()
 
 function(kestrune_web_lib name)
   cmake_parse_arguments(ARG "" "" "INCLUDES;LIBS" ${ARGN})
