@@ -3,6 +3,16 @@
 //   node browser_test.mjs --site DIR --native BIN --content DIR --out DIR [--levels 1,3,5]
 // 1. The page loads, level 1 is played with touch drags to a win; after a reload the start
 //    screen is at level 2 with the coins kept (saves in IndexedDB).
+// The same with a mouse, on a desktop-shaped page without touch.
+async function playWithMouse(browser, address) {
+  const context = await browser.newContext({ viewport: { width: 540, height: 1170 } });
+  const run = await open(context, address + '?mute=all&windowed');
+  await run.waitFor('kestrune-ready');
+  const ended = await dragToWin(run, (from, to) => mouseDrag(run.page, from, to));
+  check(ended && ended.result === 'won', `level 1 is won by mouse drags too (${JSON.stringify(ended)})`);
+  await context.close();
+}
+
 // 2. Autoplayed levels give the native binary's report.
 // 3. A fixed frame of level 1 looks like the native one, within a tolerance.
 import { spawn, execFile } from 'node:child_process';
@@ -107,6 +117,29 @@ async function drag(page, cdp, from, to, steps = 15) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+async function mouseDrag(page, from, to, steps = 15) {
+  await page.mouse.move(from[0], from[1]);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(30);
+    await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps);
+  }
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+}
+
+// Drags to the right (the hero stands left of level 1's targets) until the level ends; the
+// level's end line, or null.
+async function dragToWin(run, dragOnce) {
+  let ended = null;
+  run.waitFor('kestrune-end: ', 300).then((t) => { ended = JSON.parse(t); }, () => {});
+  for (let attempt = 0; attempt < 8 && !ended; attempt++) {
+    await dragOnce([270, 800], [430, 800 - attempt * 10]);
+    await run.page.waitForTimeout(2500);
+  }
+  return ended;
+}
+
 // 1. Play level 1 by touch, win, reload: level 2 with the coins kept.
 async function playAndReload(browser, address) {
   const context = await browser.newContext(PHONE);
@@ -115,13 +148,7 @@ async function playAndReload(browser, address) {
   const before = JSON.parse(await first.waitFor('kestrune-progress: '));
   check(before.currentLvl === 1, `a new player starts at level 1 (progress ${JSON.stringify(before)})`);
   const cdp = await context.newCDPSession(first.page);
-  // The hero stands left of the level's targets: a drag to the right aims the dash at them.
-  let ended = null;
-  first.waitFor('kestrune-end: ', 300).then((t) => { ended = JSON.parse(t); }, () => {});
-  for (let attempt = 0; attempt < 8 && !ended; attempt++) {
-    await drag(first.page, cdp, [270, 800], [430, 800 - attempt * 10]);
-    await first.page.waitForTimeout(2500);
-  }
+  const ended = await dragToWin(first, (from, to) => drag(first.page, cdp, from, to));
   check(ended && ended.result === 'won', `level 1 is won by touch drags (${JSON.stringify(ended)})`);
   await first.page.screenshot({ path: join(out, 'level1_won.png') });
   // The win saves; the page copies the save to IndexedDB and says so.
@@ -219,6 +246,7 @@ const browser = await chromium.launch({
 });
 try {
   await playAndReload(browser, address);
+  await playWithMouse(browser, address);
   await compareReports(browser, address);
   await compareScreenshot(browser, address);
 } catch (error) {
