@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshFolder(const std::string& what) {
+[[maybe_unused]] fs::path FreshFolder(const std::string& what) {
   const fs::path out =
       fs::temp_directory_path() / ("kestrune_levels_" + what + "_" + std::to_string(::getpid()));
   fs::remove_all(out);
@@ -27,7 +27,7 @@ fs::path FreshFolder(const std::string& what) {
   return out;
 }
 
-std::string Read(const fs::path& path) {
+[[maybe_unused]] std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
+[[maybe_unused]] std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
