@@ -88,7 +88,7 @@ int Check(bool components) {
     std::cout << content::ComponentReference();
     return 0;
   }
-  World world;
+  World world(Running());
   SceneManager scenes(world);
   ContentError error;
   if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error)) {
@@ -124,6 +124,11 @@ int ListNotifications(const std::string& savePath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's engine context: the launch options, the sound and, once made, the app's services.
+  // On the heap: in a browser the run outlives main.
+  auto context = std::make_unique<EngineContext>();
+  auto running = std::make_unique<RunningContext>(*context);
+  context->Emplace<audio::AudioSystem>();
   std::vector<std::string> args(argv + 1, argv + argc);
   kestrune::CommandLine cl;
   if (auto refused = kestrune::ParseCommandLine(args, cl, Launch())) return Usage(*refused);
@@ -193,7 +198,7 @@ int main(int argc, char** argv) {
     audio::Audio().OpenDevice();
   }
 
-  auto app = std::make_unique<App>();
+  auto app = std::make_unique<App>(*context);
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());
@@ -228,15 +233,18 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   if (window) {
     // The browser calls each frame after main has returned: what the run needs lives on the
-    // heap until the run ends.
+    // heap until the run ends (destroyed in the reverse order of these members).
     struct Live {
+      std::unique_ptr<EngineContext> context;
+      std::unique_ptr<RunningContext> running;
       RunOptions run;
       std::unique_ptr<Window> window;
       std::shared_ptr<SaveStore> reminders;
       std::unique_ptr<App> app;
       std::unique_ptr<EngineSystems> systems;
     };
-    auto* live = new Live{run, std::move(window), reminders, std::move(app), std::move(systems)};
+    auto* live = new Live{std::move(context), std::move(running), run, std::move(window), reminders,
+                          std::move(app),     std::move(systems)};
     RunInBrowser(*live->app, live->run, live->systems->Backend(), [live, shutDown](int status) {
       shutDown(status);
       delete live;

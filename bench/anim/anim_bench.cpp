@@ -14,6 +14,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "tests/support/test_world.h"
 
 namespace engine::anim {
 namespace {
@@ -43,7 +44,7 @@ void BM_AdvanceAnimators50Characters(benchmark::State& state) {
   SetLogLevel(LogLevel::Warn);
   RegisterAnimTypes();
   CutEvents::Register();
-  World world;
+  kestrune::testing::TestWorld world;
   struct Kind {
     const char* model;
     const char* controller;
@@ -97,7 +98,7 @@ BENCHMARK(BM_AdvanceAnimators50Characters)->Unit(benchmark::kMicrosecond);
 // A 5,000-triangle skin: a 50 x 50 quad sheet standing on four bones, each vertex blended
 // over the two nearest, with the bones bent as in a swing.
 void BM_BakeMesh5000Triangles(benchmark::State& state) {
-  World world;
+  kestrune::testing::TestWorld world;
   Object& character = world.CreateObject("Character");
   Object& body = world.CreateObject("Body", &character.GetTransform());
   constexpr int kBones = 4;

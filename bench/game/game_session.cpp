@@ -9,6 +9,7 @@
 #include "game/player/player_input.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
@@ -20,18 +21,17 @@
 namespace kestrune::bench {
 
 GameSession::GameSession(const SessionOptions& options) {
-  engine::report::Clear();
   engine::SetLogLevel(engine::LogLevel::Warn);
   engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
   engine::RegisterModuleTypes();
   game::RegisterGameTypes();
-  engine::Launch() = engine::LaunchOptions{};
+  app_ = std::make_unique<engine::App>();
+  app_->Context().Emplace<engine::audio::AudioSystem>();
   engine::Launch().savePath = folder_.File("save.db");
   engine::Launch().levelOverride = options.level;
   engine::Launch().autoplay = options.autoplay;
   engine::Launch().headless = true;
   engine::screen::Reset(kWidth, kHeight);
-  app_ = std::make_unique<engine::App>();
   engine::ContentError error;
   if (!folder_.Ok() || !engine::content::LoadProjectSettings(error)) return;
   systems_ = std::make_unique<engine::EngineSystems>(*app_, nullptr);
@@ -51,7 +51,6 @@ GameSession::GameSession(const SessionOptions& options) {
 GameSession::~GameSession() {
   systems_.reset();
   app_.reset();
-  engine::Launch() = engine::LaunchOptions{};
 }
 
 double GameSession::TimedFrame() {

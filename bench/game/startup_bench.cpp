@@ -21,6 +21,7 @@
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
@@ -81,16 +82,15 @@ void BM_StartUpToTheSavedLevel(benchmark::State& state) {
       engine::SaveOpenResult opened = engine::SaveStore::Open(save);
       opened.store.SaveInt("current_lvl", content.LastLevel());
     }
-    engine::report::Clear();
     engine::content::SetRoot(content.Root().string());
-    engine::Launch() = engine::LaunchOptions{};
-    engine::Launch().savePath = save.string();
-    engine::Launch().headless = true;
     engine::screen::Reset(540, 1170);
     state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
     auto app = std::make_unique<engine::App>();
+    app->Context().Emplace<engine::audio::AudioSystem>();
+    engine::Launch().savePath = save.string();
+    engine::Launch().headless = true;
     engine::ContentError error;
     if (!engine::content::LoadProjectSettings(error)) {
       state.SkipWithError(error.Message().c_str());
@@ -125,7 +125,6 @@ void BM_StartUpToTheSavedLevel(benchmark::State& state) {
     }
   }
   fs::remove(save);
-  engine::Launch() = engine::LaunchOptions{};
   engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());

@@ -12,6 +12,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/nav/nav_system.h"
 #include "tests/platform/nav/nav_test_level.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,7 @@ float TopOf(int platform) { return navtest::PlatformTop(platform); }
 // Arg: cell size in hundredths of a unit.
 void BM_BuildLevelNavMesh(benchmark::State& state) {
   SetLogLevel(LogLevel::Warn);
-  World world;
+  kestrune::testing::TestWorld world;
   BuildLevel(world);
   NavSurface& surface = *world.CreateObject("Level").AddComponent<NavSurface>();
   surface.layers = LayerMask::Of(0);
@@ -42,7 +43,7 @@ BENCHMARK(BM_BuildLevelNavMesh)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMil
 // One frame of agents chasing a target that moves along the level, as enemies chase the hero.
 void BM_UpdateChasingAgents(benchmark::State& state) {
   SetLogLevel(LogLevel::Warn);
-  World world;
+  kestrune::testing::TestWorld world;
   BuildLevel(world);
   NavSurface& surface = *world.CreateObject("Level").AddComponent<NavSurface>();
   surface.layers = LayerMask::Of(0);

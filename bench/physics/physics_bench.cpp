@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,8 @@ MeshPtr DebrisMesh(int seed) {
 
 struct DebrisScene {
   physics::PhysicsWorld phys;
-  World world;
+  kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
   std::vector<MeshPtr> meshes;
   std::vector<Rigidbody*> bodies;
 
@@ -92,9 +94,10 @@ BENCHMARK(BM_StepConvexDebris)
 void BM_SettleDebrisForAMinute(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const int mode = static_cast<int>(state.range(1));
+  DebrisScene scene(count, mode == 0 ? Rigidbody::kDefaultSleepThreshold : 0.8f);
+  // The matrix of the scene's engine context; its physics world takes it at the first step.
   physics::ResetLayerCollisions();
   if (mode == 2) physics::SetLayerCollision(9, 9, false);
-  DebrisScene scene(count, mode == 0 ? Rigidbody::kDefaultSleepThreshold : 0.8f);
   constexpr int kSteps = 3000, kSettledSteps = 500;
   int step = 0;
   double settledMs = 0.0, halfAsleepAt = -1.0;
@@ -166,7 +169,8 @@ BENCHMARK(BM_OverlapBoxSweepAmong500Bodies)
 void BM_AddCutHalves(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   physics::PhysicsWorld phys;
-  World world;
+  kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
   Object& floor = world.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>()->size = {60, 1, 60};

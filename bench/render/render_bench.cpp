@@ -28,6 +28,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/window.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -106,7 +107,7 @@ Level BuildLevel(World& world, int renderers, float cameraZ) {
 
 void BM_CullAndSubmit(benchmark::State& state) {
   screen::Reset(540, 1170);
-  World world;
+  kestrune::testing::TestWorld world;
   const Level level = BuildLevel(world, static_cast<int>(state.range(0)), 100.0f);
   render::detail::FrameScene scene;
   const glm::mat4 view = level.camera->ViewMatrix();
@@ -146,7 +147,7 @@ void BM_GlFrame(benchmark::State& state) {
     return;
   }
   {
-    World world;
+    kestrune::testing::TestWorld world;
     const Level level = BuildLevel(world, static_cast<int>(state.range(0)), 100.0f);
     OverlayList overlay;
     renderer->Render(world, overlay);  // uploads the meshes once

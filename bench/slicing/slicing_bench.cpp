@@ -26,6 +26,7 @@
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/test_world.h"
 
 #ifdef KESTRUNE_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -92,7 +93,8 @@ void BM_Split(benchmark::State& state, const Subject* subject) {
 void BM_Cut(benchmark::State& state, const Subject* subject) {
   using Clock = std::chrono::steady_clock;
   engine::physics::PhysicsWorld phys;
-  engine::World world;
+  kestrune::testing::TestWorld world;
+  engine::Installed<engine::physics::PhysicsWorld> installedPhys{world.Context(), phys};
   engine::Object& source = world.CreateObject("Source");
   source.AddComponent<engine::MeshFilter>()->mesh = std::make_shared<Mesh>(subject->mesh);
   auto* renderer = source.AddComponent<engine::MeshRenderer>();

@@ -31,7 +31,7 @@ void Shop::Start() {
 
 void Shop::Update() {
   if (engine::ui::Text* label = coinsLabel.Get()) label->SetText(engine::FormatN0(newCoins));
-  float step = kCoinsPerSecond * engine::Clock::Current().DeltaTime();
+  float step = kCoinsPerSecond * engine::Running().Get<engine::Clock>().DeltaTime();
   newCoins =
       std::abs(coins - newCoins) <= step ? coins : newCoins + (coins > newCoins ? step : -step);
 }

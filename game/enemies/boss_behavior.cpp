@@ -77,9 +77,10 @@ void BossBehavior::Update() {
 engine::Routine BossBehavior::EnterRangedCombat() {
   enterCombat = true;
   if (PlayerInput* hero = PlayerInput::Instance())
-    engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, /*yawOnly=*/true, engine::TimeKind::Game);
-  attackAt_ = engine::Clock::Current().GameTime() + kWaitBeforeAttack;
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, /*yawOnly=*/true,
+        engine::TimeKind::Game);
+  attackAt_ = engine::Running().Get<engine::Clock>().GameTime() + kWaitBeforeAttack;
   co_await engine::WaitSeconds{kWaitBeforeAttack};
   // A spent boss keeps closing in but never strikes; only the next cut ends it.
   if (health > 0) Attack();
@@ -90,10 +91,11 @@ void BossBehavior::Attack() {
   if (_animator) _animator->SetTrigger("Attack");
   engine::audio::Audio().PlayAt(roarSound, GetTransform().Position());
   const glm::vec3 normalPosition = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
-  pending_.push_back({normalPosition, engine::Clock::Current().RealTime() + kStrikeDelay});
+  pending_.push_back(
+      {normalPosition, engine::Running().Get<engine::Clock>().RealTime() + kStrikeDelay});
   // Real time: the hero's slow-motion aim does not hold the blow back. Never cancelled, not
   // even by the boss's death.
-  engine::TweenService::Current().DelayedCall(
+  engine::Running().Get<engine::TweenService>().DelayedCall(
       kStrikeDelay, [this, normalPosition] { Strike(normalPosition); }, engine::TimeKind::Real,
       this);
 }
@@ -119,7 +121,7 @@ engine::Routine BossBehavior::KillDatBoy() {
   engine::audio::Audio().PlayAt(deathSound, GetTransform().Position());
   if (_ragdollController) _ragdollController->ActivateRagdoll(false);
   if (engine::Transform* first = GetTransform().Child(0)) first->GetObject().SetActive(false);
-  engine::Clock::Current().SetTimeScale(kDeathTimeScale);
+  engine::Running().Get<engine::Clock>().SetTimeScale(kDeathTimeScale);
 
   const glm::vec3 centre = GetTransform().Position();
   for (const engine::Ref<engine::Object>& part : bossParts) {
@@ -138,7 +140,7 @@ engine::Routine BossBehavior::KillDatBoy() {
 
   co_await engine::WaitSeconds{kDeathSlowMotion};
   controlable = false;
-  engine::Clock::Current().SetTimeScale(1.0f);
+  engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
   GetObject().tag = "Untagged";
   engine::LogDebug("Killed: " + GetObject().name);
 }

@@ -17,7 +17,7 @@ constexpr float kArrivedSquared = 1e-10f;  // the engine's vector tolerance
 
 void BulletBehavior::Update() {
   engine::Transform& t = GetTransform();
-  const float step = bulletSpeed * engine::Clock::Current().DeltaTime();
+  const float step = bulletSpeed * engine::Running().Get<engine::Clock>().DeltaTime();
   glm::vec3 position = t.Position();
   if (!freeFall) {
     const glm::vec3 toTarget = targetPosition - position;

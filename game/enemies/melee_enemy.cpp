@@ -94,8 +94,9 @@ void MeleeEnemy::Update() {
 engine::Routine MeleeEnemy::EnterRangedCombat() {
   enterCombat = true;
   if (const PlayerInput* hero = PlayerInput::Instance())
-    engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, true, engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
+        engine::TimeKind::Game);
   co_await engine::WaitSeconds{kWindUpSeconds};
   if (controlable) Attack();
   enterCombat = false;
@@ -108,7 +109,7 @@ void MeleeEnemy::Attack() {
   // Real time: the hero's slow-motion aim does not hold the blow back. The strike lands as long
   // as the enemy's object exists, even if it was cut meanwhile.
   engine::Ref<MeleeEnemy> self(this);
-  engine::TweenService::Current().DelayedCall(
+  engine::Running().Get<engine::TweenService>().DelayedCall(
       kStrikeDelaySeconds,
       [self, record] {
         if (MeleeEnemy* enemy = self.Get()) enemy->Strike(*record);

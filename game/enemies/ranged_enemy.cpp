@@ -33,8 +33,9 @@ void RangedEnemy::Update() {
 engine::Routine RangedEnemy::EnterRangedCombat() {
   enterCombat = true;
   if (const PlayerInput* hero = PlayerInput::Instance())
-    engine::TweenService::Current().LookAt(GetTransform(), hero->GetTransform().Position(),
-                                           kTurnSeconds, true, engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().LookAt(
+        GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
+        engine::TimeKind::Game);
   co_await engine::WaitSeconds{kAimSeconds};
   if (controlable) Shoot();
   enterCombat = false;
@@ -45,7 +46,7 @@ void RangedEnemy::Shoot() {
   // Real time, and not called off by the enemy's death: the shot leaves as long as the object
   // exists.
   engine::Ref<RangedEnemy> self(this);
-  engine::TweenService::Current().DelayedCall(
+  engine::Running().Get<engine::TweenService>().DelayedCall(
       kFireDelaySeconds,
       [self] {
         if (RangedEnemy* enemy = self.Get()) enemy->Fire();

@@ -50,13 +50,13 @@ void GameSettings::Awake() {
     if (EnemyBehavior* e = enemy.Get()) e->GetObject().SetActive(false);
 
   if (engine::NavSurface* surface = world.FindFirst<engine::NavSurface>()) surface->BuildNavMesh();
-  engine::Clock::Current().SetTimeScale(1.0f);
+  engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
 }
 
 void GameSettings::Update() {
   if (gameStarted) return;
 
-  const engine::Input& input = engine::Input::Current();
+  const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::ui::PointerEventData record;
   if (IsPointerOverCameraControl() && input.GetButtonDown(0)) {
     record.position = input.PointerPosition();
@@ -105,9 +105,9 @@ void GameSettings::HideCanvasGroup() {
 }
 
 bool GameSettings::IsPointerOverCameraControl() {
-  glm::vec2 position = engine::Input::Current().PointerPosition();
+  glm::vec2 position = engine::Running().Get<engine::Input>().PointerPosition();
   std::vector<engine::ui::RaycastResult> hits =
-      engine::ui::EventSystem::Current().RaycastAll(position);
+      engine::Running().Get<engine::ui::EventSystem>().RaycastAll(position);
   return !hits.empty() && hits.front().object && hits.front().object->tag == "Starter";
 }
 

@@ -36,7 +36,7 @@ void SetObjectActive(engine::Object* object, bool on) {
 
 std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
   std::vector<engine::Ref<EnemyBehavior>> out;
-  for (EnemyBehavior* enemy : engine::World::Current().FindAll<EnemyBehavior>())
+  for (EnemyBehavior* enemy : engine::Running().Get<engine::World>().FindAll<EnemyBehavior>())
     out.emplace_back(enemy);
   return out;
 }
@@ -95,13 +95,13 @@ void ResultMaster::Update() {
 
   // Boss levels are won by the boss alone.
   if (bossLevel && !endOfGame &&
-      BossLevelWon(bossHealthBar.Get(), engine::Clock::Current().DeltaTime())) {
+      BossLevelWon(bossHealthBar.Get(), engine::Running().Get<engine::Clock>().DeltaTime())) {
     Win();
     endOfGame = true;
   }
 
   if (bonusLevel && !endOfGame && started) {
-    timer += engine::Clock::Current().DeltaTime();
+    timer += engine::Running().Get<engine::Clock>().DeltaTime();
     wholeSeconds = static_cast<int>(timer);
     if (timeLimit - wholeSeconds <= kTimerWarningSeconds)
       if (engine::ui::Text* label = timerLabel.Get()) label->color = kTimerWarningColour;
@@ -129,14 +129,14 @@ void ResultMaster::Win() {
   if (bonusLevel) rankPart += chestCount * 200;
   int total = enemiesCount * 50 + rankPart + (bossLevel ? 1000 : 0);
 
-  engine::TweenService::Current().Value([this] { return reward; }, [this](float v) { reward = v; },
-                                        static_cast<float>(total), kRewardCountSeconds,
-                                        engine::TimeKind::Game, {}, this);
+  engine::Running().Get<engine::TweenService>().Value(
+      [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(total),
+      kRewardCountSeconds, engine::TimeKind::Game, {}, this);
   engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
   engine::audio::Audio().PlayInterface(winSound);
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
   int index = scenes.ActiveBuildIndex();
   bool lastLevel = index >= scenes.SceneCount() - 1;
   int next = lastLevel ? 1 : index + 1;
@@ -155,9 +155,10 @@ void ResultMaster::Win() {
   HideAimLine();
 
   // On the game clock: from a slow motion the ease takes longer than half a real second.
-  engine::TweenService::Current().Value([] { return engine::Clock::Current().TimeScale(); },
-                                        [](float v) { engine::Clock::Current().SetTimeScale(v); },
-                                        1.0f, kTimeScaleEaseSeconds, engine::TimeKind::Game);
+  engine::Running().Get<engine::TweenService>().Value(
+      [] { return engine::Running().Get<engine::Clock>().TimeScale(); },
+      [](float v) { engine::Running().Get<engine::Clock>().SetTimeScale(v); }, 1.0f,
+      kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
   if (save) save->StoreWin(next);  // after the credit: the level and its reward land together
@@ -176,11 +177,11 @@ void ResultMaster::Lost() {
       if (EnemyBehavior* e = enemy.Get()) e->controlable = true;
     SetObjectActive(lostPanel.Get(), true);
     int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
-    engine::TweenService::Current().Value(
+    engine::Running().Get<engine::TweenService>().Value(
         [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(figure),
         kRewardCountSeconds, engine::TimeKind::Game, {}, this);
     HideAimLine();
-    engine::Clock::Current().SetTimeScale(1.0f);
+    engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     result_ = "lost";
     engine::audio::Audio().PlayInterface(lostSound);
     engine::report::Record("lost");
@@ -200,11 +201,11 @@ void ResultMaster::ClaimReward() {
 
 void ResultMaster::NextLevel() {
   if (SaveManager* save = SaveManager::Instance())
-    engine::SceneManager::Current().LoadScene(save->currentLvl);
+    engine::Running().Get<engine::SceneManager>().LoadScene(save->currentLvl);
 }
 
 void ResultMaster::RetryLevel() {
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
   scenes.LoadScene(scenes.ActiveBuildIndex());
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/economy/save_manager.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/run/launch_options.h"
 
@@ -21,7 +22,7 @@ std::optional<int> SavedLevel() {
     engine::LogWarn("SceneLoader: no SaveManager in the scene, so no saved level to load");
     return std::nullopt;
   }
-  const int levels = engine::SceneManager::Current().SceneCount();
+  const int levels = engine::Running().Get<engine::SceneManager>().SceneCount();
   if (save->currentLvl < 1 || save->currentLvl >= levels) {
     engine::LogWarn("SceneLoader: saved level " + std::to_string(save->currentLvl) +
                     " is not in this build (levels 1 to " + std::to_string(levels - 1) +
@@ -36,15 +37,16 @@ void SceneLoader::Start() {
   // --level N replaces the saved level for this run (the progress still loads as usual).
   const auto& override = engine::Launch().levelOverride;
   std::optional<int> level = override ? override : SavedLevel();
-  if (level) engine::SceneManager::Current().LoadScene(*level);
+  if (level) engine::Running().Get<engine::SceneManager>().LoadScene(*level);
 }
 
 void SceneLoader::NextLevel() {
-  if (std::optional<int> level = SavedLevel()) engine::SceneManager::Current().LoadScene(*level);
+  if (std::optional<int> level = SavedLevel())
+    engine::Running().Get<engine::SceneManager>().LoadScene(*level);
 }
 
 void SceneLoader::RetryLevel() {
-  engine::SceneManager& scenes = engine::SceneManager::Current();
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
   scenes.LoadScene(scenes.ActiveBuildIndex());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Scene singleton: one static slot per concrete class T. `Instance()` refills a slot that is
-// empty or points at a destroyed object by searching the scene for the first active component
-// of exactly type T; a failed search is not remembered. The creation step (Awake) registers the
-// object unless a live one holds the slot; classes that override Awake without calling it are
-// found by the search only.
+// Scene singleton: one slot per concrete class T in the engine context. `Instance()` refills a
+// slot that is empty or points at a destroyed object by searching the running context's world
+// for the first active component of exactly type T; a failed search is not remembered. The
+// creation step (Awake) registers the object unless a live one holds the slot; classes that
+// override Awake without calling it are found by the search only.
 
 #include "platform/core/handle.h"
 #include "platform/core/world.h"
@@ -14,17 +14,22 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   static T* Instance() {
-    if (!slot_) slot_ = engine::World::Current().FindFirstExact<T>();
-    return slot_.Get();
+    engine::World& world = engine::Running().Get<engine::World>();
+    engine::Ref<T>& slot = world.Context().template State<InstanceSlot>().instance;
+    if (!slot) slot = world.FindFirstExact<T>();
+    return slot.Get();
   }
 
  protected:
   void Awake() override {
-    if (!slot_) slot_ = static_cast<T*>(this);
+    engine::Ref<T>& slot = Context().template State<InstanceSlot>().instance;
+    if (!slot) slot = static_cast<T*>(this);
   }
 
  private:
-  static inline engine::Ref<T> slot_;
+  struct InstanceSlot {
+    engine::Ref<T> instance;
+  };
 };
 
 }  // namespace game

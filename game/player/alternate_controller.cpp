@@ -55,8 +55,8 @@ void AlternateController::Update() {
   engine::Object* hero = character.Get();
   if (isGrounded && hero) {
     const float yaw = hero->GetTransform().EulerAngles().y;
-    engine::TweenService::Current().Rotate(hero->GetTransform(), glm::vec3(0.0f, yaw, 0.0f), 0.2f,
-                                           engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().Rotate(
+        hero->GetTransform(), glm::vec3(0.0f, yaw, 0.0f), 0.2f, engine::TimeKind::Game);
   }
 
   if (hero) {
@@ -74,7 +74,7 @@ void AlternateController::Update() {
 }
 
 void AlternateController::LineRendering() {
-  const engine::Input& input = engine::Input::Current();
+  const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::Transform& self = GetTransform();
 
   if (input.GetButtonDown(0) && line) {
@@ -96,11 +96,11 @@ void AlternateController::LineRendering() {
 
   if (input.GetButtonUp(0)) {
     if (line) line->SetEnabled(false);
-    engine::Clock::Current().SetTimeScale(1.0f);
+    engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
 
     engine::TweenOptions options;
     options.onComplete = [this] { PlaceCheckpoint(); };
-    engine::TweenService::Current().Move(
+    engine::Running().Get<engine::TweenService>().Move(
         self, glm::vec3(startX, mouseCameraPoint.y, mouseCameraPoint.z), kSwipeMoveTime,
         engine::TimeKind::Game, std::move(options));
 
@@ -139,8 +139,8 @@ void AlternateController::PlaceCheckpoint() {
 }
 
 engine::Routine AlternateController::ChainOfCuts() {
-  engine::TweenService& tweens = engine::TweenService::Current();
-  engine::Clock& clock = engine::Clock::Current();
+  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
+  engine::Clock& clock = engine::Running().Get<engine::Clock>();
 
   co_await engine::WaitSeconds{kWindUp};
   if (anim) anim->SetSpeed(1.0f);
@@ -158,7 +158,7 @@ engine::Routine AlternateController::ChainOfCuts() {
           checkpoint->GetTransform().Position() + glm::vec3(0.0f, kLeapRise, 0.0f);
       engine::TweenOptions options;
       options.onComplete = [this] {
-        engine::Clock::Current().SetTimeScale(kBeatTimeScale);
+        engine::Running().Get<engine::Clock>().SetTimeScale(kBeatTimeScale);
         if (hop_ < static_cast<int>(checkpoints.size()))
           if (engine::Object* reached = checkpoints[hop_].Get()) reached->SetActive(false);
         if (hop_ > 0 && hop_ - 1 < static_cast<int>(lines.size()))
@@ -194,7 +194,8 @@ bool AlternateController::GroundDetection() {
 glm::vec3 AlternateController::GetMouseCameraPoint(float depth) {
   engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main();
   if (!camera) return glm::vec3(0.0f);
-  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::Current().PointerPosition());
+  const engine::Ray ray =
+      camera->ScreenPointToRay(engine::Running().Get<engine::Input>().PointerPosition());
   return ray.origin + ray.direction * depth;
 }
 

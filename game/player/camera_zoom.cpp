@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/time/clock.h"
 
@@ -21,7 +22,7 @@ void CameraZoom::Zoom(float value) {
     target = startValue;
   else if (target > maxValue)
     target = maxValue;
-  const float t = std::min(1.0f, 5.0f * engine::Clock::Current().DeltaTime());
+  const float t = std::min(1.0f, 5.0f * engine::Running().Get<engine::Clock>().DeltaTime());
   glm::vec3& offset = transposer->followOffset;
   offset.x += (target - offset.x) * t;
 }

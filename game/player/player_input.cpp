@@ -65,14 +65,14 @@ void PlayerInput::FixedUpdate() {
   if (isGrounded) {
     // One upright tween per grounded step; they overlap and none cancels another.
     const float yaw = GetTransform().EulerAngles().y;
-    engine::TweenService::Current().Rotate(GetTransform(), glm::vec3(0.0f, yaw, 0.0f), 0.2f,
-                                           engine::TimeKind::Game);
+    engine::Running().Get<engine::TweenService>().Rotate(GetTransform(), glm::vec3(0.0f, yaw, 0.0f),
+                                                         0.2f, engine::TimeKind::Game);
   }
 }
 
 void PlayerInput::Update() {
-  const engine::Clock& clock = engine::Clock::Current();
-  const engine::Input& input = engine::Input::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
+  const engine::Input& input = engine::Running().Get<engine::Input>();
 
   ResultMaster* result = ResultMaster::Instance();
   GameSettings* settings = GameSettings::Instance();
@@ -110,7 +110,7 @@ void PlayerInput::CutAlongDash() {
   if (!m_sliceController) return;
   const int cuts = m_sliceController->Slice(sliceLayer);
   if (cuts == 0) return;
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   const glm::vec3 position = GetTransform().Position();
   if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
     GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -135,8 +135,8 @@ glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) c
 }
 
 void PlayerInput::LineRendering() {
-  const engine::Input& input = engine::Input::Current();
-  engine::TweenService& tweens = engine::TweenService::Current();
+  const engine::Input& input = engine::Running().Get<engine::Input>();
+  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
   engine::Transform& self = GetTransform();
 
   if (input.GetButtonDown(0)) {
@@ -173,7 +173,7 @@ void PlayerInput::LineRendering() {
   if (input.GetButtonUp(0)) {
     // The release keeps the aim end of the last held frame: the stick reads zero by now.
     if (line) line->SetEnabled(false);
-    engine::Clock::Current().SetTimeScale(1.0f);
+    engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     if (anim) anim->SetSpeed(1.0f);
     tweens.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, engine::TimeKind::Game);
     if (rb) rb->SetKinematic(true);
@@ -194,7 +194,8 @@ bool PlayerInput::GroundDetection() {
 glm::vec3 PlayerInput::GetMouseCameraPoint(float lineDepth) {
   engine::Camera* camera = mainCam ? mainCam.Get() : engine::Camera::Main();
   if (!camera) return glm::vec3(0.0f);
-  const engine::Ray ray = camera->ScreenPointToRay(engine::Input::Current().PointerPosition());
+  const engine::Ray ray =
+      camera->ScreenPointToRay(engine::Running().Get<engine::Input>().PointerPosition());
   return ray.origin + ray.direction * lineDepth;
 }
 
@@ -202,11 +203,11 @@ void PlayerInput::PauseCut() {
   // Released before the wind-up ended: the clip runs on at the release speed.
   if (inputReleased) return;
   if (anim) anim->SetSpeed(0.0f);
-  engine::Clock::Current().SetTimeScale(0.1f);
+  engine::Running().Get<engine::Clock>().SetTimeScale(0.1f);
 }
 
 void PlayerInput::DelayedCut() {
-  engine::TweenService& tweens = engine::TweenService::Current();
+  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
   SpawnShape(true);
   canCut = true;
   engine::audio::Audio().PlayAt(slashSound, GetTransform().Position());
@@ -217,7 +218,7 @@ void PlayerInput::DelayedCut() {
   const glm::vec3 dashStart = GetTransform().Position();
   const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
   if (m_sliceController) {
-    const double strike = engine::Clock::Current().GameTime();
+    const double strike = engine::Running().Get<engine::Clock>().GameTime();
     m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
       const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
       return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));

@@ -1,5 +1,6 @@
 #include "game/player/shape_behavior.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/time/tween.h"
 
@@ -19,7 +20,7 @@ void ShapeBehavior::Start() {
     _propBlock.SetColor("_EmissionColor", currentColor);
     _renderer->SetPropertyBlock(_propBlock);
   }
-  engine::TweenService::Current().Invoke(*this, "PlayParticles", 0.1f);
+  engine::Running().Get<engine::TweenService>().Invoke(*this, "PlayParticles", 0.1f);
 }
 
 void ShapeBehavior::PlayParticles() {

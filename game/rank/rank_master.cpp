@@ -5,6 +5,7 @@
 
 #include "game/flow/result_master.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/device/services.h"
@@ -64,7 +65,7 @@ void RankMaster::FixedUpdate() {
   if (!result) return;
   if (targetRankPoints > 0.0f && !result->endOfGame) {
     RankPowerDown();
-    float step = engine::Clock::Current().FixedDeltaTime();
+    float step = engine::Running().Get<engine::Clock>().FixedDeltaTime();
     targetRankPoints -=
         std::max(0.0f, step * kDrainPerRankPerSecond * static_cast<float>(currentRank));
   }
@@ -103,12 +104,12 @@ void RankMaster::RankPowerUp(const std::string& tag) {
       effect->Play();
     }
     if (engine::ParticleSystem* effect = sparks.Get()) effect->Play();
-    engine::Clock::Current().SetTimeScale(kSlowMotionScale);
+    engine::Running().Get<engine::Clock>().SetTimeScale(kSlowMotionScale);
     engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
     // Real time, so the slow motion does not stretch its own end. No owner: the moment ends
     // whatever happens to the meter meanwhile.
-    engine::TweenService::Current().DelayedCall(
-        kSlowMotionRealSeconds, [] { engine::Clock::Current().SetTimeScale(1.0f); },
+    engine::Running().Get<engine::TweenService>().DelayedCall(
+        kSlowMotionRealSeconds, [] { engine::Running().Get<engine::Clock>().SetTimeScale(1.0f); },
         engine::TimeKind::Real);
     engine::LogDebug("Rank burst: " + rankIndices[currentRank]);
   }

@@ -9,6 +9,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/dash_stop.h"
 #include "game/player/player_input.h"
+#include "platform/core/engine_context.h"
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
 
@@ -39,7 +40,7 @@ struct Threat {
 };
 
 std::vector<Threat> Threats(const BossBehavior& boss) {
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   std::vector<Threat> out;
   for (const BossBehavior::PendingStrike& s : boss.PendingStrikes())
     out.push_back({s.normalPosition, s.dueRealTime});
@@ -75,7 +76,7 @@ BossPlan PlanBossSwipe(const PlayerInput& player, glm::vec2& aim) {
   const glm::vec3 hero = player.GetTransform().Position();
   const glm::vec3 at = boss->GetTransform().Position();
   const float reach = std::max(player.lineLength, 1e-3f);
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   const double now = clock.RealTime();
   const double frame = clock.UnscaledDeltaTime();
   const double toLanding = kToLanding + kFramesToLanding * frame;

@@ -100,7 +100,7 @@ void ChainAutoplayer::Update() {
     if (chain) expected_ = chain->checkpoints.size();
   }
   if (!chain) return;
-  engine::Input& input = engine::Input::Current();
+  engine::Input& input = engine::Running().Get<engine::Input>();
   const bool settled = CameraSettled();
 
   switch (phase_) {

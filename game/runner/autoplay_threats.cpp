@@ -18,7 +18,8 @@ constexpr float kLeadSeconds = 0.12f;  // the bullet's progress while the swipe 
 std::optional<glm::vec3> ThreatAimPoint(const glm::vec3& hero, float reach) {
   std::optional<glm::vec3> best;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const BulletBehavior* bullet : engine::World::Current().FindAll<BulletBehavior>()) {
+  for (const BulletBehavior* bullet :
+       engine::Running().Get<engine::World>().FindAll<BulletBehavior>()) {
     if (bullet->FreeFall()) continue;  // past its mark: it flies on away from where it aimed
     const glm::vec3 at = bullet->GetTransform().Position();
     const glm::vec2 offset(at.z - hero.z, at.y - hero.y);

@@ -36,7 +36,7 @@ float Reach(const PlayerInput& player, glm::vec2 aim) {
 }  // namespace
 
 void Autoplayer::Install() {
-  engine::World& world = engine::World::Current();
+  engine::World& world = engine::Running().Get<engine::World>();
   if (world.FindFirstExact<Autoplayer>()) return;
   engine::Object& o = world.CreateObject("Autoplayer");
   o.AddComponent<Autoplayer>();
@@ -107,7 +107,7 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
 }
 
 void Autoplayer::Update() {
-  engine::Input& input = engine::Input::Current();
+  engine::Input& input = engine::Running().Get<engine::Input>();
   PlayerInput* player = PlayerInput::Instance();
   ResultMaster* result = ResultMaster::Instance();
   engine::ui::Joystick* stick = engine::ui::Joystick::Current();

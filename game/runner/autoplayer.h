@@ -23,7 +23,7 @@ class Autoplayer : public engine::Component {
 
   void Update() override;
 
-  /// Puts a surviving autoplayer in the current world (once).
+  /// Puts a surviving autoplayer in the running engine context's world (once).
   static void Install();
 
  private:

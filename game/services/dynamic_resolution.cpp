@@ -23,7 +23,7 @@ void DynamicResolution::Awake() {
 void DynamicResolution::Update() {
   // A render scale held from the command line switches the adaptation off.
   if (engine::screen::RenderScaleHeld()) return;
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   if (!(static_cast<float>(clock.GameTime()) > DelayTime)) return;
   float dt = clock.DeltaTime();
   if (dt > MinFPSS) {

@@ -61,7 +61,7 @@ bool BossLevel() {
 
 void SliceController::BeginDash(DashPath path) {
   dashPath_ = std::move(path);
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   splitThisDash_.BeginDash(clock.FrameCount());
   sweepFrom_.reset();
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
@@ -76,7 +76,7 @@ SliceController::PlanePose SliceController::CurrentPlanePose() const {
 int SliceController::Slice(engine::LayerMask layerMask) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
-  const engine::Clock& clock = engine::Clock::Current();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
     sweepFrom_.reset();
     sweptSince_ = clock.GameTime();
@@ -117,7 +117,7 @@ int SliceController::TicksOn(const engine::Collider& target, const PlanePose& fr
   if (ticks == 1) return 1;
   const glm::vec3 half = cutPlane->GetTransform().LocalScale();
   const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
-  const double now = engine::Clock::Current().GameTime();
+  const double now = engine::Running().Get<engine::Clock>().GameTime();
   int touching = 0;
   for (int i = 1; i <= ticks; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(ticks);
@@ -293,7 +293,7 @@ void SliceController::AddHullComponents(engine::Object& go) {
   // The wait runs on the real clock so slow motion does not keep debris around; the shrink
   // itself runs on game time. Both end quietly when the half is gone first (cut again).
   engine::Ref<engine::Object> half(&go);
-  engine::TweenService::Current().DelayedCall(
+  engine::Running().Get<engine::TweenService>().DelayedCall(
       kHullLifetime,
       [half] {
         engine::Object* o = half.Get();
@@ -302,8 +302,8 @@ void SliceController::AddHullComponents(engine::Object& go) {
         shrink.onComplete = [half] {
           if (engine::Object* done = half.Get()) done->GetWorld().Destroy(done);
         };
-        engine::TweenService::Current().Scale(o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime,
-                                              engine::TimeKind::Game, shrink);
+        engine::Running().Get<engine::TweenService>().Scale(
+            o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime, engine::TimeKind::Game, shrink);
       },
       engine::TimeKind::Real, &go);
 

@@ -15,7 +15,9 @@ void LookAtCamera::FixedUpdate() {
     GetTransform().LookAt(cam->GetTransform().Position(), {0, 1, 0});
 }
 
-void DelayedDestroy::Start() { engine::TweenService::Current().Invoke(*this, "Destroyer", timer); }
+void DelayedDestroy::Start() {
+  engine::Running().Get<engine::TweenService>().Invoke(*this, "Destroyer", timer);
+}
 
 void DelayedDestroy::Destroyer() { GetWorld().Destroy(&GetObject()); }
 

@@ -34,7 +34,7 @@ engine::Routine PanelAnimator::DelayAnimation(float wait) {
 }
 
 void PanelAnimator::Animation() {
-  engine::TweenService& tweens = engine::TweenService::Current();
+  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
   tweens.Kill(moveTween_);
   tweens.Kill(fadeTween_);
   moveTween_ = {};
@@ -82,8 +82,8 @@ void PanelAnimator::ApplySlide() {
   if (X) panel.SetPosition(panel.Position() + glm::vec3(distance, 0.0f, 0.0f));
   if (Y) panel.SetPosition(panel.Position() + glm::vec3(0.0f, distance, 0.0f));
   if (X || Y) {
-    moveTween_ =
-        engine::TweenService::Current().Move(panel, startPosition, duration, TimeKind::Game);
+    moveTween_ = engine::Running().Get<engine::TweenService>().Move(panel, startPosition, duration,
+                                                                    TimeKind::Game);
   }
 }
 

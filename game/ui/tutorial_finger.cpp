@@ -1,5 +1,6 @@
 #include "game/ui/tutorial_finger.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/time/tween.h"
 #include "platform/ui/rect_transform.h"
 
@@ -24,7 +25,7 @@ void TutorialFinger::LateUpdate() {
 }
 
 engine::Routine TutorialFinger::Loop() {
-  engine::TweenService& tweens = engine::TweenService::Current();
+  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
   // The rect transform's local position is the object's own transform here.
   engine::Transform& hand = GetTransform();
   while (GetObject().ActiveInHierarchy()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/type_registry.h"
@@ -13,10 +14,11 @@ namespace engine::anim {
 namespace {
 
 // Animators that woke, in wake order; Refs so a freed world leaves no dangling pointer.
-std::vector<Ref<Animator>>& Registry() {
-  static std::vector<Ref<Animator>> all;
-  return all;
-}
+// Kept in the running engine context: each game has its own.
+struct RegistryState {
+  std::vector<Ref<Animator>> value;
+};
+std::vector<Ref<Animator>>& Registry() { return Running().State<RegistryState>().value; }
 
 // Looping clips crossed more often than this in one step are a bug upstream (a huge delta
 // or a near-zero length); stop counting rather than spin.

@@ -17,6 +17,7 @@
 
 #include "platform/anim/draco_check.h"
 #include "platform/anim/gltf_extensions.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -472,9 +473,12 @@ struct PrototypeKey {
   }
 };
 
+// Kept in the running engine context: each game has its own.
+struct PrototypeCacheState {
+  std::map<PrototypeKey, Ref<Object>> value;
+};
 std::map<PrototypeKey, Ref<Object>>& PrototypeCache() {
-  static std::map<PrototypeKey, Ref<Object>> cache;
-  return cache;
+  return Running().State<PrototypeCacheState>().value;
 }
 
 }  // namespace
@@ -622,7 +626,7 @@ ImportResult ImportModel(const std::string& path, World& world) {
 
 void ClearModelCache() {
   ModelCache().clear();
-  PrototypeCache().clear();
+  if (HasRunning()) PrototypeCache().clear();  // with no context running there is none
 }
 
 }  // namespace engine::anim

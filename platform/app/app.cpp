@@ -17,13 +17,22 @@
 
 namespace engine {
 
-App::App()
-    : world_(std::make_unique<World>()),
+App::App() : App(std::make_unique<EngineContext>(), nullptr) {}
+App::App(EngineContext& context) : App(nullptr, &context) {}
+
+App::App(std::unique_ptr<EngineContext> own, EngineContext* context)
+    : ownContext_(std::move(own)),
+      context_(context ? *context : *ownContext_),
+      world_(std::make_unique<World>(context_)),
       clock_(std::make_unique<Clock>()),
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenService>()),
       input_(std::make_unique<Input>()),
       scenes_(std::make_unique<SceneManager>(*world_)) {
+  context_.Provide(*clock_);
+  context_.Provide(*routines_);
+  context_.Provide(*tweens_);
+  context_.Provide(*input_);
   loop_ = std::make_unique<FrameLoop>(*world_, *clock_, *routines_, *tweens_, *input_, *scenes_,
                                       FrameSystems{});
   // An ease that writes the same value every frame is one event, not one per frame.
@@ -47,6 +56,10 @@ App::~App() {
   tweens_->Clear();
   world_->Clear();
   content::ClearCaches();
+  context_.Remove<Input>();
+  context_.Remove<TweenService>();
+  context_.Remove<RoutineScheduler>();
+  context_.Remove<Clock>();
 }
 
 bool App::LoadStartScene(std::string& message) {

@@ -10,6 +10,7 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/app/frame_times.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -65,11 +66,15 @@ struct WindowBackend {
 
 class App {
  public:
+  /// With an engine context of its own (running while the app lives).
   App();
+  /// In its owner's context (main makes it first, for the launch options and the sound).
+  explicit App(EngineContext& context);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  EngineContext& Context() { return context_; }
   World& GetWorld() { return *world_; }
   Clock& GetClock() { return *clock_; }
   SceneManager& Scenes() { return *scenes_; }
@@ -107,6 +112,11 @@ class App {
   /// One frame, its work timed for the report (presenting is not part of it).
   void TimedFrame(float realSeconds);
 
+  explicit App(std::unique_ptr<EngineContext> own, EngineContext* context);
+
+  std::unique_ptr<EngineContext> ownContext_;  // first made, last destroyed
+  EngineContext& context_;
+  RunningContext running_{context_};
   std::unique_ptr<World> world_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RoutineScheduler> routines_;

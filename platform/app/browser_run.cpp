@@ -7,6 +7,7 @@
 
 #include "platform/app/app.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/engine_context.h"
 #include "platform/run/report.h"
 #include "platform/save/persist.h"
 
@@ -42,6 +43,8 @@ void Finish() {
 void OneFrame() {
   BrowserRun& r = Current();
   if (r.finished) return;
+  // Each frame steps the app's one context.
+  RunningContext running(r.app->Context());
   const bool drawing = r.sceneLoaded;
   if (!r.app->Frame()) {
     Finish();
@@ -92,6 +95,7 @@ void RunInBrowser(App& app, const RunOptions& options, WindowBackend& window,
 extern "C" EMSCRIPTEN_KEEPALIVE void kestrune_set_paused(int paused) {
   engine::BrowserRun& r = engine::Current();
   if (!r.app || r.finished) return;
+  engine::RunningContext running(r.app->Context());
   r.app->SetPaused(paused != 0);
   // Pausing saves; the copy in IndexedDB must be current before the page may go away.
   if (paused) engine::PersistSaves();

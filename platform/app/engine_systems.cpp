@@ -48,11 +48,17 @@ void ApplyCollisionMatrix() {
 }
 
 struct EngineSystems::Impl {
+  explicit Impl(EngineContext& c) : context(c) {}
+  EngineContext& context;  // where physics and events are installed while these live
   physics::PhysicsWorld physics;
+  ui::EventSystem events;
   OverlayList overlay;
 };
 
-EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<Impl>()) {
+EngineSystems::EngineSystems(App& app, Window* window)
+    : impl_(std::make_unique<Impl>(app.Context())) {
+  app.Context().Provide(impl_->physics);
+  app.Context().Provide(impl_->events);
   ApplyCollisionMatrix();
   renderer_ = window ? Renderer::CreateGl(*window) : Renderer::CreateNull();
   if (!renderer_) renderer_ = Renderer::CreateNull();
@@ -128,6 +134,9 @@ EngineSystems::EngineSystems(App& app, Window* window) : impl_(std::make_unique<
   };
 }
 
-EngineSystems::~EngineSystems() = default;
+EngineSystems::~EngineSystems() {
+  impl_->context.Remove<ui::EventSystem>();
+  impl_->context.Remove<physics::PhysicsWorld>();
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ class Renderer;
 /// animator controllers). Idempotent.
 void RegisterModuleTypes();
 
-/// Owns what the engine modules need for a run and plugs them into an app's frame.
+/// Owns what the engine modules need for a run (the physics world and the event system, which
+/// it installs in the app's engine context while it lives) and plugs them into an app's frame.
+/// The sound service is the owner's: install an audio::AudioSystem in the context first.
 class EngineSystems {
  public:
   /// `window` null: headless (null renderer). Applies the project's collision matrix, so call

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/host_page.h"
 #include "platform/core/log.h"
 
@@ -13,11 +14,6 @@ namespace {
 void DeviceCallback(void* user, Uint8* stream, int bytes) {
   static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream),
                                  bytes / static_cast<int>(2 * sizeof(float)));
-}
-
-std::unique_ptr<AudioSystem>& Current() {
-  static std::unique_ptr<AudioSystem> system = std::make_unique<AudioSystem>();
-  return system;
 }
 
 }  // namespace
@@ -210,11 +206,12 @@ void AudioSystem::EndFrame(double realTime, float timeScale) {
   }
 }
 
-AudioSystem& Audio() { return *Current(); }
+AudioSystem& Audio() { return Running().Get<AudioSystem>(); }
 
 void ResetAudio(int maxVoices) {
-  Current()->CloseOutput();
-  Current() = std::make_unique<AudioSystem>(maxVoices);
+  EngineContext& context = Running();
+  context.Remove<AudioSystem>();
+  context.Emplace<AudioSystem>(maxVoices);
 }
 
 }  // namespace engine::audio

@@ -119,9 +119,10 @@ class AudioSystem {
   std::set<ClipPtr> retained_;  // every clip a voice may still read
 };
 
-/// The process's sound service.
+/// The running engine context's sound service; an error when its owner installed none.
 AudioSystem& Audio();
-/// A fresh service with nothing playing and no output (tests; the old one is closed).
+/// Gives the running context a fresh service with nothing playing and no output (the old one
+/// is closed).
 void ResetAudio(int maxVoices = Mixer::kDefaultVoices);
 
 }  // namespace engine::audio

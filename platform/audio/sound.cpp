@@ -6,6 +6,7 @@
 
 #include "platform/audio/wav_file.h"
 #include "platform/content/content.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 
 namespace engine::audio {
@@ -15,10 +16,7 @@ struct ClipCache {
   std::mutex mutex;                      // tests load content from one thread; kept simple and safe
   std::map<std::string, ClipPtr> clips;  // null: refused once, not asked again
 };
-ClipCache& Cache() {
-  static ClipCache cache;
-  return cache;
-}
+ClipCache& Cache() { return Running().State<ClipCache>(); }
 
 }  // namespace
 

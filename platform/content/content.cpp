@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/content/project_settings.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -27,20 +28,26 @@ namespace {
 
 using json = nlohmann::json;
 
+// How the process reads content: the folder and the loaders registered at start-up.
 struct Caches {
   std::string root = "content";
   std::vector<std::pair<std::type_index, AssetLoader>> loaders;
   std::vector<TemplateImporter> importers;
-  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
-  std::map<const void*, std::string> ids;
-  std::map<std::string, Ref<Object>> templates;
-  std::vector<std::string> loadingTemplates;  // cycle guard
   ObjectCheck objectCheck;
 };
 Caches& caches() {
   static Caches c;
   return c;
 }
+// What a game loaded (assets, some of them mutable like the shared inventory, and templates in
+// its world): kept in the running engine context, so each game has its own.
+struct Loaded {
+  std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> assets;
+  std::map<const void*, std::string> ids;
+  std::map<std::string, Ref<Object>> templates;
+  std::vector<std::string> loadingTemplates;  // cycle guard
+};
+Loaded& loaded() { return Running().State<Loaded>(); }
 
 // ---- The object builder: two passes so references may point forward. ----
 
@@ -444,8 +451,9 @@ void RegisterTemplateImporter(TemplateImporter importer) {
 
 std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error) {
   Caches& c = caches();
+  Loaded& l = loaded();
   auto key = std::make_pair(id, type);
-  if (auto it = c.assets.find(key); it != c.assets.end()) return it->second;
+  if (auto it = l.assets.find(key); it != l.assets.end()) return it->second;
   std::shared_ptr<void> asset;
   bool handled = false;
   if (type == std::type_index(typeid(Material))) asset = LoadMaterial(id, error, handled);
@@ -468,30 +476,30 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
       return nullptr;
     }
     asset = actual->createAsset();
-    c.assets[key] = asset;  // before the fields, so assets may refer to each other
-    c.ids[asset.get()] = id;
-    Builder b(World::Current(), id, error);
+    l.assets[key] = asset;  // before the fields, so assets may refer to each other
+    l.ids[asset.get()] = id;
+    Builder b(Running().Get<World>(), id, error);
     if (j->contains("fields")) {
       const json& fields = (*j)["fields"];
       if (!fields.is_object()) {
         b.Error("fields", "an object of field values");
-        c.assets.erase(key);
-        c.ids.erase(asset.get());
+        l.assets.erase(key);
+        l.ids.erase(asset.get());
         return nullptr;
       }
       for (auto& [name, value] : fields.items()) {
         const FieldInfo* f = actual->FindField(name);
         if (!f) {
           b.Error("fields." + name, "a field of " + actual->name);
-          c.assets.erase(key);
-          c.ids.erase(asset.get());
+          l.assets.erase(key);
+          l.ids.erase(asset.get());
           return nullptr;
         }
         b.SetPlace("fields." + name);
         if (!f->read(asset.get(), value, b)) {
           if (!b.failed()) b.Error("fields." + name, f->typeName());
-          c.assets.erase(key);
-          c.ids.erase(asset.get());
+          l.assets.erase(key);
+          l.ids.erase(asset.get());
           return nullptr;
         }
       }
@@ -499,21 +507,22 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
     return asset;
   }
   if (!asset) return nullptr;
-  c.assets[key] = asset;
-  c.ids[asset.get()] = id;
+  l.assets[key] = asset;
+  l.ids[asset.get()] = id;
   return asset;
 }
 
 std::string IdOf(const void* asset) {
-  auto it = caches().ids.find(asset);
-  return it == caches().ids.end() ? std::string() : it->second;
+  auto it = loaded().ids.find(asset);
+  return it == loaded().ids.end() ? std::string() : it->second;
 }
 
 Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
   Caches& c = caches();
-  if (auto it = c.templates.find(id); it != c.templates.end())
+  Loaded& l = loaded();
+  if (auto it = l.templates.find(id); it != l.templates.end())
     if (Object* o = it->second.Get()) return o;
-  for (const std::string& loading : c.loadingTemplates)
+  for (const std::string& loading : l.loadingTemplates)
     if (loading == id) {
       error = {id, "", "a template that does not contain itself"};
       return nullptr;
@@ -522,22 +531,22 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
     bool handled = false;
     Object* o = importer(id, world, error, handled);
     if (handled) {
-      if (o) c.templates[id] = o;
+      if (o) l.templates[id] = o;
       return o;
     }
   }
   auto j = ReadJson(id, error);
   if (!j) return nullptr;
-  c.loadingTemplates.push_back(id);
+  l.loadingTemplates.push_back(id);
   Builder b(world, id, error);
   Object* root = b.Create(*j, nullptr, "root");
   bool ok = root && b.ReadFields();
-  c.loadingTemplates.pop_back();
+  l.loadingTemplates.pop_back();
   if (!ok) {
     b.Discard();
     return nullptr;
   }
-  c.templates[id] = root;
+  l.templates[id] = root;
   return root;
 }
 
@@ -619,15 +628,15 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
 void SetObjectCheck(ObjectCheck check) { caches().objectCheck = std::move(check); }
 
 void Forget(const std::string& id, World& world) {
-  Caches& c = caches();
-  if (auto it = c.templates.find(id); it != c.templates.end()) {
+  Loaded& l = loaded();
+  if (auto it = l.templates.find(id); it != l.templates.end()) {
     if (Object* o = it->second.Get()) world.DestroyPrototype(o);
-    c.templates.erase(it);
+    l.templates.erase(it);
   }
-  for (auto it = c.assets.begin(); it != c.assets.end();) {
+  for (auto it = l.assets.begin(); it != l.assets.end();) {
     if (it->first.first == id) {
-      c.ids.erase(it->second.get());
-      it = c.assets.erase(it);
+      l.ids.erase(it->second.get());
+      it = l.assets.erase(it);
     } else {
       ++it;
     }
@@ -635,10 +644,11 @@ void Forget(const std::string& id, World& world) {
 }
 
 void ClearCaches() {
-  Caches& c = caches();
-  c.assets.clear();
-  c.ids.clear();
-  c.templates.clear();
+  if (!HasRunning()) return;  // what a game loaded went with its context
+  Loaded& l = loaded();
+  l.assets.clear();
+  l.ids.clear();
+  l.templates.clear();
 }
 
 }  // namespace content

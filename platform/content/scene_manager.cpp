@@ -7,19 +7,10 @@
 #include "platform/core/world.h"
 
 namespace engine {
-namespace {
-SceneManager* gCurrent = nullptr;
-}
-
-SceneManager::SceneManager(World& world) : world_(world), previous_(gCurrent) { gCurrent = this; }
+SceneManager::SceneManager(World& world) : world_(world) { world_.Context().Provide(*this); }
 SceneManager::~SceneManager() {
-  if (gCurrent == this) gCurrent = previous_;
+  if (world_.Context().Find<SceneManager>() == this) world_.Context().Remove<SceneManager>();
 }
-SceneManager& SceneManager::Current() {
-  assert(gCurrent && "no scene manager");
-  return *gCurrent;
-}
-bool SceneManager::HasCurrent() { return gCurrent != nullptr; }
 
 bool SceneManager::LoadBuildList(ContentError& error) {
   auto j = content::ReadJson("build.json", error);

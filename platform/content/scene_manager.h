@@ -16,12 +16,11 @@ class World;
 
 class SceneManager {
  public:
+  /// Installs itself as the SceneManager of `world`'s engine context.
   explicit SceneManager(World& world);
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
-  static SceneManager& Current();
-  static bool HasCurrent();
 
   /// Reads build.json. False with `error` when it is missing or malformed.
   bool LoadBuildList(ContentError& error);
@@ -54,7 +53,6 @@ class SceneManager {
   std::string firstLoadError_;
   std::string activeName_;
   std::function<void(int, const std::string&)> listener_;
-  SceneManager* previous_ = nullptr;
 };
 
 }  // namespace engine

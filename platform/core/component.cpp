@@ -8,6 +8,7 @@ namespace engine {
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 World& Component::GetWorld() const { return object_->GetWorld(); }
+EngineContext& Component::Context() const { return object_->GetWorld().Context(); }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -19,6 +19,7 @@ namespace engine {
 class Object;
 class Transform;
 class World;
+class EngineContext;
 struct TypeInfo;
 struct Collision;
 class Collider;
@@ -33,6 +34,8 @@ class Component : public Trackable {
   Object& GetObject() const { return *object_; }
   Transform& GetTransform() const;
   World& GetWorld() const;
+  /// The engine context of its world: the services the component runs with.
+  EngineContext& Context() const;
 
   bool Enabled() const { return enabled_; }
   /// Runs OnEnable/OnDisable when the object is active.

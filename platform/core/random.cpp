@@ -1,8 +1,7 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine_context.h"
+
 namespace engine {
-Random& SharedRandom() {
-  static Random r;
-  return r;
-}
+Random& SharedRandom() { return Running().State<Random>(); }
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's shared random generator. It starts from kDefaultSeed, so tests and headless runs
-// repeat exactly; SetSeed changes it (the game in a window seeds it from the clock).
+// The engine's shared random generator, one per engine context. It starts from kDefaultSeed, so
+// tests and headless runs repeat exactly; SetSeed changes it (the game in a window seeds it from
+// the clock).
 
 #include <cstdint>
 
@@ -34,7 +35,8 @@ class Random {
   uint64_t state_;
 };
 
-/// The one generator game code shares.
+/// The generator game code shares: the running engine context's (from kDefaultSeed until its
+/// owner seeds it).
 Random& SharedRandom();
 
 }  // namespace engine

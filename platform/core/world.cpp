@@ -7,22 +7,13 @@
 #include "platform/core/type_registry.h"
 
 namespace engine {
-namespace {
-World* gCurrent = nullptr;
-}
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World(EngineContext& context) : context_(context) { context_.Provide(*this); }
 
 World::~World() {
   Clear();
-  if (gCurrent == this) gCurrent = previous_;
+  if (context_.Find<World>() == this) context_.Remove<World>();
 }
-
-World& World::Current() {
-  assert(gCurrent && "no world");
-  return *gCurrent;
-}
-bool World::HasCurrent() { return gCurrent != nullptr; }
 
 Object& World::MakeObject(std::string name, Transform* parent, bool prototype) {
   auto obj = std::unique_ptr<Object>(new Object(*this));

@@ -2,8 +2,9 @@
 // The world: every live object of the loaded scene and of the persistent set, the lifecycle
 // dispatch, the searches, Instantiate and end-of-frame destruction.
 //
-// One world is current at a time (World::Current()); game code reaches the searches through
-// it, as scene-wide searches are global in spirit. Tests make their own world.
+// A world belongs to one engine context (its owner's): it installs itself there as the
+// context's World, and components reach the context's services through their world
+// (`GetWorld().Context()`). Tests make their own context and world.
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -16,20 +17,21 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 
 namespace engine {
 
 class World {
  public:
-  World();
+  /// Installs itself as `context`'s World (one world per context).
+  explicit World(EngineContext& context);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The world game code talks to; the most recently made one that still lives.
-  static World& Current();
-  static bool HasCurrent();
+  /// The context this world belongs to: its services and module state.
+  EngineContext& Context() const { return context_; }
 
   // ---- Making and removing objects ----
   /// A new active root object in the loaded scene (or under `parent`).
@@ -180,7 +182,7 @@ class World {
   mutable std::unordered_map<std::type_index, std::vector<TypeList*>> listsOfType_;
   std::vector<TypeList*>& ListsContaining(const Component& c);
   bool needsCompact_ = false;
-  World* previous_ = nullptr;
+  EngineContext& context_;
 };
 
 template <class T>

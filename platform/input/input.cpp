@@ -3,19 +3,9 @@
 #include <cassert>
 
 namespace engine {
-namespace {
-Input* gCurrent = nullptr;
-}
 
-Input::Input() : previous_(gCurrent) { gCurrent = this; }
-Input::~Input() {
-  if (gCurrent == this) gCurrent = previous_;
-}
-Input& Input::Current() {
-  assert(gCurrent && "no input");
-  return *gCurrent;
-}
-bool Input::HasCurrent() { return gCurrent != nullptr; }
+Input::Input() = default;
+Input::~Input() = default;
 
 void Input::PointerDown(glm::vec2 p) {
   position_ = p;

@@ -13,8 +13,6 @@ class Input {
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
-  static Input& Current();
-  static bool HasCurrent();
 
   /// Went down this frame (a frame with a press also counts as held).
   bool GetButtonDown(int button = 0) const { return button == 0 && down_; }
@@ -33,7 +31,6 @@ class Input {
   glm::vec2 position_{0.0f};
   bool down_ = false, held_ = false, up_ = false;
   bool pendingDown_ = false, pendingUp_ = false, physicallyDown_ = false;
-  Input* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
@@ -20,10 +21,7 @@
 namespace engine {
 namespace nav::detail {
 
-Registry& GetRegistry() {
-  static Registry registry;
-  return registry;
-}
+Registry& GetRegistry() { return Running().State<Registry>(); }
 
 }  // namespace nav::detail
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"
@@ -58,7 +59,7 @@ glm::vec3 Collider::WorldCentre() const {
 }
 
 void Collider::OnEnable() {
-  world_ = &PhysicsWorld::Current();
+  world_ = &Context().Get<PhysicsWorld>();
   Access::Impl(*world_).AddCollider(*this);
 }
 

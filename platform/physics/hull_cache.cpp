@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/engine_context.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
@@ -25,10 +26,7 @@ struct HullCache {
   size_t sweepAt = 64;
 };
 
-HullCache& Cache() {
-  static HullCache cache;
-  return cache;
-}
+HullCache& Cache() { return Running().State<HullCache>(); }
 
 bool SameMesh(const std::weak_ptr<const Mesh>& a, const MeshPtr& b) {
   return !a.owner_before(b) && !b.owner_before(a) && !a.expired();

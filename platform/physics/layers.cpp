@@ -1,7 +1,9 @@
-// The layer collision matrix, one for every world. Rows are symmetric bit sets.
+// The layer collision matrix, one for every physics world of an engine context (kept in it). Rows
+// are symmetric bit sets.
 
 #include <array>
 
+#include "platform/core/engine_context.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine::physics {
@@ -13,10 +15,7 @@ struct LayerMatrix {
   LayerMatrix() { rows.fill(0xffffffffu); }
 };
 
-LayerMatrix& Matrix() {
-  static LayerMatrix matrix;
-  return matrix;
-}
+LayerMatrix& Matrix() { return Running().State<LayerMatrix>(); }
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
@@ -369,12 +370,12 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point0,
   return hit;
 }
 
-// ---- On the current world ----
+// ---- On the running engine context's physics world ----
 
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask,
                                      QueryTriggers triggers) {
   std::vector<Collider*> out;
-  PhysicsWorld::Current().OverlapSphere(centre, radius, mask, triggers, out);
+  Running().Get<PhysicsWorld>().OverlapSphere(centre, radius, mask, triggers, out);
   return out;
 }
 
@@ -382,24 +383,24 @@ std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& half
                                   const glm::quat& rotation, LayerMask mask,
                                   QueryTriggers triggers) {
   std::vector<Collider*> out;
-  PhysicsWorld::Current().OverlapBox(centre, halfExtents, rotation, mask, triggers, out);
+  Running().Get<PhysicsWorld>().OverlapBox(centre, halfExtents, rotation, mask, triggers, out);
   return out;
 }
 
 bool CheckSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers) {
   std::vector<Collider*> out;
-  return PhysicsWorld::Current().OverlapSphere(centre, radius, mask, triggers, out) > 0;
+  return Running().Get<PhysicsWorld>().OverlapSphere(centre, radius, mask, triggers, out) > 0;
 }
 
 std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                   float maxDistance, LayerMask mask, QueryTriggers triggers) {
-  return PhysicsWorld::Current().Raycast(origin, direction, maxDistance, mask, triggers);
+  return Running().Get<PhysicsWorld>().Raycast(origin, direction, maxDistance, mask, triggers);
 }
 
 std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                    float maxDistance, LayerMask mask, QueryTriggers triggers) {
   std::vector<RaycastHit> out;
-  PhysicsWorld::Current().RaycastAll(origin, direction, maxDistance, mask, triggers, out);
+  Running().Get<PhysicsWorld>().RaycastAll(origin, direction, maxDistance, mask, triggers, out);
   return out;
 }
 
@@ -408,16 +409,16 @@ std::vector<Collider*> OverlapBoxSweep(const glm::vec3& halfExtents, const glm::
                                        const glm::quat& toRotation, LayerMask mask,
                                        QueryTriggers triggers) {
   std::vector<Collider*> out;
-  PhysicsWorld::Current().OverlapBoxSweep(halfExtents, fromCentre, fromRotation, toCentre,
-                                          toRotation, mask, triggers, out);
+  Running().Get<PhysicsWorld>().OverlapBoxSweep(halfExtents, fromCentre, fromRotation, toCentre,
+                                                toRotation, mask, triggers, out);
   return out;
 }
 
 std::optional<RaycastHit> CapsuleCast(const glm::vec3& point0, const glm::vec3& point1,
                                       float radius, const glm::vec3& direction, float maxDistance,
                                       LayerMask mask, QueryTriggers triggers) {
-  return PhysicsWorld::Current().CapsuleCast(point0, point1, radius, direction, maxDistance, mask,
-                                             triggers);
+  return Running().Get<PhysicsWorld>().CapsuleCast(point0, point1, radius, direction, maxDistance,
+                                                   mask, triggers);
 }
 
 }  // namespace engine::physics

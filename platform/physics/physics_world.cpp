@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -16,8 +17,6 @@ namespace engine::physics {
 using namespace detail;
 
 namespace {
-
-PhysicsWorld* gCurrent = nullptr;
 
 constexpr float kPoseEpsilon = 1e-5f;
 constexpr float kMinMass = 1e-4f;
@@ -59,9 +58,7 @@ void Relative(const Transform& parent, const Transform& child, glm::vec3& pos, g
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()), previous_(gCurrent) {
-  gCurrent = this;
-}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world forget it.
@@ -76,24 +73,7 @@ PhysicsWorld::~PhysicsWorld() {
       Access::World(*rb) = nullptr;
     }
   impl_.reset();
-  if (gCurrent == this) {
-    gCurrent = previous_;
-  } else {
-    for (PhysicsWorld* w = gCurrent; w; w = w->previous_)
-      if (w->previous_ == this) {
-        w->previous_ = previous_;
-        break;
-      }
-  }
 }
-
-PhysicsWorld& PhysicsWorld::Current() {
-  // Made on first use and kept for the life of the process.
-  if (!gCurrent) new PhysicsWorld();
-  return *gCurrent;
-}
-
-bool PhysicsWorld::HasCurrent() { return gCurrent != nullptr; }
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::Interpolate(float alpha) { impl_->Interpolate(alpha); }
@@ -130,7 +110,8 @@ PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   // Bullet refreshes the bounds of moving bodies; the sync refreshes what it moves itself.
   world.setForceUpdateAllAabbs(false);
-  matrixVersion = LayerMatrixVersion();
+  // Made before its context runs (a fixture's), it takes the matrix at its first step.
+  matrixVersion = HasRunning() ? LayerMatrixVersion() : 0;
 }
 
 PhysicsWorld::Impl::~Impl() {

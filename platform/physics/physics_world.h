@@ -47,15 +47,12 @@ class PhysicsWorld {
   /// Gravity of every world. [Units: wu/s^2]
   static constexpr glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
-  /// The new world becomes current until it is destroyed (the previous one is current again).
+  /// Its owner installs it in an engine context (colliders and bodies find it through their
+  /// world's context; the free queries below through the running one).
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  /// The most recently made world that still lives; made on first use when there is none.
-  static PhysicsWorld& Current();
-  static bool HasCurrent();
 
   /// One step of exactly `dt` seconds:
   ///  1. sync: moved kinematic bodies, static colliders and triggers take their transforms'
@@ -113,7 +110,6 @@ class PhysicsWorld {
  private:
   friend struct detail::Access;
   std::unique_ptr<Impl> impl_;
-  PhysicsWorld* previous_ = nullptr;
 };
 
 // ---- Layers: one matrix shared by every world; all pairs collide until told otherwise. A
@@ -123,7 +119,7 @@ bool LayersCollide(int a, int b);
 /// Every pair collides again.
 void ResetLayerCollisions();
 
-// ---- The same queries on PhysicsWorld::Current().
+// ---- The same queries on the running engine context's PhysicsWorld.
 std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                      LayerMask mask = LayerMask::All(),
                                      QueryTriggers triggers = QueryTriggers::Collide);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
@@ -145,7 +146,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-  world_ = &PhysicsWorld::Current();
+  world_ = &Context().Get<PhysicsWorld>();
   Access::Impl(*world_).AddBody(*this);
 }
 

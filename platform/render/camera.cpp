@@ -22,9 +22,10 @@ glm::vec2 ScreenSize() {
 }  // namespace
 
 Camera* Camera::Main() {
-  if (!World::HasCurrent()) return nullptr;
+  World* world = FindRunning<World>();
+  if (!world) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : World::Current().FindAll<Camera>()) {
+  for (Camera* c : world->FindAll<Camera>()) {
     if (!c->Enabled()) continue;
     if (c->GetObject().tag == "MainCamera") return c;
     if (!first) first = c;
@@ -122,7 +123,8 @@ void CameraBrain::LateUpdate() {
   }
   float fov = live->fieldOfView;
   if (blending_) {
-    blendElapsed_ += Clock::HasCurrent() ? Clock::Current().UnscaledDeltaTime() : 0.0f;
+    const Clock* clock = FindRunning<Clock>();
+    blendElapsed_ += clock ? clock->UnscaledDeltaTime() : 0.0f;
     float t = std::clamp(blendElapsed_ / blendTime, 0.0f, 1.0f);
     float e = t * t * (3.0f - 2.0f * t);  // ease in-out
     position = glm::mix(fromPosition_, position, e);

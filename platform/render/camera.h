@@ -47,7 +47,7 @@ class Camera : public Component {
   float fogEnd = 120.0f;   // [> fogStart] [Units: wu]
 
   /// First active, enabled Camera tagged "MainCamera", else the first active, enabled Camera;
-  /// null when the current world has none.
+  /// null when the running engine context's world has none.
   static Camera* Main();
 
   /// World to view space (view space is right-handed for GL: the camera looks down -z).

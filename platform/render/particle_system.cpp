@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/time/clock.h"
@@ -46,8 +47,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
-  if (!Clock::HasCurrent()) return;
-  Simulate(Clock::Current().DeltaTime());
+  const Clock* clock = FindRunning<Clock>();
+  if (!clock) return;
+  Simulate(clock->DeltaTime());
 }
 
 void ParticleSystem::Emit(int count) {

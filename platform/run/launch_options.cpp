@@ -1,8 +1,7 @@
 #include "platform/run/launch_options.h"
 
+#include "platform/core/engine_context.h"
+
 namespace engine {
-LaunchOptions& Launch() {
-  static LaunchOptions options;
-  return options;
-}
+LaunchOptions& Launch() { return Running().State<LaunchOptions>(); }
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// What the command line asked for, readable by game code through the platform layer.
+// What the command line asked for, readable by game code through the platform layer. They are
+// kept in the engine context, so each game run has its own.
 
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct LaunchOptions {
   bool autoplay = false;
 };
 
+/// The running engine context's launch options (the defaults until its owner fills them).
 LaunchOptions& Launch();
 
 }  // namespace engine

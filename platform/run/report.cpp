@@ -1,5 +1,6 @@
 #include "platform/run/report.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/time/clock.h"
 
 namespace engine::report {
@@ -9,16 +10,14 @@ struct State {
   std::function<nlohmann::json()> level, progress;
   std::function<bool()> ended;
 };
-State& state() {
-  static State s;
-  return s;
-}
+// The records of the running engine context's run.
+State& state() { return Running().State<State>(); }
 }  // namespace
 
 void Record(const std::string& kind, nlohmann::json fields) {
   nlohmann::json e = nlohmann::json::object();
-  if (Clock::HasCurrent()) {
-    const Clock& c = Clock::Current();
+  if (const Clock* clock = FindRunning<Clock>()) {
+    const Clock& c = *clock;
     e["frame"] = c.FrameCount();
     e["gameTime"] = c.GameTime();
     e["realTime"] = c.RealTime();

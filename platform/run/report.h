@@ -2,7 +2,7 @@
 // The run report (--report FILE): one JSON object written at exit. Tools outside the project
 // read these names: frames, gameTime, realTime, wallSeconds, frameMs, scene, level, progress,
 // events. Game code adds events ("win", "lost", "coins", ...) and supplies the level and progress
-// parts.
+// parts. The records belong to the running engine context: each run has its own.
 
 #include <functional>
 #include <nlohmann/json.hpp>

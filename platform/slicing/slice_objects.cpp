@@ -1,5 +1,6 @@
 #include "platform/slicing/slice_objects.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -8,16 +9,14 @@
 namespace engine::slicing {
 namespace {
 
-// One slicer for the whole game: its buffers stay warm between cuts.
-Slicer& SharedSlicer() {
-  static Slicer slicer;
-  return slicer;
-}
+// One slicer per engine context: its buffers stay warm between cuts.
+Slicer& SharedSlicer() { return Running().State<Slicer>(); }
 
 // The meshes of halves, kept once their last user is gone: a split fills a spare one whose
 // buffers already have a cut's size, instead of growing new ones from nothing (a dozen
-// allocations and copies per half). Nothing else holds a spare, so a use count of one means
-// free. The version a split bumps tells caches (GPU copies, hulls) that the mesh is new.
+// allocations and copies per half); one pool per engine context. Nothing else holds a spare, so a
+// use count of one means free. The version a split bumps tells caches (GPU copies, hulls) that the
+// mesh is new.
 class HalfMeshPool {
  public:
   MeshPtr Take() {
@@ -34,10 +33,7 @@ class HalfMeshPool {
   std::vector<MeshPtr> kept_;
 };
 
-HalfMeshPool& SharedPool() {
-  static HalfMeshPool pool;
-  return pool;
-}
+HalfMeshPool& SharedPool() { return Running().State<HalfMeshPool>(); }
 
 Object& BuildHalf(const std::shared_ptr<Mesh>& mesh, const SplitResult& result,
                   const Object& source, const MaterialPtr& cutMaterial, const char* suffix) {

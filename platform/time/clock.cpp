@@ -4,19 +4,9 @@
 #include <cassert>
 
 namespace engine {
-namespace {
-Clock* gCurrent = nullptr;
-}
 
-Clock::Clock() : previous_(gCurrent) { gCurrent = this; }
-Clock::~Clock() {
-  if (gCurrent == this) gCurrent = previous_;
-}
-Clock& Clock::Current() {
-  assert(gCurrent && "no clock");
-  return *gCurrent;
-}
-bool Clock::HasCurrent() { return gCurrent != nullptr; }
+Clock::Clock() = default;
+Clock::~Clock() = default;
 
 void Clock::SetTimeScale(float scale) {
   timeScale_ = std::max(0.0f, scale);

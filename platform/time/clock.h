@@ -1,10 +1,12 @@
 #pragma once
 // The two clocks. Game time runs at the time scale; real time does not, and neither counts
-// time spent with the app paused. One clock is current (Clock::Current()); the frame loop
-// advances it, everyone else reads it.
+// time spent with the app paused. The engine context's clock
+// (`Running().Get<Clock>()`) is the game's: the frame loop advances it, everyone else reads it.
 
 #include <cstdint>
 #include <functional>
+
+#include "platform/core/engine_context.h"
 
 namespace engine {
 
@@ -18,8 +20,6 @@ class Clock {
   ~Clock();
   Clock(const Clock&) = delete;
   Clock& operator=(const Clock&) = delete;
-  static Clock& Current();
-  static bool HasCurrent();
 
   /// One shared value with many writers; the last write wins.
   float TimeScale() const { return timeScale_; }
@@ -61,7 +61,6 @@ class Clock {
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
   std::function<void(float)> listener_;
-  Clock* previous_ = nullptr;
 };
 
 /// Which clock a wait, a tween or a delayed call counts on. Every call site names one.

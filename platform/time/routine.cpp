@@ -3,13 +3,12 @@
 #include <cassert>
 #include <exception>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace engine {
 namespace {
-RoutineScheduler* gCurrent = nullptr;
-
 double Now(const Clock* clock, Routine::Wait::Kind kind) {
   if (!clock) return 0.0;
   return kind == Routine::Wait::Kind::Real ? clock->RealTime() : clock->GameTime();
@@ -31,12 +30,12 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
-  const Clock* c = Clock::HasCurrent() ? &Clock::Current() : nullptr;
+  const Clock* c = FindRunning<Clock>();
   wait = {Wait::Kind::Game, Now(c, Wait::Kind::Game) + w.seconds};
   return {};
 }
 std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
-  const Clock* c = Clock::HasCurrent() ? &Clock::Current() : nullptr;
+  const Clock* c = FindRunning<Clock>();
   wait = {Wait::Kind::Real, Now(c, Wait::Kind::Real) + w.seconds};
   return {};
 }
@@ -53,15 +52,8 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-RoutineScheduler::RoutineScheduler() : previous_(gCurrent) { gCurrent = this; }
-RoutineScheduler::~RoutineScheduler() {
-  Clear();
-  if (gCurrent == this) gCurrent = previous_;
-}
-RoutineScheduler& RoutineScheduler::Current() {
-  assert(gCurrent && "no routine scheduler");
-  return *gCurrent;
-}
+RoutineScheduler::RoutineScheduler() = default;
+RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   Routine::Handle h = routine.Release();
@@ -72,7 +64,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     return {};
   }
   uint64_t id = nextId_++;
-  int64_t frame = Clock::HasCurrent() ? Clock::Current().FrameCount() : 0;
+  const Clock* clock = FindRunning<Clock>();
+  int64_t frame = clock ? clock->FrameCount() : 0;
   // Run the body up to its first wait before it joins the list.
   h.resume();
   if (h.done()) {
@@ -148,8 +141,8 @@ void RoutineScheduler::Clear() {
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
-  return RoutineScheduler::Current().Start(owner, std::move(routine));
+  return Running().Get<RoutineScheduler>().Start(owner, std::move(routine));
 }
-void StopRoutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }
+void StopRoutine(RoutineHandle handle) { Running().Get<RoutineScheduler>().Stop(handle); }
 
 }  // namespace engine

@@ -80,7 +80,6 @@ class RoutineScheduler {
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-  static RoutineScheduler& Current();
 
   RoutineHandle Start(Component& owner, Routine routine);
   void Stop(RoutineHandle handle);
@@ -104,7 +103,6 @@ class RoutineScheduler {
   bool Step(Entry& e, const Clock& clock);  // false when finished
   std::vector<Entry> entries_;
   uint64_t nextId_ = 1;
-  RoutineScheduler* previous_ = nullptr;
 };
 
 /// Starts a routine owned by `owner` on the current scheduler.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -11,8 +12,10 @@
 
 namespace engine {
 namespace {
-TweenService* gCurrent = nullptr;
-int64_t CurrentFrame() { return Clock::HasCurrent() ? Clock::Current().FrameCount() : 0; }
+int64_t CurrentFrame() {
+  const Clock* clock = FindRunning<Clock>();
+  return clock ? clock->FrameCount() : 0;
+}
 }  // namespace
 
 float ApplyEase(Ease ease, float t) {
@@ -39,14 +42,8 @@ float ApplyEase(Ease ease, float t) {
   return t;
 }
 
-TweenService::TweenService() : previous_(gCurrent) { gCurrent = this; }
-TweenService::~TweenService() {
-  if (gCurrent == this) gCurrent = previous_;
-}
-TweenService& TweenService::Current() {
-  assert(gCurrent && "no tween service");
-  return *gCurrent;
-}
+TweenService::TweenService() = default;
+TweenService::~TweenService() = default;
 
 TweenService::Tween TweenService::MakeTween(TimeKind clock, float duration, float delay, Ease ease,
                                             const Trackable* target, bool hasTarget) {

@@ -43,7 +43,6 @@ class TweenService {
   ~TweenService();
   TweenService(const TweenService&) = delete;
   TweenService& operator=(const TweenService&) = delete;
-  static TweenService& Current();
 
   TweenHandle Move(Transform& target, glm::vec3 to, float duration, TimeKind clock,
                    TweenOptions o = {});
@@ -101,7 +100,6 @@ class TweenService {
   std::vector<Tween> added_;  // made during Advance; join next frame
   bool advancing_ = false;
   uint64_t nextId_ = 1;
-  TweenService* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -10,10 +11,11 @@ namespace engine::ui {
 namespace {
 // Enabled canvases in the order they were switched on; kept here so that building the overlay
 // does not search the whole world every frame.
-std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
+// Kept in the running engine context: each game has its own.
+struct RegistryState {
+  std::vector<Canvas*> value;
+};
+std::vector<Canvas*>& Registry() { return Running().State<RegistryState>().value; }
 void Unregister(Canvas* c) {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), c), r.end());

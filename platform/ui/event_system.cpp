@@ -12,8 +12,6 @@
 namespace engine::ui {
 namespace {
 
-EventSystem* gCurrent = nullptr;
-
 bool Handles(const Component& c) { return !c.IsDestroying() && c.IsActiveAndEnabled(); }
 
 // Calls `method` on every live, enabled handler of type H on `target`. Handlers are listed
@@ -46,21 +44,12 @@ template Object* FindHandlerTarget<IDragHandler>(Object*);
 template Object* FindHandlerTarget<IPointerUpHandler>(Object*);
 template Object* FindHandlerTarget<IPointerClickHandler>(Object*);
 
-EventSystem::EventSystem() : previous_(gCurrent) { gCurrent = this; }
-
-EventSystem::~EventSystem() {
-  if (gCurrent == this) gCurrent = previous_;
-}
-
-EventSystem& EventSystem::Current() {
-  if (gCurrent) return *gCurrent;
-  static EventSystem builtIn;  // becomes current in its constructor
-  return builtIn;
-}
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) const {
   std::vector<RaycastResult> out;
-  if (World::HasCurrent()) RaycastAll(World::Current(), screenPoint, out);
+  if (World* world = FindRunning<World>()) RaycastAll(*world, screenPoint, out);
   return out;
 }
 
@@ -126,8 +115,10 @@ void EventSystem::Process(World& world, const Input& input) {
 }
 
 void DispatchPointerEvents() {
-  if (!World::HasCurrent() || !Input::HasCurrent()) return;
-  EventSystem::Current().Process(World::Current(), Input::Current());
+  World* world = FindRunning<World>();
+  Input* input = FindRunning<Input>();
+  if (!world || !input) return;
+  Running().Get<EventSystem>().Process(*world, *input);
 }
 
 }  // namespace engine::ui

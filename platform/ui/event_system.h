@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/handle.h"
 
 namespace engine {
@@ -78,10 +79,7 @@ class EventSystem {
   ~EventSystem();
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
-  /// The most recently made event system that still lives (a built-in one if none was made).
-  static EventSystem& Current();
-
-  /// Every element under `screenPoint` in World::Current(), topmost first.
+  /// Every element under `screenPoint` in the running context's world, topmost first.
   std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
   void RaycastAll(const World& world, glm::vec2 screenPoint, std::vector<RaycastResult>& out) const;
 
@@ -98,14 +96,13 @@ class EventSystem {
   bool pressed_ = false;
   glm::vec2 lastPosition_{0.0f};
   std::vector<RaycastResult> hits_;  // scratch, kept to avoid per-frame allocation
-  EventSystem* previous_ = nullptr;
 };
 
 /// Object itself or its nearest parent with an enabled component of handler type H.
 template <class H>
 Object* FindHandlerTarget(Object* object);
 
-/// EventSystem::Current().Process(World::Current(), Input::Current()); frame step 1.
+/// The running context's EventSystem processes its World and Input; frame step 1.
 void DispatchPointerEvents();
 
 }  // namespace engine::ui

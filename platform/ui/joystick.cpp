@@ -8,21 +8,28 @@
 
 namespace engine::ui {
 namespace {
-Ref<Joystick> gCurrent;
-}
+// The latest stick switched on, kept in its world's engine context.
+struct LatestStick {
+  Ref<Joystick> stick;
+};
+}  // namespace
 
 Joystick* Joystick::Current() {
-  if (Joystick* j = gCurrent.Get(); j && j->IsActiveAndEnabled() && !j->IsDestroying()) return j;
-  if (!World::HasCurrent()) return nullptr;
-  for (Joystick* j : World::Current().FindAll<Joystick>())
+  World* world = FindRunning<World>();
+  if (!world) return nullptr;
+  if (Joystick* j = world->Context().State<LatestStick>().stick.Get();
+      j && j->IsActiveAndEnabled() && !j->IsDestroying())
+    return j;
+  for (Joystick* j : world->FindAll<Joystick>())
     if (j->Enabled() && !j->IsDestroying()) return j;
   return nullptr;
 }
 
-void Joystick::OnEnable() { gCurrent = this; }
+void Joystick::OnEnable() { Context().State<LatestStick>().stick = this; }
 
 void Joystick::OnDisable() {
-  if (gCurrent == this) gCurrent = nullptr;
+  Ref<Joystick>& latest = Context().State<LatestStick>().stick;
+  if (latest == this) latest = nullptr;
   input_ = glm::vec2(0.0f);
 }
 

@@ -30,8 +30,8 @@ class Joystick : public Component,
   /// Vectors shorter than this read as zero. [0..1]
   float deadZone = 0.0f;
 
-  /// The current stick: the latest one switched on that is still active and enabled, or the
-  /// first active one in the current world.
+  /// The running context's stick: the latest one switched on that is still active and
+  /// enabled, or the first active one in its world.
   static Joystick* Current();
 
   /// Moves the stick's root so its pivot sits at `screenPoint` (pixels).

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -16,7 +17,7 @@ template <class V, class Get, class Set>
 TweenHandle TweenVector(const Trackable& owner, Get get, Set set, V to, float duration,
                         TimeKind clock, TweenOptions options) {
   auto from = std::make_shared<V>();
-  return TweenService::Current().Value(
+  return Running().Get<TweenService>().Value(
       [from, get] {
         *from = get();
         return 0.0f;
@@ -46,14 +47,16 @@ TweenHandle TweenScreenPosition(RectTransform& rect, glm::vec2 to, float duratio
 TweenHandle FadeCanvasGroup(CanvasGroup& group, float to, float duration, TimeKind clock,
                             TweenOptions options) {
   CanvasGroup* g = &group;
-  return TweenService::Current().Value([g] { return g->alpha; }, [g](float a) { g->alpha = a; }, to,
-                                       duration, clock, std::move(options), &group);
+  return Running().Get<TweenService>().Value([g] { return g->alpha; },
+                                             [g](float a) { g->alpha = a; }, to, duration, clock,
+                                             std::move(options), &group);
 }
 
 TweenHandle FadeText(Text& text, float to, float duration, TimeKind clock, TweenOptions options) {
   Text* t = &text;
-  return TweenService::Current().Value([t] { return t->color.a; }, [t](float a) { t->color.a = a; },
-                                       to, duration, clock, std::move(options), &text);
+  return Running().Get<TweenService>().Value([t] { return t->color.a; },
+                                             [t](float a) { t->color.a = a; }, to, duration, clock,
+                                             std::move(options), &text);
 }
 
 TweenHandle ScaleText(Text& text, glm::vec3 to, float duration, TimeKind clock,

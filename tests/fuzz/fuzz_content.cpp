@@ -45,8 +45,10 @@ void InitContent() {
     std::fprintf(stderr, "fuzz: %s\n", error.Message().c_str());
     std::abort();
   }
-  // Kept to the end of the process: the handle tables it uses go first at exit.
-  static engine::World* world = new engine::World();
+  // Kept to the end of the process (libFuzzer exits through exit()), and running throughout.
+  static engine::EngineContext* context = new engine::EngineContext();
+  static engine::RunningContext running(*context);
+  static engine::World* world = new engine::World(*context);
   (void)world;
 }
 

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::ContentError error;
   engine::content::LoadAsset<engine::Material>(id, error);
   engine::content::LoadAsset<game::Weapon>(id, error);
-  engine::content::Forget(id, engine::World::Current());
+  engine::content::Forget(id, engine::Running().Get<engine::World>());
   return 0;
 }

@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string id = fuzz::WriteContentInput("scene.json", data, size);
   engine::ContentError error;
   // The scene itself is never cached; the shipped templates it uses stay cached between inputs.
-  engine::content::CheckScene(id, engine::World::Current(), error);
+  engine::content::CheckScene(id, engine::Running().Get<engine::World>(), error);
   return 0;
 }

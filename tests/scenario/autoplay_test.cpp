@@ -17,6 +17,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/save/save_store.h"
+#include "tests/support/test_world.h"
 
 namespace scenario {
 namespace {
@@ -29,7 +30,7 @@ std::string CheckLevel(int level) {
   engine::RegisterModuleTypes();
   game::RegisterGameTypes();
   engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
-  engine::World world;
+  kestrune::testing::TestWorld world;
   engine::SceneManager scenes(world);
   engine::ContentError error;
   if (!engine::content::LoadProjectSettings(error) || !scenes.LoadBuildList(error))

@@ -39,19 +39,23 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
 
 void PrepareProcess(const RunConfig& config) {
-  engine::report::Clear();
-  engine::audio::ResetAudio();  // no output, nothing playing, no mute left by another test
   engine::SetLogLevel(config.logLevel);
   engine::SetLogToStderr(false);
   engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
   engine::RegisterModuleTypes();
   game::RegisterGameTypes();
-  engine::Launch() = engine::LaunchOptions{};
-  engine::Launch().savePath = config.save.string();
-  engine::Launch().levelOverride = config.level;
-  engine::Launch().autoplay = config.autoplay;
-  engine::Launch().headless = true;
   engine::screen::Reset(kWidth, kHeight);
+}
+
+/// What main() puts in the engine context before the start scene: the sound service (no
+/// output) and the launch options.
+void PrepareContext(const RunConfig& config, engine::EngineContext& context) {
+  context.Emplace<engine::audio::AudioSystem>();
+  engine::LaunchOptions& launch = context.State<engine::LaunchOptions>();
+  launch.savePath = config.save.string();
+  launch.levelOverride = config.level;
+  launch.autoplay = config.autoplay;
+  launch.headless = true;
 }
 }  // namespace
 
@@ -62,6 +66,7 @@ GameRun::GameRun(const RunConfig& config) : frameTime_(config.frameTime) {
   engine::device::SetHaptics(std::move(haptics));
 
   app_ = std::make_unique<engine::App>();
+  PrepareContext(config, app_->Context());
   engine::ContentError error;
   if (!engine::content::LoadProjectSettings(error)) {
     ADD_FAILURE() << "project settings: " << error.Message();
@@ -82,9 +87,7 @@ GameRun::~GameRun() {
   // As main() unwinds: the engine systems go before the app that they are plugged into.
   systems_.reset();
   app_.reset();
-  engine::audio::ResetAudio();
   engine::device::SetHaptics(nullptr);
-  engine::Launch() = engine::LaunchOptions{};
 }
 
 void GameRun::Frame() { app_->Loop().RunFrame(frameTime_); }

@@ -1,8 +1,8 @@
 #pragma once
 // One session of the real game, built as the command line builds it (start scene, saved
 // progress, the level loader) and driven one fixed frame (1/60 s unless told) at a time, with the
-// pointer fed in screen pixels before each frame. Only one GameRun may live at a time: the engine's
-// current world, clock and input are global.
+// pointer fed in screen pixels before each frame. Each run has an engine context of its own (its
+// app's), so runs may follow one another in one process.
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,12 @@ struct FrameHarness {
   static constexpr float kPointerFrame = 1.0f / 60.0f;
 
   explicit FrameHarness(engine::FrameSystems systems = {})
-      : loop(world, clock, routines, tweens, input, scenes, std::move(systems)) {}
+      : loop(world, clock, routines, tweens, input, scenes, std::move(systems)) {
+    context.Provide(clock);
+    context.Provide(routines);
+    context.Provide(tweens);
+    context.Provide(input);
+  }
   ~FrameHarness() { world.Clear(); }  // while the clocks and services still live
   FrameHarness(const FrameHarness&) = delete;
   FrameHarness& operator=(const FrameHarness&) = delete;
@@ -39,7 +44,9 @@ struct FrameHarness {
     RunFrame(kPointerFrame);
   }
 
-  engine::World world;
+  engine::EngineContext context;
+  engine::RunningContext running{context};
+  engine::World world{context};
   engine::Clock clock;
   engine::RoutineScheduler routines;
   engine::TweenService tweens;

@@ -14,6 +14,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/frame_loop.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -43,6 +44,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// One run of the app: everything a process holds between start and quit.
 struct Session : kestrune::testing::FrameHarness {
   engine::ui::EventSystem events;
+  engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
+  engine::audio::AudioSystem audio;
+  engine::Installed<engine::audio::AudioSystem> installedAudio{context, audio};
 };
 
 class FlowFixture : public ::testing::Test {
@@ -60,8 +64,7 @@ class FlowFixture : public ::testing::Test {
     EXPECT_TRUE(folder_.Ok());
     fs::create_directories(dir_ / "content");
     engine::content::SetRoot((dir_ / "content").string());
-    engine::Launch() = {};
-    engine::Launch().savePath = SavePath().string();
+    launch_.savePath = SavePath().string();
     auto haptics = std::make_unique<engine::NullHaptics>();
     haptics_ = haptics.get();
     engine::device::SetHaptics(std::move(haptics));
@@ -248,6 +251,7 @@ class FlowFixture : public ::testing::Test {
  private:
   void Launch() {
     session_ = std::make_unique<Session>();
+    s().context.Provide(launch_);  // the command line's, the same for every run of the process
     engine::ContentError error;
     ASSERT_TRUE(s().scenes.LoadBuildList(error)) << error.Message();
     ASSERT_TRUE(s().scenes.LoadSceneNow(0, error)) << error.Message();
@@ -256,6 +260,7 @@ class FlowFixture : public ::testing::Test {
   kestrune::testing::TempFolder folder_{"kestrune-flow"};
   const fs::path dir_ = folder_.Path();
   kestrune::testing::LogCapture log_{engine::LogLevel::Info};  // stderr stays quiet
+  engine::LaunchOptions launch_;
   std::unique_ptr<Session> session_;
   engine::NullHaptics* haptics_ = nullptr;
   int levels_ = 0;

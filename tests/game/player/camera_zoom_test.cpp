@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hero_fixture.h"
+#include "tests/support/test_world.h"
 
 namespace game::testing {
 namespace {
@@ -25,8 +26,9 @@ TEST(CameraZoom, EasesTheFollowOffsetXTowardTheClampedGoal) {
       {"longer frames do not overshoot", true, -16, -12, -16, -12, 0.3f, -12},
   };
   for (const Case& c : cases) {
-    engine::World world;
+    kestrune::testing::TestWorld world;
     engine::Clock clock;
+    world.Context().Provide(clock);
     engine::Object& vcamObject = world.CreateObject("CM vcam");
     vcamObject.SetActive(false);
     auto* vcam = vcamObject.AddComponent<engine::VirtualCamera>();
@@ -47,7 +49,7 @@ TEST(CameraZoom, EasesTheFollowOffsetXTowardTheClampedGoal) {
 }
 
 TEST(PostProcessingController, SetsTheVolumeWeight) {
-  engine::World world;
+  kestrune::testing::TestWorld world;
   engine::Object& o = world.CreateObject("Post");
   auto* volume = o.AddComponent<engine::PostProcessVolume>();
   auto* controller = o.AddComponent<PostProcessingController>();

@@ -23,6 +23,7 @@
 #include "game/ui/panel_animator.h"
 #include "platform/anim/animator.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
 #include "platform/device/services.h"
 #include "platform/physics/physics_world.h"
@@ -245,6 +246,10 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
 
   engine::ui::EventSystem events;
   engine::physics::PhysicsWorld physics;
+  engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
+  engine::Installed<engine::physics::PhysicsWorld> installedPhysics{context, physics};
+  engine::audio::AudioSystem audio;
+  engine::Installed<engine::audio::AudioSystem> installedAudio{context, audio};
 
   kestrune::testing::LogCapture log_;  // every line, debug ones included
   std::vector<std::string>& logs = log_.lines;

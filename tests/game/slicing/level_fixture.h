@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game_types.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
@@ -17,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_types.h"
 #include "tests/support/frame_harness.h"
 #include "tests/support/log_capture.h"
@@ -83,6 +85,11 @@ class LevelFixture : public ::testing::Test, protected kestrune::testing::FrameH
   }
 
   engine::physics::PhysicsWorld physics;
+  engine::Installed<engine::physics::PhysicsWorld> installedPhysics{context, physics};
+  engine::ui::EventSystem events;
+  engine::Installed<engine::ui::EventSystem> installedEvents{context, events};
+  engine::audio::AudioSystem audio;
+  engine::Installed<engine::audio::AudioSystem> installedAudio{context, audio};
   kestrune::testing::LogCapture log_;
   engine::MaterialPtr propMaterial = NamedMaterial("materials/prop.json");
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_types.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
 #include "platform/render/screen.h"
 #include "platform/time/clock.h"
@@ -33,6 +34,9 @@ class GameFrameFixture : public ::testing::Test, protected kestrune::testing::Fr
   void RunUntilReal(double until, float realSeconds = 1.0f / 60.0f) {
     while (clock.RealTime() + realSeconds * 0.5 < until) Frame(realSeconds);
   }
+
+  engine::audio::AudioSystem audio;
+  engine::Installed<engine::audio::AudioSystem> installedAudio{context, audio};
 };
 
 }  // namespace game::testing

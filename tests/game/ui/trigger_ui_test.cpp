@@ -50,6 +50,7 @@ class TriggerUITest : public testing::GameFrameFixture {
   }
 
   engine::physics::PhysicsWorld physics;
+  engine::Installed<engine::physics::PhysicsWorld> installedPhysics{context, physics};
   PanelAnimator* panel;
 };
 

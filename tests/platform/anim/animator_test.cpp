@@ -10,6 +10,7 @@
 #include "tests/platform/anim/anim_test_util.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine::anim {
 namespace {
@@ -120,7 +121,7 @@ TEST(AnimatorEvents, FireOnceEachInOrderAtAnySpeedAndFrameLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    World world;
+    kestrune::testing::TestWorld world;
     Character ch = MakeCharacter(world, Controller(c.loop));
     ch.animator->speed = c.speed;
     ASSERT_TRUE(ch.animator->Play("Cut"));
@@ -132,7 +133,7 @@ TEST(AnimatorEvents, FireOnceEachInOrderAtAnySpeedAndFrameLength) {
 TEST(AnimatorEvents, FireOnTheFrameThatCrossesTheirTime) {
   for (float speed : {1.0f, 2.0f}) {
     SCOPED_TRACE(speed);
-    World world;
+    kestrune::testing::TestWorld world;
     Character ch = MakeCharacter(world, Controller());
     ch.animator->speed = speed;
     ch.animator->Play("Cut");
@@ -156,7 +157,7 @@ TEST(AnimatorEvents, FireOnTheFrameThatCrossesTheirTime) {
 }
 
 TEST(AnimatorEvents, FreezingInAnEventHoldsThePoseUntilResumed) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.probe->freezeOnPause = true;
   ch.animator->Play("Cut");
@@ -175,7 +176,7 @@ TEST(AnimatorEvents, FreezingInAnEventHoldsThePoseUntilResumed) {
 }
 
 TEST(AnimatorEvents, DisabledAnimatorKeepsItsLastPoseAndFiresNothing) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->Play("Cut");
   AdvanceAnimators(world, 0.2f);
@@ -190,7 +191,7 @@ TEST(AnimatorEvents, DisabledAnimatorKeepsItsLastPoseAndFiresNothing) {
 }
 
 TEST(AnimatorTransitions, TriggerIsConsumedByTheTransitionThatUsesIt) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   AdvanceAnimators(world, 0.1f);
   EXPECT_TRUE(ch.animator->IsInState("Idle"));
@@ -203,7 +204,7 @@ TEST(AnimatorTransitions, TriggerIsConsumedByTheTransitionThatUsesIt) {
 }
 
 TEST(AnimatorTransitions, TriggerWaitsUntilAStateCanUseIt) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->Play("Cut");
   AdvanceAnimators(world, 0.1f);
@@ -226,7 +227,7 @@ TEST(AnimatorTransitions, TriggerWaitsUntilAStateCanUseIt) {
 }
 
 TEST(AnimatorTransitions, ExitTimeWaitsForTheEndOfTheClip) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->Play("Cut");
   for (int f = 0; f < 35; ++f) AdvanceAnimators(world, 1.0f / 60);  // 0.583 s
@@ -251,7 +252,7 @@ TEST(AnimatorTransitions, ExitTimeOnALoopingState) {
   })"_json;
   ControllerResult r = ParseAnimatorController(j, Clips(true), "looping exit");
   ASSERT_TRUE(r) << r.error;
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, r.controller);
 
   ch.animator->Play("Once");
@@ -272,7 +273,7 @@ TEST(AnimatorTransitions, ExitTimeOnALoopingState) {
 }
 
 TEST(AnimatorTransitions, BoolsAndAnyStateTransitions) {
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->SetBool("Run", true);
   EXPECT_TRUE(ch.animator->GetBool("Run"));
@@ -304,7 +305,7 @@ TEST(AnimatorTransitions, CrossfadeBlendsThePoses) {
   clips[1]->tracks[0].rotation.values[0] = clips[1]->tracks[0].rotation.values[1];
   ControllerResult r = ParseAnimatorController(j, clips, "crossfade");
   ASSERT_TRUE(r) << r.error;
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, r.controller);
   ch.animator->SetTrigger("Go");
   AdvanceAnimators(world, 0.1f);
@@ -380,7 +381,7 @@ TEST(AnimatorController, BadFilesNameTheFileThePlaceAndTheExpectation) {
 
 TEST(Animator, UnknownParametersAndStatesDoNothing) {
   const kestrune::testing::LogCapture quiet(LogLevel::Warn);
-  World world;
+  kestrune::testing::TestWorld world;
   Character ch = MakeCharacter(world, Controller());
   ch.animator->SetBool("Nope", true);
   ch.animator->SetTrigger("Run");  // a bool, not a trigger

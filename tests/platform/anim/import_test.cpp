@@ -16,6 +16,7 @@
 #include "tests/support/external_models.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine::anim {
 namespace {
@@ -40,7 +41,7 @@ class ImportTest : public ::testing::Test {
     RegisterAnimTypes();
     EventProbe::Register();
   }
-  World world;
+  kestrune::testing::TestWorld world;
 };
 
 TEST_F(ImportTest, HeroHasARagdollSkeletonASwordSocketAndItsClips) {

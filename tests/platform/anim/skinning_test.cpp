@@ -4,6 +4,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
 }
 
 TEST(SkinnedMeshRenderer, BindPoseBakesToTheMeshItself) {
-  World world;
+  kestrune::testing::TestWorld world;
   TwoBones f = MakeTwoBones(world);
   Mesh baked;
   f.renderer->BakeMesh(baked);
@@ -62,7 +63,7 @@ TEST(SkinnedMeshRenderer, BindPoseBakesToTheMeshItself) {
 }
 
 TEST(SkinnedMeshRenderer, BakesTheBentPoseInTheRenderersSpace) {
-  World world;
+  kestrune::testing::TestWorld world;
   TwoBones f = MakeTwoBones(world);
   // Bend the upper bone 90 degrees about z (towards -x), and turn the whole character:
   // the bake stays in the renderer's local space, so the turn does not show.
@@ -82,7 +83,7 @@ TEST(SkinnedMeshRenderer, BakesTheBentPoseInTheRenderersSpace) {
 }
 
 TEST(SkinnedMeshRenderer, JointMatricesAreIdentityAtBindAndFollowScaledBones) {
-  World world;
+  kestrune::testing::TestWorld world;
   TwoBones f = MakeTwoBones(world);
   std::vector<glm::mat4> joints;
   f.renderer->ComputeJointMatrices(joints);
@@ -98,7 +99,7 @@ TEST(SkinnedMeshRenderer, JointMatricesAreIdentityAtBindAndFollowScaledBones) {
 }
 
 TEST(SkinnedMeshRenderer, ADestroyedBoneLeavesItsVerticesAtBind) {
-  World world;
+  kestrune::testing::TestWorld world;
   TwoBones f = MakeTwoBones(world);
   f.upper->GetTransform().SetLocalEulerAngles({0, 0, 90});
   world.Destroy(f.upper);

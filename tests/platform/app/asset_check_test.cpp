@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/font.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
       {"scenes/sprite_cut.json", "Canvas/Icon.Image.sprite", "a readable PNG image"},
       {"scenes/texture_cut.json", "Crate.MeshRenderer.materials", "cut.png"},
   };
-  World world;
+  kestrune::testing::TestWorld world;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     ContentError error;

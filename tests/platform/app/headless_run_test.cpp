@@ -38,24 +38,24 @@ class ScriptedPlayer : public Component {
 
   void Start() override {
     StartRoutine(*this, Heartbeat());
-    TweenService::Current().Invoke(*this, "Announce", 0.25f);
+    Running().Get<TweenService>().Invoke(*this, "Announce", 0.25f);
   }
   void Update() override {
-    const Input& input = Input::Current();
+    const Input& input = Running().Get<Input>();
     glm::vec2 p = input.PointerPosition();
     if (input.GetButtonDown()) {
       LogInfo("down at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
-      Clock::Current().SetTimeScale(0.5f);
-      TweenService::Current().Move(GetTransform(), GetTransform().Position() + glm::vec3(0, 1, 0),
-                                   0.2f, TimeKind::Game,
-                                   {.onComplete = [] { LogInfo("tween done"); }});
+      Running().Get<Clock>().SetTimeScale(0.5f);
+      Running().Get<TweenService>().Move(
+          GetTransform(), GetTransform().Position() + glm::vec3(0, 1, 0), 0.2f, TimeKind::Game,
+          {.onComplete = [] { LogInfo("tween done"); }});
     }
     // Held: slow motion written again every frame, as an ease that has arrived does.
-    if (input.GetButton() && !input.GetButtonDown()) Clock::Current().SetTimeScale(0.5f);
+    if (input.GetButton() && !input.GetButtonDown()) Running().Get<Clock>().SetTimeScale(0.5f);
     if (input.GetButtonUp()) {
       LogInfo("up at " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)));
-      Clock::Current().SetTimeScale(1.0f);
-      if (++releases == 2 && nextScene >= 0) SceneManager::Current().LoadScene(nextScene);
+      Running().Get<Clock>().SetTimeScale(1.0f);
+      if (++releases == 2 && nextScene >= 0) Running().Get<SceneManager>().LoadScene(nextScene);
     }
   }
   void OnApplicationQuit() override { LogInfo(GetObject().name + " quits"); }
@@ -86,12 +86,10 @@ class HeadlessRun : public ::testing::Test {
   ~HeadlessRun() override {
     SetLogToStderr(true);
     fs::remove_all(dir_);
-    report::Clear();
   }
 
   /// One whole run as the command line makes it; returns the report.
   json Run(RunOptions options, int* status = nullptr) {
-    report::Clear();
     options.headless = true;
     options.reportPath = (dir_ / "report.json").string();
     int result = -1;
@@ -212,7 +210,6 @@ TEST_F(HeadlessRun, ARefusedSceneLoadOrAnUnwritableReportFailsTheRun) {
                {"no report", -1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    report::Clear();
     RunOptions options;
     options.headless = true;
     options.frames = 3;

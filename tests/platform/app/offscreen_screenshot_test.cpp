@@ -12,6 +12,7 @@
 
 #include "platform/app/app.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/log.h"
@@ -38,6 +39,7 @@ TEST(OffscreenScreenshot, AHeadlessRunWritesItsLastFrameAtTheScreensSize) {
     fs::remove(png);
     {
       App app;
+      app.Context().Emplace<audio::AudioSystem>();
       ContentError error;
       ASSERT_TRUE(content::LoadProjectSettings(error)) << error.Message();
       EngineSystems systems(app, window.get());

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine::audio {
 namespace {
@@ -45,7 +46,7 @@ class AudioContent : public ::testing::Test {
   kestrune::testing::TempFolder folder_{"kestrune-audio"};
   const fs::path root_ = folder_.Path();
   kestrune::testing::LogCapture log_{LogLevel::Info};
-  World world_;
+  kestrune::testing::TestWorld world_;
 };
 
 std::string SpeakerScene(const std::string& clip) {

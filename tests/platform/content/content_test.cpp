@@ -17,6 +17,7 @@
 #include "tests/platform/content/content_types.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine::testing {
 namespace {
@@ -47,7 +48,7 @@ class ContentFolder : public ::testing::Test {
 
   kestrune::testing::TempFolder folder_{"kestrune-content"};
   const fs::path dir_ = folder_.Path();
-  World world;
+  kestrune::testing::TestWorld world;
 };
 
 class Content : public ContentFolder {};

@@ -26,7 +26,7 @@ namespace {
 // The scene singleton pattern: a slot that is refilled by a search when it is none or stale.
 template <class T>
 T* Instance(Ref<T>& slot) {
-  if (!slot) slot = World::Current().FindFirstExact<T>();
+  if (!slot) slot = Running().Get<World>().FindFirstExact<T>();
   return slot.Get();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "tests/platform/core/probe.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine::testing {
 namespace {
@@ -19,7 +20,7 @@ class Instantiating : public ::testing::Test {
     RegisterProbeTypes();
     TheJournal().Clear();
   }
-  World world;
+  kestrune::testing::TestWorld world;
 };
 
 TEST_F(Instantiating, TheCopyCarriesFieldsTagsLayersPosesAndInnerReferences) {
@@ -129,7 +130,7 @@ TEST(TypeRegistry, DescribesFieldsBaseFirstAndCallsMethodsByName) {
   EXPECT_EQ(loud->FindField("nothing"), nullptr);
   EXPECT_EQ(TypeNameOf(typeid(LoudProbe)), "LoudProbe");
 
-  World world;
+  kestrune::testing::TestWorld world;
   Object& o = world.CreateObject("O");
   LoudProbe* p = AddProbe<LoudProbe>(o, "loud");
   TheJournal().Clear();

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/test_world.h"
 
 namespace engine::testing {
 namespace {
@@ -31,7 +32,7 @@ class Lifecycle : public ::testing::Test {
     return out;
   }
 
-  World world;
+  kestrune::testing::TestWorld world;
 };
 
 TEST_F(Lifecycle, AwakeAndOnEnableRunAtOnceAndStartComesBeforeTheFirstUpdate) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/platform/core/probe.h"
+#include "tests/support/test_world.h"
 
 namespace engine::testing {
 namespace {
@@ -56,7 +57,7 @@ class Searches : public ::testing::Test {
   }
 
  public:  // the search table below reaches in
-  World world;
+  kestrune::testing::TestWorld world;
   Object& root;
   Object& child;
   Object& leaf;
@@ -262,7 +263,7 @@ TEST_F(Searches, TypeSearchesStayRightAfterTheWorldChangesUnderThem) {
 }
 
 TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
-  World world;
+  kestrune::testing::TestWorld world;
   std::vector<Ref<Object>> old;
   for (int i = 0; i < 8; ++i) old.push_back(&world.CreateObject("Old" + std::to_string(i)));
   for (auto& r : old) world.Destroy(r.Get());
@@ -276,7 +277,7 @@ TEST(Handles, AReusedSlotDoesNotReviveAnOldHandle) {
 }
 
 TEST(Handles, NullAndCopiedHandlesBehaveAsValues) {
-  World world;
+  kestrune::testing::TestWorld world;
   Ref<Object> none;
   EXPECT_FALSE(none);
   EXPECT_TRUE(none == nullptr);
@@ -299,7 +300,7 @@ TEST(Handles, NullAndCopiedHandlesBehaveAsValues) {
 TEST(Handles, TemplatesStayWhenDestroyedAndGoWithTheWorld) {
   Ref<Object> ref;
   {
-    World world;
+    kestrune::testing::TestWorld world;
     Object& proto = world.CreatePrototype("Template");
     ref = &proto;
     world.Destroy(&proto);  // refused with a warning: templates outlive their copies
@@ -311,7 +312,7 @@ TEST(Handles, TemplatesStayWhenDestroyedAndGoWithTheWorld) {
 
 TEST(Handles, AnUnloadedSceneLeavesSurvivorsAndNullHandles) {
   RegisterProbeTypes();
-  World world;
+  kestrune::testing::TestWorld world;
   Object& scene = world.CreateObject("SceneObject");
   Object& keeper = world.CreateObject("Keeper");
   Object& keeperChild = world.CreateObject("KeeperChild", &keeper.GetTransform());

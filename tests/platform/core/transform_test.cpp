@@ -9,6 +9,7 @@
 
 #include "platform/core/layer_mask.h"
 #include "platform/core/world.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -49,7 +50,7 @@ TEST(Euler, SingleAxisTurnsMoveForwardWhereALeftHandedViewExpects) {
       {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  // roll
       {{0, 180, 0}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0}},
   };
-  World world;
+  kestrune::testing::TestWorld world;
   Transform& t = world.CreateObject("T").GetTransform();
   for (const Case& c : cases) {
     t.SetEulerAngles(c.euler);
@@ -70,7 +71,7 @@ TEST(Euler, ReadingBackGivesTheSameRotationInZeroTo360) {
     }
     ExpectSameRotation(QuatFromEuler(back), QuatFromEuler(e), "round trip");
   }
-  World world;
+  kestrune::testing::TestWorld world;
   Transform& t = world.CreateObject("T").GetTransform();
   t.SetLocalEulerAngles({10, 20, 30});
   ExpectNear(t.LocalEulerAngles(), {10, 20, 30}, "local Euler");
@@ -86,7 +87,7 @@ class Hierarchy : public ::testing::Test {
     parent.SetLocalScale({2, 2, 2});
     child.SetLocalPosition({0, 0, 1});
   }
-  World world;
+  kestrune::testing::TestWorld world;
   Transform& parent;
   Transform& child;
 };
@@ -211,7 +212,7 @@ TEST_F(Hierarchy, ACycleIsRefusedAndPathsFindDescendants) {
 }
 
 TEST(LookAt, TurnsForwardAtTheTargetWithUpAsCloseAsItCanBe) {
-  World world;
+  kestrune::testing::TestWorld world;
   Transform& t = world.CreateObject("Eye").GetTransform();
   t.SetPosition({1, 1, 1});
   struct Case {
@@ -240,7 +241,7 @@ TEST(LookAt, TurnsForwardAtTheTargetWithUpAsCloseAsItCanBe) {
 }
 
 TEST(LookAt, WorksUnderATurnedParent) {
-  World world;
+  kestrune::testing::TestWorld world;
   Transform& parent = world.CreateObject("Parent").GetTransform();
   parent.SetEulerAngles({0, 45, 30});
   Transform& eye = world.CreateObject("Eye", &parent).GetTransform();

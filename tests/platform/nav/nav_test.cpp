@@ -19,6 +19,7 @@
 #include "tests/platform/nav/nav_test_level.h"
 #include "tests/support/frame_harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(NavTest, BuildWithoutUsableGeometryFailsWithOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    World w;
+    kestrune::testing::TestWorld w;
     c.scene(w);
     warnings.clear();
     NavSurface& surface = *w.CreateObject("Level").AddComponent<NavSurface>();
@@ -247,7 +248,7 @@ TEST_F(NavTest, RampsSteeperThanTheSlopeLimitAreNotWalkable) {
   } cases[] = {{20, true}, {35, true}, {55, false}, {70, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
-    World w;
+    kestrune::testing::TestWorld w;
     const float rise = 6.0f * std::tan(glm::radians(c.degrees));
     navtest::Box(w, "A", {0, -0.5f, 5}, {4, 1, 10});
     navtest::Box(w, "B", {0, rise - 0.5f, 21}, {4, 1, 10});
@@ -366,7 +367,7 @@ TEST_F(NavTest, AgentCrossesALevelOfRampsAndCrates) {
 TEST_F(NavTest, ChaserHeldInTheHerosPlaneReachesTheHero) {
   for (bool agentMovesObject : {true, false}) {
     SCOPED_TRACE(agentMovesObject ? "agent moves the object" : "game moves the object");
-    World w;
+    kestrune::testing::TestWorld w;
     navtest::Box(w, "A", {0, -0.5f, 5}, {4, 1, 10});
     navtest::Box(w, "B", {0, 1.5f, 21}, {4, 1, 10});
     navtest::Ramp(w, "Ramp", {0, 0, 10}, {0, 2, 16}, 4);

@@ -13,6 +13,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine::phystest {
 
@@ -86,7 +87,8 @@ class PhysicsFixture : public ::testing::Test {
   kestrune::testing::LogCapture log_{LogLevel::Warn};
   std::vector<std::string>& warnings = log_.lines;  // warnings and errors
   physics::PhysicsWorld phys;                       // outlives the objects' world
-  World world;
+  kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
 };
 
 inline std::vector<std::string> Names(const std::vector<Collider*>& colliders) {

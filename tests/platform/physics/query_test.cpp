@@ -135,7 +135,8 @@ TEST_F(QueryTest, OverlapsHonourShapeRotationMaskAndTriggers) {
       phys.OverlapSphere(c.centre, c.half.x, c.mask, c.triggers, found);
     EXPECT_EQ(Names(found), c.expected) << c.what;
   }
-  // The free functions ask the current world and default to every layer and triggers.
+  // The free functions ask the running context's physics world and default to every layer and
+  // triggers.
   EXPECT_EQ(Names(physics::OverlapSphere({0, 3, 0}, 0.5f)), std::vector<std::string>{"T"});
   EXPECT_TRUE(physics::CheckSphere({0, 0, 3}, 0.6f, two));
   EXPECT_FALSE(physics::CheckSphere({0, 0, 3}, 0.6f, one));

@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/screen.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ class CameraTest : public ::testing::Test {
     c->fieldOfView = fov;
     return *c;
   }
-  World world;
+  kestrune::testing::TestWorld world;
 };
 
 /// Distance from `p` to the ray's line, and how far along the ray its foot lies.
@@ -54,7 +55,7 @@ TEST_F(CameraTest, PixelOfAWorldPointCastsARayThroughIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     screen::Reset(c.screen.x, c.screen.y);
-    World w;
+    kestrune::testing::TestWorld w;
     Object& o = w.CreateObject("Cam");
     const glm::vec3 forward = glm::normalize(c.lookAlong);
     o.GetTransform().SetPosition(c.cameraAt);

@@ -15,6 +15,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/window.h"
+#include "tests/support/test_world.h"
 
 namespace engine::rendertest {
 
@@ -63,7 +64,7 @@ class GlFixture : public ::testing::Test {
 
   // The window (and its GL context) outlives the renderer and the world's GPU meshes.
   std::unique_ptr<Window> window;
-  World world;
+  kestrune::testing::TestWorld world;
   OverlayList overlay;
   std::unique_ptr<Renderer> renderer;
 };

@@ -23,6 +23,7 @@
 #include "platform/render/primitives.h"
 #include "tests/platform/render/gl_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_world.h"
 
 namespace engine {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(RenderScene, AResolutionRequestScalesOnlyThe3DPictureAndTheOverlayStaysSh
 TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
   const kestrune::testing::LogCapture log(LogLevel::Warn);
   auto renderer = Renderer::CreateNull();
-  World world;
+  kestrune::testing::TestWorld world;
   OverlayList overlay;
   EXPECT_TRUE(renderer->IsNull());
   renderer->Render(world, overlay);

@@ -16,12 +16,13 @@
 #include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/platform/slicing/test_meshes.h"
+#include "tests/support/test_world.h"
 
 namespace engine::slicing {
 namespace {
 
 TEST(SliceObjects, LiveHalvesKeepTheirMeshesAndAReusedMeshComesBackAsANewOne) {
-  World world;
+  kestrune::testing::TestWorld world;
   Object& source = world.CreateObject("Box");
   source.AddComponent<MeshFilter>()->mesh =
       std::make_shared<Mesh>(testing::Box(glm::vec3(-1.0f), glm::vec3(1.0f)));

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "tests/platform/time/time_fixture.h"
 
 namespace engine {
@@ -76,8 +77,8 @@ class ClockInTheLoop : public testing::TimeFixture {};
 TEST_F(ClockInTheLoop, FixedUpdateSeesTheFixedStepAndUpdateTheFrameTime) {
   struct Seen : Component {
     std::vector<float> fixed, frame;
-    void FixedUpdate() override { fixed.push_back(Clock::Current().DeltaTime()); }
-    void Update() override { frame.push_back(Clock::Current().DeltaTime()); }
+    void FixedUpdate() override { fixed.push_back(Running().Get<Clock>().DeltaTime()); }
+    void Update() override { frame.push_back(Running().Get<Clock>().DeltaTime()); }
   };
   Seen* seen = world.CreateObject("Seen").AddComponent<Seen>();
   Frames(2);  // 0.25 s of game time: 12 steps, the first frame's six after Start

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "tests/platform/time/time_fixture.h"
 #include "tests/support/log_capture.h"
@@ -95,7 +96,7 @@ Routine WaitOnce(WaitCase c, int64_t* resumedAt) {
     co_await WaitRealSeconds{c.seconds};
   else
     co_await WaitSeconds{c.seconds};
-  *resumedAt = Clock::Current().FrameCount();
+  *resumedAt = Running().Get<Clock>().FrameCount();
 }
 
 TEST_F(Routines, WaitsCountTheirOwnClockWhileTheTimeScaleChanges) {

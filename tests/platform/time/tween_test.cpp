@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "tests/platform/time/time_fixture.h"
 #include "tests/support/log_capture.h"
@@ -202,7 +203,7 @@ TEST_F(Tweens, TimeCountsFromTheMomentOfCreationEvenInsideAFrame) {
         0.5f, [&] { called = clock.FrameCount(); }, TimeKind::Game);
     StartRoutine(self, [](int64_t* out) -> Routine {
       co_await WaitSeconds{0.5f};
-      *out = Clock::Current().FrameCount();
+      *out = Running().Get<Clock>().FrameCount();
     }(&resumed));
   };
   Frames(10);
@@ -290,7 +291,7 @@ TEST_F(Tweens, KillStopsWhereItIsOrJumpsToTheEnd) {
 class TimedRemoval : public Component {
  public:
   float timer = 2.0f;
-  void Start() override { TweenService::Current().Invoke(*this, "Destroyer", timer); }
+  void Start() override { Running().Get<TweenService>().Invoke(*this, "Destroyer", timer); }
   void Destroyer() { GetWorld().Destroy(&GetObject()); }
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -42,6 +43,9 @@ class UiFixture : public ::testing::Test, protected kestrune::testing::FrameHarn
   }
 
   EventSystem events;
+  Installed<EventSystem> installedEvents{context, events};
+  audio::AudioSystem audio;
+  Installed<audio::AudioSystem> installedAudio{context, audio};
 };
 
 }  // namespace engine::ui::testing
