@@ -221,61 +221,66 @@ void BM_CgalClip(benchmark::State& state, const Subject* subject) {
 }
 #endif
 
-/// Prints the usual table, then one line per mesh with the ratios between the three cases.
+/// Prints the usual table, then one line per mesh with the split, the whole cut, the copy floor
+/// and CGAL's clip side by side, and the ratios between them. With repetitions (the default
+/// here: CGAL's time swings on a shared machine) every figure is the median of the runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      std::string name = run.benchmark_name();
-      size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (!median && !single) continue;
+      const std::string& name = run.run_name.function_name;
+      const size_t slash = name.find('/');
       auto tris = run.counters.find("tris");
-      if (tris == run.counters.end()) continue;
-      std::string key = name.substr(slash + 1);
+      if (slash == std::string::npos || tris == run.counters.end()) continue;
+      const std::string key = name.substr(slash + 1), kind = name.substr(0, slash);
       if (!rows_.count(key)) order_.push_back(key);
       Row& row = rows_[key];
       row.tris = tris->second.value;
-      double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      std::string kind = name.substr(0, slash);
-      if (kind == "Split") row.split = ns;
-      if (kind == "Copy") row.copy = ns;
-      if (kind == "CgalClip") row.cgal = ns;
-      if (kind == "Cut") row.cut = ns;
-      if (kind == "Cut") row.cutAllocs = run.counters.at("allocs_per_cut").value;
-      if (kind == "Cut") row.colliders = run.counters.at("colliders_us").value * 1e3;
-      if (kind == "Split") row.allocs = run.counters.at("allocs_per_split").value;
+      const double us =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+      if (kind == "Split") {
+        row.split = us;
+        row.allocs = run.counters.at("allocs_per_split").value;
+      } else if (kind == "Cut") {
+        row.cut = us;
+        row.cutAllocs = run.counters.at("allocs_per_cut").value;
+        row.colliders = run.counters.at("colliders_us").value;
+      } else if (kind == "Copy") {
+        row.copy = us;
+      } else if (kind == "CgalClip") {
+        row.cgal = us;
+      }
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-12s %8s %12s %12s %12s %12s %10s %10s %8s\n", "mesh", "tris", "split us",
-                "split ns/tri", "copy ns/tri", "cgal ns/tri", "cgal/split", "split/copy", "allocs");
+    auto ratio = [](double a, double b) { return a > 0.0 && b > 0.0 ? a / b : 0.0; };
+    std::printf("\n%-12s %7s %9s %9s %9s %10s %10s %9s %9s %9s %9s %7s %7s\n", "mesh", "tris",
+                "split us", "cut us", "copy us", "cgal us", "colliders", "split/cp", "cut/split",
+                "cgal/splt", "cgal/cut", "allocs", "cut al");
     for (const std::string& key : order_) {
       const Row& r = rows_[key];
-      auto perTri = [&](double ns) { return ns > 0.0 ? ns / r.tris : 0.0; };
-      std::printf("%-12s %8.0f %12.2f %12.3f %12.3f %12.1f %10.0f %10.1f %8.2f\n", key.c_str(),
-                  r.tris, r.split * 1e-3, perTri(r.split), perTri(r.copy), perTri(r.cgal),
-                  r.cgal > 0.0 && r.split > 0.0 ? r.cgal / r.split : 0.0,
-                  r.copy > 0.0 ? r.split / r.copy : 0.0, r.allocs);
+      std::printf(
+          "%-12s %7.0f %9.2f %9.2f %9.3f %10.1f %10.2f %9.1f %9.2f %9.0f %9.0f %7.1f %7.1f\n",
+          key.c_str(), r.tris, r.split, r.cut, r.copy, r.cgal, r.colliders, ratio(r.split, r.copy),
+          ratio(r.cut, r.split), ratio(r.cgal, r.split), ratio(r.cgal, r.cut), r.allocs,
+          r.cutAllocs);
     }
-    // The whole cut: split, half objects, bodies and collider shapes.
-    std::printf("\n%-12s %8s %12s %12s %12s %10s %10s\n", "mesh", "tris", "cut us", "colliders us",
-                "cgal/cut", "cut/split", "allocs");
-    for (const std::string& key : order_) {
-      const Row& r = rows_[key];
-      if (r.cut <= 0.0) continue;
-      std::printf("%-12s %8.0f %12.2f %12.2f %12.0f %10.1f %10.1f\n", key.c_str(), r.tris,
-                  r.cut * 1e-3, r.colliders * 1e-3, r.cgal > 0.0 ? r.cgal / r.cut : 0.0,
-                  r.split > 0.0 ? r.cut / r.split : 0.0, r.cutAllocs);
-    }
+    std::printf(
+        "(split/cp: the split against copying the mesh's arrays once; cgal/splt and "
+        "cgal/cut: how many times faster than CGAL's clip of one closed half; 0 where a "
+        "case did not run)\n");
     std::fflush(stdout);
   }
 
  private:
   struct Row {
-    double tris = 0.0, split = 0.0, copy = 0.0, cgal = 0.0, allocs = 0.0;
+    double tris = 0.0, split = 0.0, copy = 0.0, cgal = 0.0, allocs = 0.0;  // times [us]
     double cut = 0.0, colliders = 0.0, cutAllocs = 0.0;
   };
   std::map<std::string, Row> rows_;
@@ -305,7 +310,21 @@ int main(int argc, char** argv) {
 #ifndef KESTRUNE_HAVE_CGAL
   std::printf("bench_slicing: built without CGAL, its cases are skipped\n");
 #endif
-  benchmark::Initialize(&argc, argv);
+  // Medians of five runs unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  }
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  if (!repetitionsGiven) {
+    args.push_back(repetitions);
+    args.push_back(aggregatesOnly);
+  }
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -52,8 +52,7 @@ void ChestBehavior::GoldExplosion() {
     if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoins);
   if (ResultMaster* result = ResultMaster::Instance()) result->RemoveChest(this);
   if (bonus)
-    if (WayPoint* wayPoint = _wayPointManager.Get())
-      if (engine::ui::Image* marker = wayPoint->img.Get()) marker->SetEnabled(false);
+    if (WayPoint* wayPoint = _wayPointManager.Get()) wayPoint->Hide();
 }
 
 }  // namespace game

@@ -73,9 +73,21 @@ std::vector<engine::SaveEntry> SaveManager::SaveEntries() const {
 }
 
 std::vector<engine::SaveEntry> SaveManager::WinEntries(int nextLevel) const {
+  // The level the next start reads, with the coins and every sword: a sword bought before the
+  // win cannot be lost while the coins spent on it are kept.
   std::vector<engine::SaveEntry> entries{{"CurrentLevel", nextLevel}};
-  if (store_ && Inventory) entries.push_back({"Inventory", store_->RecordOf(*Inventory)});
+  if (!store_) return entries;
+  for (engine::SaveEntry& e : SaveEntries()) entries.push_back(std::move(e));
   return entries;
+}
+
+void SaveManager::StorePurchase() {
+  if (!store_) return;
+  if (writer_) {
+    writer_->Write(SaveEntries());
+  } else {
+    store_->SaveAll(SaveEntries());
+  }
 }
 
 void SaveManager::Save() {

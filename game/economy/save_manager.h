@@ -34,10 +34,13 @@ class SaveManager : public Singleton<SaveManager> {
   /// Returns once everything handed to SaveLater is in the file.
   void WaitForSaves();
   void OnDestroy() override;
-  /// At a win: the next level under "CurrentLevel" together with the balance that already holds
-  /// the reward, in one transaction (in the background), so a kill right after the win keeps
-  /// both or neither.
+  /// At a win: the next level under "CurrentLevel" and "current_lvl" together with the balance
+  /// that already holds the reward and every sword's state, in one transaction (in the
+  /// background), so a kill right after the win keeps all or none.
   void StoreWin(int nextLevel);
+  /// After a purchase: the balance and every sword's state in one transaction (in the
+  /// background), so a kill never keeps the payment without the sword.
+  void StorePurchase();
 
   /// What a save writes, taken from the progress in memory (main thread); SaveStore::SaveAll
   /// writes it, on this thread or another.

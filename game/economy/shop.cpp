@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/economy/save_manager.h"
 #include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
 #include "platform/audio/audio_system.h"
@@ -109,6 +110,8 @@ void Slot::Buy(bool buy) {
   if (engine::ui::Button* button = equipButton.Get()) button->SetInteractable(true);
   State = OwnState::Bought;
   _weapon->state = OwnState::Bought;
+  if (buy)
+    if (SaveManager* save = SaveManager::Instance()) save->StorePurchase();
 }
 
 void Slot::Equip() {

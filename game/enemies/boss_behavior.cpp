@@ -134,8 +134,7 @@ engine::Routine BossBehavior::KillDatBoy() {
                               engine::ForceMode::Force);
     }
   }
-  if (WayPoint* wayPoint = _wayPointManager())
-    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  if (WayPoint* wayPoint = _wayPointManager()) wayPoint->Hide();
   if (_animator) _animator->SetEnabled(false);
 
   co_await engine::WaitSeconds{kDeathSlowMotion};
@@ -148,8 +147,7 @@ engine::Routine BossBehavior::KillDatBoy() {
 void BossBehavior::KillBoy() {
   controlable = false;
   GetObject().tag = "Untagged";
-  if (WayPoint* wayPoint = _wayPointManager())
-    if (wayPoint->img) wayPoint->img->SetEnabled(false);
+  if (WayPoint* wayPoint = _wayPointManager()) wayPoint->Hide();
   if (_animator) _animator->SetEnabled(false);
 }
 

@@ -35,10 +35,7 @@ void EnemyBehavior::Awake() {
 }
 
 void EnemyBehavior::HideMarker() {
-  // The label is a child of the image's object: switching the image alone leaves its last
-  // distance frozen on screen.
-  if (WayPoint* wayPoint = _wayPointManager())
-    if (engine::ui::Image* image = wayPoint->img.Get()) image->GetObject().SetActive(false);
+  if (WayPoint* wayPoint = _wayPointManager()) wayPoint->Hide();
 }
 
 void EnemyBehavior::LateUpdate() {

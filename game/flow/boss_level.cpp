@@ -20,7 +20,8 @@ bool BossLevelWon(engine::ui::Slider* bar, float deltaTime) {
     const float step = kBossBarSpeed * deltaTime;
     const float value = bar->Value();
     const float target = static_cast<float>(boss->health);
-    bar->SetValue(std::clamp(target, value - step, value + step));
+    // Spent hit points empty the bar at once: it must not still show some as the boss dies.
+    bar->SetValue(boss->health <= 0 ? 0.0f : std::clamp(target, value - step, value + step));
   }
   return !boss->controlable;
 }

@@ -64,14 +64,17 @@ void GameSettings::Update() {
     HideCanvasGroup();
   }
 
-  if (PlayerInput* player = PlayerInput::Instance()) player->LineRendering();
-
   engine::ui::CanvasGroup* group = StartGroup(startScreen.Get());
-  if (!group || group->blocksRaycasts) return;
+  const bool panelDismissed = group && !group->blocksRaycasts;
+  if (panelDismissed) {
+    record.position = input.PointerPosition();
+    engine::LogDebug("Orvel: " + VectorText(record.position));
+    if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnDrag(record);
+  }
 
-  record.position = input.PointerPosition();
-  engine::LogDebug("Orvel: " + VectorText(record.position));
-  if (JoystickScreen* stick = _joystickScreen.Get()) stick->OnDrag(record);
+  // After this frame's drag: a held frame aims with where the finger is now, not a frame ago.
+  if (PlayerInput* player = PlayerInput::Instance()) player->LineRendering();
+  if (!panelDismissed) return;
 
   if (input.GetButtonUp(0)) {
     // The press landed on the start panel, so the stick's area never hears this release:

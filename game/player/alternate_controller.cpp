@@ -5,6 +5,7 @@
 
 #include "game/flow/result_master.h"
 #include "game/slicing/slice_controller.h"
+#include "game/ui/interface_press.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -76,6 +77,13 @@ void AlternateController::Update() {
 void AlternateController::LineRendering() {
   const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::Transform& self = GetTransform();
+
+  // A press on a button (the start panel's sound switches) is the button's, through its release.
+  if (input.GetButtonDown(0)) pressOnControl_ = OnInterfaceControl(input.PointerPosition());
+  if (pressOnControl_) {
+    if (!Held(input)) pressOnControl_ = false;
+    return;
+  }
 
   if (input.GetButtonDown(0) && line) {
     line->SetEnabled(true);

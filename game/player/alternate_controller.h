@@ -87,6 +87,7 @@ class AlternateController : public Singleton<AlternateController> {
   bool hopping_ = false;
   bool chainStarted_ = false;
   bool chainDone_ = false;
+  bool pressOnControl_ = false;  // the press in progress went down on a button
 };
 
 /// The chain hero's animation events: the "Cut" clip's pause freezes the pose, its strike

@@ -10,6 +10,7 @@
 #include "game/player/dash_stop.h"
 #include "game/player/shape_behavior.h"
 #include "game/slicing/slice_controller.h"
+#include "game/ui/interface_press.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -57,9 +58,19 @@ void PlayerInput::Start() {
   rb = GetObject().GetComponent<engine::Rigidbody>();
   if (line) line->SetEnabled(false);
   startX = GetTransform().Position().x;
+  // Until a held frame aims, the aim end is where the hero stands: a tap dashes in place.
+  joystickPoint = GetTransform().Position();
 }
 
 void PlayerInput::FixedUpdate() {
+  // The dashing body follows the dash's own path at each step's time: moved once a frame, its
+  // pushes on what it meets would depend on how many steps the frame took.
+  // The plane sweeps there first, so the body never shoves what the blade has yet to reach.
+  if (canCut && dashPath_ && rb && rb->isKinematic) {
+    const double at = engine::Running().Get<engine::Clock>().FixedStepEndTime();
+    GetTransform().SetPosition(dashPath_(at));
+    CutAlongDash(at);
+  }
   isGrounded = GroundDetection();
   if (anim) anim->SetBool("isGrounded", isGrounded);
   if (isGrounded) {
@@ -103,12 +114,12 @@ void PlayerInput::LateUpdate() {
   // After this frame's tweens moved the hero and before the next physics step moves its body
   // there: the plane cuts what lies in the way before the body, kinematic for the dash, can
   // shove it aside. Deliberately blind to endOfGame: a dash under way still cuts.
-  if (canCut) CutAlongDash();
+  if (canCut) CutAlongDash(engine::Running().Get<engine::Clock>().GameTime());
 }
 
-void PlayerInput::CutAlongDash() {
+void PlayerInput::CutAlongDash(double gameTime) {
   if (!m_sliceController) return;
-  const int cuts = m_sliceController->Slice(sliceLayer);
+  const int cuts = m_sliceController->SliceUpTo(sliceLayer, gameTime);
   if (cuts == 0) return;
   const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   const glm::vec3 position = GetTransform().Position();
@@ -138,6 +149,13 @@ void PlayerInput::LineRendering() {
   const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
   engine::Transform& self = GetTransform();
+
+  // A press on a button (the shop, the sound switches) is the button's, through its release.
+  if (input.GetButtonDown(0)) pressOnControl_ = OnInterfaceControl(input.PointerPosition());
+  if (pressOnControl_) {
+    if (!Held(input)) pressOnControl_ = false;
+    return;
+  }
 
   if (input.GetButtonDown(0)) {
     if (line) {
@@ -202,6 +220,8 @@ glm::vec3 PlayerInput::GetMouseCameraPoint(float lineDepth) {
 void PlayerInput::PauseCut() {
   // Released before the wind-up ended: the clip runs on at the release speed.
   if (inputReleased) return;
+  // A level that ended during the wind-up keeps its time: nothing releases a pause any more.
+  if (const ResultMaster* result = ResultMaster::Instance(); result && result->endOfGame) return;
   if (anim) anim->SetSpeed(0.0f);
   engine::Running().Get<engine::Clock>().SetTimeScale(0.1f);
 }
@@ -217,22 +237,22 @@ void PlayerInput::DelayedCut() {
 
   const glm::vec3 dashStart = GetTransform().Position();
   const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
-  if (m_sliceController) {
-    const double strike = engine::Running().Get<engine::Clock>().GameTime();
-    m_sliceController->BeginDash([dashStart, dashEnd, strike](double gameTime) {
-      const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
-      return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
-    });
-  }
+  const double strike = engine::Running().Get<engine::Clock>().GameTime();
+  dashPath_ = [dashStart, dashEnd, strike](double gameTime) {
+    const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
+    return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+  };
+  if (m_sliceController) m_sliceController->BeginDash(dashPath_);
   engine::TweenOptions options;
   options.ease = kDashEase;
   options.onComplete = [this] {
     // The stretch since this frame's cut step, which ran before the tween reached the end.
-    if (canCut) CutAlongDash();
+    if (canCut) CutAlongDash(engine::Running().Get<engine::Clock>().GameTime());
     if (rb) rb->SetKinematic(false);
     sliceOnce = false;
     inputReleased = false;
     canCut = false;
+    dashPath_ = nullptr;
     SpawnShape(true);
   };
   tweens.Move(GetTransform(), dashEnd, kDashTime, engine::TimeKind::Game, std::move(options));

@@ -6,6 +6,7 @@
 // asks the slicer to cut what the plane passed, pays 5 coins per cut and starts the haptic
 // pulses once per dash.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -78,9 +79,10 @@ class PlayerInput : public Singleton<PlayerInput> {
 
  private:
   engine::Routine VibrationChecker(int count);
-  /// One cut step of the dash: the slicer cuts what the plane passed since the last step; each
+  /// One cut step of the dash, up to `gameTime`: the slicer cuts what the plane passed since the
+  /// last step; each
   /// cut pays, and the first cut of the dash starts the haptic pulses.
-  void CutAlongDash();
+  void CutAlongDash(double gameTime);
   /// The aim end `aimEnd`, or the point short of it where the dash from `from` meets solid
   /// ground.
   glm::vec3 DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const;
@@ -91,6 +93,8 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<SliceController> m_sliceController;
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
+  bool pressOnControl_ = false;  // the press in progress went down on a button
+  std::function<glm::vec3(double gameTime)> dashPath_;  // the hero's dash, while one runs
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
@@ -66,6 +67,7 @@ void SliceController::BeginDash(DashPath path) {
   sweepFrom_.reset();
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
   sweptSince_ = clock.GameTime();
+  tickCarry_ = 0.0;
 }
 
 SliceController::PlanePose SliceController::CurrentPlanePose() const {
@@ -74,19 +76,32 @@ SliceController::PlanePose SliceController::CurrentPlanePose() const {
 }
 
 int SliceController::Slice(engine::LayerMask layerMask) {
+  return SliceUpTo(layerMask, engine::Running().Get<engine::Clock>().GameTime());
+}
+
+int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
   engine::Object* plane = cutPlane.Get();
   if (!plane) return 0;
   const engine::Clock& clock = engine::Running().Get<engine::Clock>();
+  // A call outside a dash is one instant cut: one tick.
+  int dueTicks = 1;
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
     sweepFrom_.reset();
-    sweptSince_ = clock.GameTime();
+    sweptSince_ = gameTime;
     dashPath_ = nullptr;
+  } else {
+    // The ticks of a dash fall on the game clock, one each kBossTick from the strike; the call
+    // in the strike's own frame has no time behind it yet.
+    tickCarry_ += std::max(0.0, gameTime - sweptSince_);
+    dueTicks = static_cast<int>(std::floor(tickCarry_ / kBossTick + 1e-6));
+    tickCarry_ = std::max(0.0, tickCarry_ - dueTicks * kBossTick);
   }
   const PlanePose now = CurrentPlanePose();
   const PlanePose from = sweepFrom_.value_or(now);
-  const double sweptTime = clock.GameTime() - sweptSince_;
+  const double sweptTime = std::max(0.0, gameTime - sweptSince_);
   sweepFrom_ = now;
-  sweptSince_ = clock.GameTime();
+  sweptSince_ = std::max(sweptSince_, gameTime);
+  sweptUpTo_ = sweptSince_;
   // Local scale as half-extents: the box is twice the plane object's scale on each axis.
   std::vector<engine::Collider*> hits =
       engine::physics::OverlapBoxSweep(plane->GetTransform().LocalScale(), from.position,
@@ -100,7 +115,7 @@ int SliceController::Slice(engine::LayerMask layerMask) {
     if (splitThisDash_.Contains(hit)) continue;
     // The plane cuts the object where it passed it, not where it has got to by now.
     cutAt_ = PoseNearest(from, now, collider->WorldCentre());
-    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime) : 1;
+    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime, dueTicks) : 1;
     const CutSoundKey sound = CutSoundOf(hit);
     const bool ok = SliceHit(hit);
     cutAt_.reset();
@@ -112,18 +127,19 @@ int SliceController::Slice(engine::LayerMask layerMask) {
 }
 
 int SliceController::TicksOn(const engine::Collider& target, const PlanePose& from,
-                             const PlanePose& to, double sweptTime) const {
-  const int ticks = std::max(1, static_cast<int>(std::lround(sweptTime / kBossTick)));
-  if (ticks == 1) return 1;
+                             const PlanePose& to, double sweptTime, int ticks) const {
+  if (ticks <= 1 || sweptTime <= 0.0) return std::min(ticks, 1);
   const glm::vec3 half = cutPlane->GetTransform().LocalScale();
   const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
-  const double now = engine::Running().Get<engine::Clock>().GameTime();
+  const double now = sweptUpTo_;
   int touching = 0;
   for (int i = 1; i <= ticks; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(ticks);
+    // Tick i came this long before now: the carry left over, then whole ticks.
+    const double back = tickCarry_ + (ticks - i) * kBossTick;
+    const float t = static_cast<float>(std::clamp(1.0 - back / sweptTime, 0.0, 1.0));
     // Along the dash's own easing when it gave its path, else in a straight run.
     glm::vec3 at = glm::mix(from.position, to.position, t);
-    if (dashPath_) at = to.position + dashPath_(now - sweptTime * (1.0 - t)) - dashPath_(now);
+    if (dashPath_) at = to.position + dashPath_(now - back) - dashPath_(now);
     const std::vector<engine::Collider*> found =
         engine::physics::OverlapBox(at, half, glm::slerp(from.rotation, to.rotation, t), layer);
     touching += std::find(found.begin(), found.end(), &target) != found.end();
@@ -155,23 +171,39 @@ bool SliceController::SliceHit(engine::Object& hit) {
     return ok;
   }
   if (tag == "Chest") {
-    // The burst comes before the split and whatever its outcome.
+    // A box taller than the chest (the chain hero's) touches it while the plane passes above
+    // or below: the cut then goes through the body's middle. The chest bursts and pays only
+    // when it is split, which happens once, so it pays once.
+    bool ok = CreateHull(hit);
+    if (!ok)
+      if (const auto* collider = hit.GetComponent<engine::Collider>()) {
+        cutThrough_ = collider->WorldCentre();
+        ok = CreateHull(hit);
+        cutThrough_.reset();
+      }
+    if (!ok) return false;
     if (engine::Transform* parent = hit.GetTransform().Parent())
       if (ChestBehavior* chest = parent->GetObject().GetComponent<ChestBehavior>())
         chest->GoldExplosion();
-    return CreateHull(hit);
+    return true;
   }
   if (tag == "Boss") {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
-    if (!boss) return false;
+    if (!boss || bossTicks_ <= 0) return false;
     for (int tick = 0; tick < bossTicks_; ++tick) {
       // Only the lethal cut, made once its health is gone, splits the boss.
       const bool lethal = boss->health <= 0;
+      const size_t partsBefore = boss->bossParts.size();
       if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
       if (boss->deathParticles) boss->deathParticles->Play();
       boss->TakeDamage(BossBehavior::kDamagePerCut);
       engine::LogDebug("Enemy name: " + boss->ToString());
-      if (lethal) break;
+      if (!lethal) continue;
+      // The death has just revealed the body's halves; the blast barely moves them, as they
+      // hold its centre, so they get the push of every other cut body and fall apart.
+      for (size_t i = partsBefore; i < boss->bossParts.size(); ++i)
+        if (engine::Object* half = boss->bossParts[i].Get()) PushAlongHero(*half);
+      break;
     }
     return true;
   }
@@ -237,16 +269,18 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
                                                                 : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
-  return engine::slicing::SplitObject(obj, pose.position, normal);
+  // Moved along its normal only: the cut keeps the plane's slant.
+  const glm::vec3 point =
+      cutThrough_ ? pose.position + normal * glm::dot(*cutThrough_ - pose.position, normal)
+                  : pose.position;
+  return engine::slicing::SplitObject(obj, point, normal);
 }
 
 bool SliceController::CreateHull(engine::Object& go) {
-  // The cut face shows the cut material; without one it takes the object's own look.
-  engine::MaterialPtr material = slicedMaterial;
-  if (!material) {
-    bool hasRenderer = false;
-    material = RendererMaterial(go, hasRenderer);
-  }
+  // The cut face shows the object's own look; the cut material is for objects without one.
+  bool hasRenderer = false;
+  engine::MaterialPtr material = RendererMaterial(go, hasRenderer);
+  if (!hasRenderer) material = slicedMaterial;
 
   if (splitThisDash_.Contains(go)) return false;
   std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);
@@ -307,6 +341,12 @@ void SliceController::AddHullComponents(engine::Object& go) {
       },
       engine::TimeKind::Real, &go);
 
+  PushAlongHero(go);
+}
+
+void SliceController::PushAlongHero(engine::Object& half) {
+  auto* body = half.GetComponent<engine::Rigidbody>();
+  if (!body || body->isKinematic) return;
   if (PlayerInput* hero = PlayerInput::Instance())
     body->AddForce(kHullImpulse * hero->GetTransform().Forward(), engine::ForceMode::Impulse);
 }

@@ -33,15 +33,16 @@ class SliceController : public engine::Component {
   /// Real-time wait before a half shrinks away, then the shrink in game time. [s]
   static constexpr float kHullLifetime = 10.0f;
   static constexpr float kHullShrinkTime = 2.0f;
-  /// The boss's health is set for a box checked this often: a longer dash step takes a cut for
-  /// each such tick the box spent on it, so no frame rate makes it tougher. [s]
+  /// The boss's health is set for a box checked this often: a dash takes a cut for each such
+  /// tick of game time after its strike that the box spent on the boss, so no frame rate
+  /// makes it tougher or weaker. [s]
   static constexpr double kBossTick = 1.0 / 60.0;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
   static constexpr float kHullImpulse = 5.0f;
   /// Halves only have to settle: they sleep as soon as they are nearly still. [wu/s]
   static constexpr float kHullSleepThreshold = 0.8f;
 
-  engine::MaterialPtr slicedMaterial;    // every cut face; empty: the object's first material
+  engine::MaterialPtr slicedMaterial;    // cut face of an object without a renderer
   engine::Ref<engine::Object> cutPlane;  // point, normal (forward) and search box
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
@@ -57,6 +58,9 @@ class SliceController : public engine::Component {
   /// under way, with what the box touches now. Returns how many were dealt with: the
   /// controller pays for each.
   int Slice(engine::LayerMask layerMask);
+  /// Slice with the plane where the dash has it at `gameTime` (a physics step's end, which
+  /// may lag the frame's clock).
+  int SliceUpTo(engine::LayerMask layerMask, double gameTime);
   /// What Slice does with the collider it found.
   bool SliceHit(engine::Object& hit);
   std::optional<engine::slicing::SplitResult> SliceObject(
@@ -65,6 +69,8 @@ class SliceController : public engine::Component {
  private:
   bool CreateHull(engine::Object& go);
   void AddHullComponents(engine::Object& go);
+  /// A fresh half's push along the hero's facing.
+  static void PushAlongHero(engine::Object& half);
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
   /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
   /// its skinned parts in place on boss levels).
@@ -80,17 +86,20 @@ class SliceController : public engine::Component {
   PlanePose CurrentPlanePose() const;
   /// The pose between `from` and `to` (moved in a line) where the plane passes nearest `point`.
   static PlanePose PoseNearest(const PlanePose& from, const PlanePose& to, const glm::vec3& point);
-  /// How many boss ticks of a step of `sweptTime` moving from `from` to `to` the box touched
-  /// `target` (at least one: the sweep found it).
+  /// How many of the `ticks` boss ticks due in a step of `sweptTime` moving from `from` to `to`
+  /// the box touched `target` (at least one when any is due: the sweep found it).
   int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
-              double sweptTime) const;
+              double sweptTime, int ticks) const;
 
-  DashSplits splitThisDash_;            // a given object is split at most once per dash
-  std::optional<PlanePose> sweepFrom_;  // where the box was at the last call of this dash
-  std::optional<PlanePose> cutAt_;      // where the plane passed the object being dealt with
-  double sweptSince_ = 0.0;             // game time of the last call of this dash
-  int bossTicks_ = 1;                   // cuts the boss being dealt with takes in this call
-  DashPath dashPath_;                   // the hero's path in this dash, when it gave one
+  DashSplits splitThisDash_;             // a given object is split at most once per dash
+  std::optional<PlanePose> sweepFrom_;   // where the box was at the last call of this dash
+  std::optional<PlanePose> cutAt_;       // where the plane passed the object being dealt with
+  std::optional<glm::vec3> cutThrough_;  // a point the plane is moved to pass through
+  double sweptSince_ = 0.0;              // game time of the last call of this dash
+  int bossTicks_ = 1;                    // cuts the boss being dealt with takes in this call
+  double tickCarry_ = 0.0;               // game time of this dash since its last boss tick
+  double sweptUpTo_ = 0.0;               // the game time the current call sweeps up to
+  DashPath dashPath_;                    // the hero's path in this dash, when it gave one
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

@@ -12,7 +12,8 @@ void RegisterSlicingTypes() {
       "a dash, and not the pieces the same dash made.")
       .Field(
           "slicedMaterial", &SliceController::slicedMaterial,
-          "Material of every cut face; when empty, a cut face takes the object's first material.")
+          "Material of the cut face of an object without a renderer; an object with one shows its "
+          "renderer's material on the cut face.")
       .Field(
           "cutPlane", &SliceController::cutPlane,
           "The cut plane: its position lies on the plane, its forward axis is the cut normal "

@@ -22,6 +22,11 @@ void WayPoint::Start() {
   if (!target) target = &GetObject();
 }
 
+void WayPoint::Hide() {
+  // Switching the image alone would leave the label on screen, still counting.
+  if (engine::ui::Image* marker = img.Get()) marker->GetObject().SetActive(false);
+}
+
 void WayPoint::Update() {
   engine::Object& carrier = GetObject();
   engine::ui::Image* marker = img.Get();

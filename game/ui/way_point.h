@@ -25,6 +25,8 @@ class WayPoint : public engine::Component {
 
   void Start() override;
   void Update() override;
+  /// Takes the marker off the screen, its distance label (a child of the image) with it.
+  void Hide();
 };
 
 }  // namespace game

@@ -33,12 +33,16 @@ void CapEmitter::Emit(const LoopBuilder& loops, std::span<const glm::vec3> point
   const glm::vec3 reach = glm::max(glm::abs(sides.meshBounds.min), glm::abs(sides.meshBounds.max));
   const double flatHeight = 4.0 * FLT_EPSILON * std::max({reach.x, reach.y, reach.z});
   const LoopBuilder* fill = &loops;
+  // Crossings (parts through each other) and open meshes leave the halves open anyway.
+  bool closedBorder = !loops.joinedChains;
   if (winding_.Resolve(loops, cap2d_, points, flatHeight)) {
     fill = &winding_.loops;
     if (winding_.addedPoints) points = winding_.positions;
+    closedBorder &= !winding_.addedPoints && !winding_.loops.joinedChains;
   }
   capTriangles_.clear();
-  triangulator_.Triangulate(cap2d_, fill->loopPoints, fill->loopStarts, capTriangles_, flatHeight);
+  triangulator_.Triangulate(cap2d_, fill->loopPoints, fill->loopStarts, capTriangles_, flatHeight,
+                            closedBorder);
 
   // Cap vertices go to both halves in the same order: the k-th is capLowerBase + k below and
   // capUpperBase + k above. Planar uvs: one texture repeat across the mesh's largest size.

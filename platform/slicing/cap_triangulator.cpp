@@ -72,10 +72,12 @@ Where PointInLoop(const glm::dvec2& p, std::span<const glm::dvec2> points,
 void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
                                   std::span<const uint32_t> loopPoints,
                                   std::span<const uint32_t> loopStarts,
-                                  std::vector<uint32_t>& triangles, double flatHeight) {
+                                  std::vector<uint32_t>& triangles, double flatHeight,
+                                  bool keepSlivers) {
   if (loopStarts.size() < 2) return;
   points_ = points;
   flatHeight_ = flatHeight;
+  keepSlivers_ = keepSlivers;
   loopPoints_ = loopPoints;
   loopStarts_ = loopStarts;
   size_t loopCount = loopStarts.size() - 1;
@@ -154,12 +156,14 @@ void CapTriangulator::Triangulate(std::span<const glm::dvec2> points,
 // simple outline never makes one, but an open mesh's joined outline (its ends a rounding step
 // apart at a seam, or a loop with no inside, as a lone fin gives) or rounding at a pinch can
 // leave no clean ear; the patch is then left open rather than turned over. Slivers still flat
-// after mending cover nothing and go too.
+// after mending cover nothing and go too, unless the outline is the closed border of a closed
+// body: there a sliver turned by rounding keeps the half closed, where dropping it would not.
 void CapTriangulator::DropTurnedOver(std::vector<uint32_t>& triangles, size_t first) {
   for (size_t t = first; t + 2 < triangles.size();) {
     const uint32_t* v = triangles.data() + t;
     const glm::dvec2 &a = points_[v[0]], &b = points_[v[1]], &c = points_[v[2]];
-    if (Cross(a, b, c) < 0.0 || Flat(a, b, c, flatHeight_)) {
+    const bool flat = Flat(a, b, c, flatHeight_);
+    if ((Cross(a, b, c) < 0.0 && !flat) || (flat && !keepSlivers_)) {
       std::copy(triangles.end() - 3, triangles.end(), triangles.begin() + t);
       triangles.resize(triangles.size() - 3);
       continue;
@@ -411,6 +415,78 @@ bool CapTriangulator::JoinAtSharedPoint(uint32_t hole) {
   return false;
 }
 
+// Corners a rounding step off the line through their neighbours (the cut points along a flat
+// face fanned into long slivers) are set aside before clipping and put back after, each fanned
+// from the far corner of the triangle on its edge: the cap keeps every corner the body's faces
+// keep, with no flat triangle. A point the polygon passes twice (a bridge's or a pinch's ends)
+// stays where it is.
+void CapTriangulator::SetFlatCornersAside(uint32_t& remaining) {
+  flatCorners_.clear();
+  const uint32_t n = static_cast<uint32_t>(polygon_.size());
+  const uint32_t stamp = ++stamp_;
+  for (uint32_t id : polygon_) {
+    seenAt_[id] = seenStamp_[id] == stamp ? 1 : 0;
+    seenStamp_[id] = stamp;
+  }
+  work_.resize(n);
+  for (uint32_t i = 0; i < n; ++i) work_[i] = n - 1 - i;
+  while (!work_.empty() && remaining > 3) {
+    const uint32_t i = work_.back();
+    work_.pop_back();
+    if (setAside_[i] || seenAt_[polygon_[i]] != 0) continue;
+    const uint32_t p = prev_[i], x = next_[i];
+    const glm::dvec2 &a = points_[polygon_[p]], &b = points_[polygon_[i]],
+                     &c = points_[polygon_[x]];
+    // Only corners the outline passes straight through: a spike back along itself is reflex.
+    if (!Flat(a, b, c, flatHeight_) || glm::dot(a - b, c - b) >= 0.0) continue;
+    flatCorners_.push_back({i, p, x});
+    setAside_[i] = 1;
+    next_[p] = x;
+    prev_[x] = p;
+    --remaining;
+    work_.push_back(p);
+    work_.push_back(x);
+  }
+}
+
+// Last set aside, first back: each corner's edge is then an outline edge of the triangles.
+void CapTriangulator::PutFlatCornersBack() {
+  if (flatCorners_.empty()) return;
+  const uint32_t n = static_cast<uint32_t>(polygon_.size());
+  edgeOwner_.assign(n, kNone32);
+  for (uint32_t t = 0; t < nodeTriangles_.size(); ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t u = nodeTriangles_[t][k], w = nodeTriangles_[t][(k + 1) % 3];
+      if (outlineNext_[u] == w) edgeOwner_[u] = t;
+    }
+  }
+  for (size_t f = flatCorners_.size(); f-- > 0;) {
+    const FlatCorner& c = flatCorners_[f];
+    auto holds = [&](uint32_t t) {
+      const std::array<uint32_t, 3>& tri = nodeTriangles_[t];
+      int k = 0;
+      while (k < 3 && !(tri[k] == c.prev && tri[(k + 1) % 3] == c.next)) ++k;
+      return k;
+    };
+    uint32_t t = edgeOwner_[c.prev];
+    int k = t == kNone32 ? 3 : holds(t);
+    // Set aside while clipping: its edge was a diagonal, found by a search.
+    for (uint32_t u = 0; k == 3 && u < nodeTriangles_.size(); ++u) {
+      k = holds(u);
+      t = u;
+    }
+    if (k == 3) continue;
+    std::array<uint32_t, 3>& tri = nodeTriangles_[t];
+    const uint32_t far = tri[(k + 2) % 3];
+    tri = {c.prev, c.node, far};
+    // The edge from `next` goes with the new triangle.
+    const uint32_t added = static_cast<uint32_t>(nodeTriangles_.size());
+    if (edgeOwner_[c.next] == t) edgeOwner_[c.next] = added;
+    edgeOwner_[c.node] = added;
+    nodeTriangles_.push_back({c.node, c.next, far});
+  }
+}
+
 void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   uint32_t n = static_cast<uint32_t>(polygon_.size());
   if (n < 3) return;
@@ -419,14 +495,19 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
   convex_.resize(n);
   reflex_.clear();
   lateReflex_.clear();
+  nodeTriangles_.clear();
   auto pos = [this](uint32_t node) -> const glm::dvec2& { return points_[polygon_[node]]; };
   for (uint32_t i = 0; i < n; ++i) {
     prev_[i] = i == 0 ? n - 1 : i - 1;
     next_[i] = i + 1 == n ? 0 : i + 1;
   }
-  // Flat corners (neighbours in line, as where a cut crosses a planar quad's diagonal) are no
-  // ears, but they need not block one either: a corner inside an ear means a strictly reflex
-  // corner inside it too. Keeping them out of the reflex list keeps a convex cap linear.
+  setAside_.assign(n, 0);
+  uint32_t remaining = n;
+  SetFlatCornersAside(remaining);
+  outlineNext_.assign(next_.begin(), next_.end());
+  // Corners that turn flat as ears go are no ears, but they need not block one either: a
+  // corner inside an ear means a strictly reflex corner inside it too. Keeping them out of the
+  // reflex list keeps a convex cap linear.
   constexpr uint8_t kReflex = 0, kConvex = 1, kRemoved = 2, kFlat = 3;
   auto kind = [&](uint32_t i) {
     const glm::dvec2 &a = pos(prev_[i]), &b = pos(i), &c = pos(next_[i]);
@@ -434,7 +515,13 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
       return a == c ? kReflex : kFlat;  // a spike back along itself is reflex
     return Cross(a, b, c) > 0.0 ? kConvex : kReflex;
   };
+  uint32_t v = n;
   for (uint32_t i = 0; i < n; ++i) {
+    if (setAside_[i]) {
+      convex_[i] = kRemoved;
+      continue;
+    }
+    if (v == n) v = i;
     convex_[i] = kind(i);
     if (convex_[i] == kReflex) reflex_.push_back(i);
   }
@@ -448,33 +535,31 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
     convex_[i] = c;
   };
 
-  auto blocks = [&](uint32_t r, uint32_t p, uint32_t v, uint32_t x, const glm::dvec2& a,
+  auto blocks = [&](uint32_t r, uint32_t p, uint32_t w, uint32_t x, const glm::dvec2& a,
                     const glm::dvec2& b, const glm::dvec2& c, const glm::dvec2& lo,
                     const glm::dvec2& hi) {
     const glm::dvec2& q = pos(r);
     if (q.y < lo.y || q.y > hi.y || q.x < lo.x || q.x > hi.x) return false;
-    if (convex_[r] != kReflex || r == p || r == v || r == x) return false;
+    if (convex_[r] != kReflex || r == p || r == w || r == x) return false;
     if (q == a || q == b || q == c) return false;  // bridge copies of a corner
     return InTriangle(q, a, b, c);
   };
-  auto isEar = [&](uint32_t v) {
-    if (convex_[v] != kConvex) return false;
-    uint32_t p = prev_[v], x = next_[v];
-    const glm::dvec2 &a = pos(p), &b = pos(v), &c = pos(x);
+  auto isEar = [&](uint32_t w) {
+    if (convex_[w] != kConvex) return false;
+    uint32_t p = prev_[w], x = next_[w];
+    const glm::dvec2 &a = pos(p), &b = pos(w), &c = pos(x);
     const glm::dvec2 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
     auto it = std::lower_bound(reflex_.begin(), reflex_.end(), lo.x,
                                [&](uint32_t r, double x0) { return pos(r).x < x0; });
     for (; it != reflex_.end() && pos(*it).x <= hi.x; ++it) {
-      if (blocks(*it, p, v, x, a, b, c, lo, hi)) return false;
+      if (blocks(*it, p, w, x, a, b, c, lo, hi)) return false;
     }
     for (uint32_t r : lateReflex_) {
-      if (blocks(r, p, v, x, a, b, c, lo, hi)) return false;
+      if (blocks(r, p, w, x, a, b, c, lo, hi)) return false;
     }
     return true;
   };
 
-  uint32_t remaining = n;
-  uint32_t v = 0;
   uint32_t misses = 0;
   while (remaining > 3) {
     bool ear = isEar(v);
@@ -498,11 +583,26 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
         }
       }
       v = best;
+      // A corner the outline runs straight through is set aside rather than clipped as a
+      // triangle with no area: it goes back into whatever triangle ends up on its edge.
+      const uint32_t p = prev_[v], x = next_[v];
+      if (seenAt_[polygon_[v]] == 0 && Flat(pos(p), pos(v), pos(x), flatHeight_) &&
+          glm::dot(pos(p) - pos(v), pos(x) - pos(v)) < 0.0) {
+        flatCorners_.push_back({v, p, x});
+        setAside_[v] = 1;
+        next_[p] = x;
+        prev_[x] = p;
+        convex_[v] = kRemoved;
+        --remaining;
+        reclassify(p);
+        reclassify(x);
+        v = x;
+        misses = 0;
+        continue;
+      }
     }
     uint32_t p = prev_[v], x = next_[v];
-    triangles.push_back(polygon_[p]);
-    triangles.push_back(polygon_[v]);
-    triangles.push_back(polygon_[x]);
+    nodeTriangles_.push_back({p, v, x});
     next_[p] = x;
     prev_[x] = p;
     convex_[v] = kRemoved;
@@ -514,9 +614,11 @@ void CapTriangulator::EarClip(std::vector<uint32_t>& triangles) {
     v = next_[x];
     misses = 0;
   }
-  triangles.push_back(polygon_[prev_[v]]);
-  triangles.push_back(polygon_[v]);
-  triangles.push_back(polygon_[next_[v]]);
+  nodeTriangles_.push_back({prev_[v], v, next_[v]});
+  PutFlatCornersBack();
+  for (const std::array<uint32_t, 3>& t : nodeTriangles_) {
+    for (uint32_t node : t) triangles.push_back(polygon_[node]);
+  }
 }
 
 }  // namespace engine::slicing::detail

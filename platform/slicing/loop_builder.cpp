@@ -6,6 +6,7 @@ void LoopBuilder::Build(std::span<const Segment> segments, std::span<const glm::
   loopPoints.clear();
   loopStarts.clear();
   loopStarts.push_back(0);
+  joinedChains = false;
   uint32_t pointCount = static_cast<uint32_t>(points.size());
   uint32_t segCount = static_cast<uint32_t>(segments.size());
   if (segCount == 0) return;
@@ -86,6 +87,7 @@ void LoopBuilder::Build(std::span<const Segment> segments, std::span<const glm::
     if (segmentAlive_[s]) walk(segments[s].from);
   }
   if (chainStarts_.empty()) return;
+  joinedChains = true;
 
   uint32_t chainCount = static_cast<uint32_t>(chainStarts_.size());
   chainStarts_.push_back(static_cast<uint32_t>(chainPoints_.size()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/slicing/internal/split_common.h"
@@ -121,24 +122,39 @@ VertexClassifier::Outcome VertexClassifier::Run(const Mesh& source, const glm::m
     uint32_t* cutHeads = firstCut.data();
     uint32_t* lmap = lowerMap.data();
     uint32_t* umap = upperMap.data();
-    // One loop per attribute set, so the per-vertex body carries no tests of its own.
+    // One loop per attribute set, so the per-vertex body carries no tests of its own. Vertices
+    // of a mesh come in runs on one side (rows of a grid, parts of a model): each run is copied
+    // in one go.
     auto copy = [&](auto withNormals, auto withUvs) {
       uint32_t nl = 0, nu = 0;
-      for (size_t i = 0; i < vertexCount; ++i) {
-        const float d = dists[i];
-        if (d < -eps) {
-          codes[i] = nl;
-          cutHeads[i] = kNone;
-          lp[nl] = positions[i];
-          if constexpr (withNormals) ln[nl] = normalsIn[i];
-          lu[nl] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
-          ++nl;
-        } else if (d > eps) {
-          codes[i] = kAboveTag | nu;
-          up[nu] = positions[i];
-          if constexpr (withNormals) un[nu] = normalsIn[i];
-          uu[nu] = withUvs ? uvsIn[i] : glm::vec2(0.0f);
-          ++nu;
+      for (size_t i = 0, j; i < vertexCount; i = j) {
+        const float d0 = dists[i];
+        j = i + 1;
+        if (d0 < -eps) {
+          while (j < vertexCount && dists[j] < -eps) ++j;
+          const uint32_t run = static_cast<uint32_t>(j - i);
+          std::memcpy(lp + nl, positions + i, run * sizeof(glm::vec3));
+          if constexpr (withNormals) std::memcpy(ln + nl, normalsIn + i, run * sizeof(glm::vec3));
+          if constexpr (withUvs)
+            std::memcpy(lu + nl, uvsIn + i, run * sizeof(glm::vec2));
+          else
+            std::fill(lu + nl, lu + nl + run, glm::vec2(0.0f));
+          for (uint32_t k = 0; k < run; ++k) {
+            codes[i + k] = nl + k;
+            cutHeads[i + k] = kNone;
+          }
+          nl += run;
+        } else if (d0 > eps) {
+          while (j < vertexCount && dists[j] > eps) ++j;
+          const uint32_t run = static_cast<uint32_t>(j - i);
+          std::memcpy(up + nu, positions + i, run * sizeof(glm::vec3));
+          if constexpr (withNormals) std::memcpy(un + nu, normalsIn + i, run * sizeof(glm::vec3));
+          if constexpr (withUvs)
+            std::memcpy(uu + nu, uvsIn + i, run * sizeof(glm::vec2));
+          else
+            std::fill(uu + nu, uu + nu + run, glm::vec2(0.0f));
+          for (uint32_t k = 0; k < run; ++k) codes[i + k] = kAboveTag | (nu + k);
+          nu += run;
         } else {
           codes[i] = kOnPlaneTag;
           lmap[i] = kNone;

@@ -28,6 +28,7 @@ int Clock::BeginFrame(float realSeconds) {
   }
   if (steps == kMaxFixedStepsPerFrame)
     fixedAccumulator_ = std::min(fixedAccumulator_, double(kFixedStep));
+  pendingSteps_ = steps;
   return steps;
 }
 

@@ -41,9 +41,17 @@ class Clock {
 
   /// Starts a frame that took `realSeconds`; returns how many fixed steps it runs.
   int BeginFrame(float realSeconds);
-  void BeginFixedStep() { inFixedStep_ = true; }
+  void BeginFixedStep() {
+    inFixedStep_ = true;
+    // The frame's steps end at whole steps before what the accumulator carries on.
+    fixedStepEnd_ = gameTime_ - fixedAccumulator_ - double(kFixedStep) * (pendingSteps_ - 1);
+    if (pendingSteps_ > 0) --pendingSteps_;
+  }
   void EndFixedStep() { inFixedStep_ = false; }
   bool InFixedStep() const { return inFixedStep_; }
+  /// Game time the current (or last) fixed step simulates up to: code that moves a body along
+  /// a path of game time places it here, so its steps are the same at any frame rate.
+  double FixedStepEndTime() const { return fixedStepEnd_; }
   /// Game time carried to the next fixed step, as a fraction of a step (0 to 1): how far
   /// rendering sits between the last two physics poses.
   float FixedStepFraction() const {
@@ -58,6 +66,8 @@ class Clock {
   double gameTime_ = 0.0;
   double realTime_ = 0.0;
   double fixedAccumulator_ = 0.0;
+  double fixedStepEnd_ = 0.0;
+  int pendingSteps_ = 0;  // fixed steps of this frame not begun yet
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
   std::function<void(float)> listener_;

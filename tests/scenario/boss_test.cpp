@@ -20,10 +20,23 @@
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/time/clock.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 
 namespace scenario {
 namespace {
+
+/// Some of the marker is on screen: its image or the distance label on its first child.
+bool MarkerShown(const engine::ui::Image& marker) {
+  const auto shown = [](const engine::ui::Graphic& g) {
+    return g.Enabled() && g.GetObject().ActiveInHierarchy();
+  };
+  const engine::Transform* child = marker.GetTransform().Child(0);
+  const engine::ui::Text* label =
+      child ? child->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+  return shown(marker) || (label && shown(*label));
+}
 
 /// Build indices of the levels that hold a boss, read from the content itself.
 std::vector<int> BossLevels() { return LevelsHolding("templates/boss.json"); }
@@ -127,6 +140,8 @@ TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
                                                                boss_->bossParts.end());
   ASSERT_GE(designerParts.size(), 4u) << "armour to blow apart";
   engine::Object& model = boss_->GetTransform().Child(0)->GetObject();
+  ASSERT_TRUE(boss_->bossWaypoint);
+  EXPECT_TRUE(MarkerShown(*boss_->bossWaypoint));
   Cut();
   const double cutAt = Clock().RealTime();
   ASSERT_TRUE(Dying());
@@ -152,6 +167,18 @@ TEST_F(BossLevel, TheWinComesAtTheEndOfTheSlowMotionAndTheBodyFliesApart) {
   EXPECT_FALSE(boss_->controlable);
   EXPECT_EQ(boss_->GetObject().tag, "Untagged");
   EXPECT_EQ(Killed(), 1u);
+  EXPECT_FALSE(MarkerShown(*boss_->bossWaypoint)) << "the marker or its distance over the win";
+}
+
+TEST_F(BossLevel, InCloseRangeTheBossWaitsTwoSecondsOfGameTimeBeforeItAttacks) {
+  PlaceHero(-1.5f);  // close range, in reach
+  FaceBoss();
+  ASSERT_TRUE(run_->RunUntil([&] { return boss_->InCloseCombat(); }, 300));
+  // The routine started in this frame's update: the wait counts from this frame's game time.
+  const double start = Clock().GameTime();
+  Clock().SetTimeScale(0.5f);  // game time, not real time
+  ASSERT_TRUE(run_->RunUntil([&] { return !boss_->PendingStrikes().empty(); }, 600));
+  EXPECT_NEAR(Clock().GameTime() - start, 2.0, 0.5 * kFrame + 1e-6);
 }
 
 TEST_F(BossLevel, AStrikeDueBeforeTheLethalCutStillLandsAndLosesTheLevel) {
@@ -239,6 +266,41 @@ TEST_F(BossLevel, TheHealthBarFollowsTheHitPoints) {
   EXPECT_FALSE(result.endOfGame);
 }
 
+TEST_F(BossLevel, TheLethalCutEmptiesTheBarScoresTheBossAndItsBodyHalvesFallApart) {
+  engine::ui::Slider* bar = run_->App().GetWorld().FindFirst<engine::ui::Slider>();
+  ASSERT_NE(bar, nullptr);
+  game::RankMaster* rank = run_->Rank();
+  // In one dash: the cut that uses the last hit points up, and the lethal one.
+  boss_->health = 10;
+  Cut();
+  ASSERT_EQ(boss_->health, 0);
+  const float points = rank->TargetRankPoints();
+  const size_t parts = boss_->bossParts.size();
+  Cut();
+  ASSERT_TRUE(Dying());
+  EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "the bar at the lethal hit";
+  EXPECT_GE(rank->TargetRankPoints() - points, 200.0f) << "the boss's own rank points";
+
+  ASSERT_EQ(boss_->bossParts.size(), parts + 2);
+  std::vector<engine::Ref<engine::Object>> halves(boss_->bossParts.begin() + parts,
+                                                  boss_->bossParts.end());
+  std::vector<glm::vec3> start;
+  for (const auto& half : halves) start.push_back(half->GetTransform().Position());
+  const float apart = glm::distance(start[0], start[1]);
+  ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 300));
+  run_->Frames(60);
+  EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "the bar over the win";
+  for (size_t i = 0; i < halves.size(); ++i) {
+    ASSERT_TRUE(halves[i]);
+    EXPECT_GT(glm::distance(halves[i]->GetTransform().Position(), start[i]), 0.5f)
+        << "half " << i << " stayed standing";
+  }
+  EXPECT_GT(
+      glm::distance(halves[0]->GetTransform().Position(), halves[1]->GetTransform().Position()),
+      apart + 0.3f)
+      << "the halves stayed together";
+}
+
 TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
   // The meter climbs to "A" first (its slow-motion burst must be over before the boss's own),
   // then past 400 to "S".
@@ -288,6 +350,30 @@ TEST(BossDash, ADashThroughTheBossTakesAsManyHitPointsAtAnyFrameRate) {
   EXPECT_GE(taken[0], 30) << "the dash hardly touched the boss";
   EXPECT_NEAR(taken[1], taken[0], 20);
   EXPECT_NEAR(taken[2], taken[0], 20);
+}
+
+// A dash in place beside the boss keeps its box on the boss for the whole 0.2 s dash: one cut
+// for each sixtieth of a second after the strike, at any frame rate.
+TEST(BossDash, ADashInPlaceOnTheBossTakesTwelveCutsAtAnyFrameRate) {
+  const int level = BossLevels().front();
+  for (int fps : {60, 120, 30, 20, 10}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = level, .frameTime = 1.0f / fps});
+    ASSERT_TRUE(run.WaitForLevel(level));
+    game::BossBehavior* boss = run.App().GetWorld().FindFirstExact<game::BossBehavior>();
+    ASSERT_NE(boss, nullptr);
+    constexpr int kHealth = 10000;
+    boss->health = kHealth;
+    run.HeroBody()->SetKinematic(true);
+    run.Hero()->GetTransform().SetPosition(boss->GetTransform().Position() +
+                                           glm::vec3(0.0f, 0.0f, -1.0f));
+    run.Frame();
+    run.PressAndAim(GameRun::StarterPoint(), {0.0f, 0.0f});
+    run.Release();
+    ASSERT_TRUE(run.WaitForDashEnd());
+    EXPECT_EQ((kHealth - boss->health) / game::BossBehavior::kDamagePerCut, 12);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
 namespace scenario {
@@ -73,6 +74,21 @@ class ChainLevel : public ::testing::Test {
   std::unique_ptr<GameRun> run_;
   game::AlternateController* chain_ = nullptr;
 };
+
+TEST_F(ChainLevel, ATapOnTheMusicSwitchSpendsNoLunge) {
+  Open(2);
+  engine::Object* music = Run().App().GetWorld().FindObject("Canvas/StartPanel/MusicSwitch");
+  ASSERT_NE(music, nullptr);
+  auto* button = music->GetComponent<engine::ui::Button>();
+  ASSERT_NE(button, nullptr);
+  const glm::vec3 before = HeroPosition();
+  Run().Click(*button);
+  Run().Frames(30);
+  EXPECT_EQ(chain_->swordLungeCount, 2);
+  EXPECT_TRUE(chain_->checkpoints.empty());
+  EXPECT_NEAR(glm::distance(HeroPosition(), before), 0.0f, 0.05f);
+  EXPECT_FALSE(Run().Settings() && Run().Settings()->gameStarted);
+}
 
 TEST_F(ChainLevel, WithNoLungesInputIsIgnoredAllLevelAndTheCounterShowsZero) {
   Open(0);

@@ -19,6 +19,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 
 namespace scenario {
@@ -37,6 +38,17 @@ int RankPart(int rank) { return rank <= 3 ? rank * 100 : rank * 500; }
 bool Listed(const game::ResultMaster& result, const game::ChestBehavior* chest) {
   return std::any_of(result.chests.begin(), result.chests.end(),
                      [&](const engine::Ref<game::ChestBehavior>& c) { return c.Get() == chest; });
+}
+
+/// Some of the marker is on screen: its image or the distance label on its first child.
+bool MarkerShown(const engine::ui::Image& marker) {
+  const auto shown = [](const engine::ui::Graphic& g) {
+    return g.Enabled() && g.GetObject().ActiveInHierarchy();
+  };
+  const engine::Transform* child = marker.GetTransform().Child(0);
+  const engine::ui::Text* label =
+      child ? child->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+  return shown(marker) || (label && shown(*label));
 }
 
 game::ChestBehavior* NearestChest(GameRun& run) {
@@ -74,8 +86,9 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
   ASSERT_EQ(result->chests.size(), static_cast<size_t>(chestCount));
   for (const auto& c : result->chests) {
     ASSERT_NE(c->Marker(), nullptr) << "a bonus chest has its marker";
-    EXPECT_TRUE(c->Marker()->Enabled());
+    EXPECT_TRUE(MarkerShown(*c->Marker()));
   }
+  std::vector<engine::Ref<game::ChestBehavior>> all = result->chests;
 
   // The first slash of the level carries the cut plane through the nearest chest.
   game::ChestBehavior* first = NearestChest(run);
@@ -89,7 +102,7 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
   ASSERT_TRUE(run.RunUntil([&] { return !Listed(*result, cut.Get()); }, 120))
       << "the dash missed the chest";
   ASSERT_TRUE(cut);
-  EXPECT_FALSE(cut->Marker()->Enabled());
+  EXPECT_FALSE(MarkerShown(*cut->Marker())) << "the marker or its distance stays on screen";
   EXPECT_EQ(ChestPayments(run), 0) << "a bonus chest pays with the win";
   EXPECT_EQ(result->chestCount, chestCount);
   EXPECT_FALSE(result->endOfGame);
@@ -109,6 +122,7 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
   ASSERT_EQ(run.Events("win").size(), 1u);
   EXPECT_EQ(run.Events("win").front()["reward"], reward);
   EXPECT_EQ(ChestPayments(run), 0);
+  for (const auto& c : all) EXPECT_FALSE(MarkerShown(*c->Marker())) << "over the win panel";
 }
 
 TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChestsLeft) {
@@ -160,7 +174,9 @@ TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChes
   EXPECT_STREQ(result->ResultText(), "won");
 }
 
-TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
+// The chain hero's box is taller than the chest: it once touched the chest on frames where the
+// plane passed above it, and each such frame paid while no split came.
+TEST(OrdinaryLevelChest, ACutPaysTwoHundredOnceLeavesTheListAndSplitsTheChest) {
   const int level = LevelNamed("Skyline");
   ASSERT_GT(level, 0);
   TempDir dir;
@@ -172,6 +188,10 @@ TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
   ASSERT_EQ(result->chests.size(), 1u);
   const engine::Ref<game::ChestBehavior> chest = result->chests.front();
   EXPECT_EQ(chest->Marker(), nullptr) << "only bonus chests have markers";
+  engine::Transform* bodyTransform = chest->GetTransform().Child(0);
+  ASSERT_NE(bodyTransform, nullptr);
+  const engine::Ref<engine::Object> body(&bodyTransform->GetObject());
+  ASSERT_EQ(body->tag, "Chest");
 
   int before = Coins(run);
   ASSERT_TRUE(run.RunUntil(
@@ -186,6 +206,12 @@ TEST(OrdinaryLevelChest, ACutPaysTwoHundredAtOnceAndLeavesTheList) {
   EXPECT_EQ(ChestPayments(run), 1);
   EXPECT_EQ(result->chestCount, 1);
   EXPECT_FALSE(result->endOfGame) << "enemies still stand";
+  run.Frame();
+  EXPECT_FALSE(body) << "the chest's body was never split";
+
+  // The rest of the chain pays nothing more for it.
+  run.RunUntil([&] { return result->endOfGame; }, 1800);
+  EXPECT_EQ(ChestPayments(run), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/save/save_store.h"
 #include "platform/time/clock.h"
 
@@ -74,6 +75,11 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutAndTheHalvesS
   engine::Object* prop = Nearest(run, run.Tagged("Sliceable"));
   ASSERT_NE(prop, nullptr) << "level 1 has no prop";
   const engine::Ref<engine::Object> source(prop);
+  const auto* look = prop->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(look, nullptr);
+  // The halves keep the prop's materials and close the cut with its own.
+  std::vector<engine::MaterialPtr> halfLook = look->materials;
+  halfLook.push_back(look->SharedMaterial());
   ASSERT_TRUE(run.Tagged("LevelNumber").empty());
 
   // The first slash of the level carries the cut plane straight through the prop's middle, or
@@ -109,6 +115,7 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutAndTheHalvesS
       for (const auto& half : halves) {
         EXPECT_EQ(half->tag, "LevelNumber");
         EXPECT_EQ(half->layer, 9);
+        EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials, halfLook);
       }
       // The drain of this frame's physics steps came before the cut.
       EXPECT_NEAR(rank->TargetRankPoints() - pointsBefore, 20.0f, 0.1f * rank->currentRank + 1e-4f);
@@ -266,7 +273,8 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   EXPECT_EQ(save->Store()->LoadInt("CurrentLevel", -1), levelBefore + 1);
   EXPECT_EQ(save->currentLvl, levelBefore + 1);
   EXPECT_EQ(save->rewardLvlPlayed, rewardLevelsBefore + 1);
-  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), -1) << "written before a pause or quit";
+  EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), levelBefore + 1)
+      << "the level the next start reads, with the reward";
 
   // The panel's figure counts up to the reward over 2 s.
   run.Frames(130);

@@ -12,6 +12,7 @@
 #include "game_run.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/save/save_store.h"
 #include "platform/time/clock.h"
@@ -79,6 +80,44 @@ TEST(DeathZone, LosesTheLevelOnceAndALaterStrikeOrWinChangesNothing) {
   EXPECT_EQ(save->Inventory->coins, coins);
   EXPECT_EQ(save->currentLvl, level);
   EXPECT_FALSE(save->Store()->HasKey("CurrentLevel"));
+}
+
+TEST(LevelEnd, AFingerPressedJustBeforeALossLeavesTimeAtFullSpeed) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::ResultMaster* result = run.Result();
+  engine::Clock& clock = run.App().GetClock();
+  ASSERT_TRUE(result);
+  run.Down(GameRun::StarterPoint());
+  run.Up(GameRun::StarterPoint());
+  ASSERT_TRUE(run.WaitUntilReady());
+
+  // Pressed a frame before an enemy's strike: the wind-up reaches its pause after the loss.
+  run.Down(GameRun::StarterPoint());
+  run.Frame();
+  result->Lost();
+  for (int i = 0; i < 60; ++i) {
+    run.Frame();
+    ASSERT_FLOAT_EQ(clock.TimeScale(), 1.0f) << "frame " << i << " after the loss";
+  }
+}
+
+TEST(LevelStart, APressAndReleaseInOneFrameDashesInPlace) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::PlayerInput* player = run.Player();
+  ASSERT_TRUE(player);
+  const glm::vec3 start = player->GetTransform().Position();
+
+  // Both between two frames: the frame sees the press and the release, and no held frame.
+  run.App().GetInput().PointerDown(GameRun::StarterPoint());
+  run.Up(GameRun::StarterPoint());
+  ASSERT_TRUE(run.WaitForDashEnd());
+  const glm::vec3 at = player->GetTransform().Position();
+  EXPECT_NEAR(at.z, start.z, 0.05f) << "the tap dashed the hero to z " << at.z;
+  EXPECT_NEAR(at.y, start.y, 0.05f);
 }
 
 }  // namespace

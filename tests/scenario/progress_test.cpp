@@ -9,6 +9,8 @@
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
+#include "game/enemies/enemy_behavior.h"
+#include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game_run.h"
 #include "platform/content/content.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
+#include "tests/platform/save/killed_writer.h"
 
 namespace scenario {
 namespace {
@@ -230,6 +233,76 @@ TEST(Progress, ACorruptStoreIsSetAsideOnceAndTheGameStartsFromTheDefaults) {
   // The fresh store takes the progress.
   run.App().Loop().DispatchPause(true);
   EXPECT_EQ(save->Store()->LoadInt("current_lvl", -1), 1);
+}
+
+// The saved keys of a purchase and a win, read back as the next start would.
+struct Saved {
+  json currentLvl, currentLevel, weapons, inventory;
+  bool operator==(const Saved&) const = default;
+};
+
+Saved ReadSaved(const fs::path& file) {
+  engine::SaveStore store = engine::SaveStore::Open(file).store;
+  auto read = [&](const char* key) { return store.LoadJson(key).value_or(json()); };
+  return {read("current_lvl"), read("CurrentLevel"), read("Weapons"), read("Inventory")};
+}
+
+/// One session on level 1: a sword bought with the balance it starts with, then the level won.
+/// `committed` follows each of the two saves.
+void BuyThenWin(const fs::path& file, const std::function<bool()>& committed) {
+  GameRun run({.save = file, .level = 1, .logLevel = engine::LogLevel::Error});
+  if (!run.WaitForLevel(1)) return;
+  game::SaveManager* save = run.Save();
+  game::Shop* shop = run.Shop();
+  if (!save || !shop || shop->slots.size() < 2 || !shop->slots[1]) return;
+  game::Slot& slot = *shop->slots[1];
+  save->Inventory->coins = slot._weapon->_price + 100;
+  shop->Start();  // the counter shows the new balance
+  slot.Buy(true);
+  save->WaitForSaves();
+  if (!committed()) return;
+  run.Down(GameRun::StarterPoint());
+  run.Up(GameRun::StarterPoint());
+  for (game::EnemyBehavior* enemy : run.App().GetWorld().FindAll<game::EnemyBehavior>())
+    enemy->KillBoy();
+  if (!run.RunUntil([&] { return run.Result()->endOfGame; }, 60)) return;
+  save->WaitForSaves();
+  committed();
+}
+
+// A kill at any moment of a purchase and a win leaves what was saved before it, after the
+// purchase or after the win; never the coins of one with the swords or level of another.
+TEST(KilledSession, APurchaseAndAWinAreEachSavedWhole) {
+  TempDir dir;
+  // The whole session, not killed, gives the state after the win.
+  const fs::path whole = dir.File("whole.db");
+  ASSERT_EQ(engine::testing::KillWriterAfter(3, 0, [&](const auto& c) { BuyThenWin(whole, c); }),
+            2);
+  const Saved won = ReadSaved(whole);
+  ASSERT_EQ(won.currentLvl, 2);
+  ASSERT_EQ(won.currentLevel, 2);
+  ASSERT_TRUE(won.weapons.is_array() && won.weapons.size() >= 2);
+  ASSERT_EQ(won.weapons[1]["state"], 1) << "the sword bought";
+  Saved bought = won;  // the purchase: the same swords, the level still 1, the price paid
+  bought.currentLvl = 1;
+  bought.currentLevel = json();
+  bought.inventory["coins"] = 100;
+  const Saved none{};
+
+  int round = 0;
+  for (int commits : {0, 1, 2})
+    for (useconds_t delay : {0u, 2000u, 20000u, 60000u}) {
+      SCOPED_TRACE("killed " + std::to_string(delay) + " us after " + std::to_string(commits) +
+                   " saves");
+      const fs::path file = dir.File("killed" + std::to_string(round++) + ".db");
+      engine::testing::KillWriterAfter(commits, delay, [&](const auto& c) { BuyThenWin(file, c); });
+      const Saved left = ReadSaved(file);
+      EXPECT_TRUE(left == none || left == bought || left == won)
+          << "current_lvl " << left.currentLvl << ", CurrentLevel " << left.currentLevel
+          << ", swords " << left.weapons << ", inventory " << left.inventory;
+      if (commits >= 1) EXPECT_FALSE(left == none) << "a save that returned was lost";
+      if (commits >= 2) EXPECT_EQ(left, won);
+    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "game/player/player_input.h"
 #include "game_run.h"
 #include "level_lookup.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/overlay.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 
@@ -65,6 +67,27 @@ TEST(StartPanel, TheHintNeverCoversTheHero) {
     EXPECT_FALSE(overlap) << "'" << text->text << "' draws down to " << drawn.min.y
                           << " px; the hero spans " << body.min.y << " to " << body.max.y << " px";
   }
+}
+
+// A press on a button is the button's: it once also started a swipe and the hero dashed.
+TEST(StartPanel, ATapOnASoundSwitchNeitherAimsNorDashes) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  run.Frames(30);
+  engine::Object* music = run.App().GetWorld().FindObject("Canvas/StartPanel/MusicSwitch");
+  ASSERT_NE(music, nullptr);
+  auto* button = music->GetComponent<engine::ui::Button>();
+  ASSERT_NE(button, nullptr);
+  game::PlayerInput* player = run.Player();
+  const glm::vec3 before = player->GetTransform().Position();
+  const size_t timeScaleWrites = run.Events("timeScale").size();
+  run.Click(*button);
+  run.Frames(60);
+  EXPECT_TRUE(player->canDraw);
+  EXPECT_FALSE(player->inputReleased);
+  EXPECT_NEAR(glm::distance(player->GetTransform().Position(), before), 0.0f, 0.05f);
+  EXPECT_EQ(run.Events("timeScale").size(), timeScaleWrites);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Triangulates the cut face: closed loops in the cut plane, projected to 2D, become triangles.
 // Internal to the slicer; not part of the module's public API.
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -19,10 +20,11 @@ class CapTriangulator {
   /// `points`: 2D position per point id. `loopPoints` holds each loop's point ids in order;
   /// loop i is [loopStarts[i], loopStarts[i + 1]). Appends counter-clockwise triangles (three
   /// point ids each) to `triangles`. Corners within `flatHeight` of the line through their
-  /// neighbours count as in line.
+  /// neighbours count as in line. `keepSlivers`: the loops are the whole border of a closed
+  /// body, so a sliver left flat by rounding stays (dropping it would open the half).
   void Triangulate(std::span<const glm::dvec2> points, std::span<const uint32_t> loopPoints,
                    std::span<const uint32_t> loopStarts, std::vector<uint32_t>& triangles,
-                   double flatHeight = 0.0);
+                   double flatHeight = 0.0, bool keepSlivers = false);
 
  private:
   struct LoopInfo {
@@ -38,6 +40,8 @@ class CapTriangulator {
   bool BridgeHole(uint32_t hole);
   bool JoinAtSharedPoint(uint32_t hole);
   void EarClip(std::vector<uint32_t>& triangles);
+  void SetFlatCornersAside(uint32_t& remaining);
+  void PutFlatCornersBack();
   void SplitAtPinches();
   void MendSlivers(std::vector<uint32_t>& triangles, size_t first);
   void DropTurnedOver(std::vector<uint32_t>& triangles, size_t first);
@@ -61,6 +65,19 @@ class CapTriangulator {
   std::vector<uint32_t> seenStamp_;  // per point: pass that set seenAt_
   uint32_t stamp_ = 0;
   double flatHeight_ = 0.0;
+  bool keepSlivers_ = false;
+
+  /// A corner set aside before ear clipping, with its neighbours at the time.
+  struct FlatCorner {
+    uint32_t node, prev, next;
+  };
+  static constexpr uint32_t kNone32 = 0xffffffffu;
+  std::vector<FlatCorner> flatCorners_;
+  std::vector<uint8_t> setAside_;
+  std::vector<uint32_t> work_;
+  std::vector<uint32_t> outlineNext_;  // per node: the next corner left after setting aside
+  std::vector<uint32_t> edgeOwner_;    // per node: the triangle on its outline edge
+  std::vector<std::array<uint32_t, 3>> nodeTriangles_;  // by polygon node
 };
 
 }  // namespace engine::slicing::detail

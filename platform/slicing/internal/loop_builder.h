@@ -22,6 +22,8 @@ class LoopBuilder {
   /// Loop i is loopPoints[loopStarts[i], loopStarts[i + 1]); loopStarts begins with 0.
   std::vector<uint32_t> loopPoints;
   std::vector<uint32_t> loopStarts;
+  /// Some loop was joined from open chains: the mesh is open along the plane.
+  bool joinedChains = false;
 
  private:
   std::vector<uint32_t> outStart_;

@@ -72,7 +72,8 @@ TEST_F(ChestTest, EachBurstPlaysTheCoinsAndOnlyAnOrdinaryLevelPaysAtOnce) {
       EXPECT_TRUE(result.chests.empty());
       EXPECT_EQ(result.chestCount, 1);
       if (bonus) {
-        EXPECT_FALSE(chest->Marker()->Enabled());
+        // Its object, with the distance label below it.
+        EXPECT_FALSE(chest->Marker()->GetObject().ActiveInHierarchy());
       }
     }
     // The parent stays in the scene.

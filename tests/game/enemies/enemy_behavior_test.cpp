@@ -221,7 +221,7 @@ TEST_F(EnemyTest, ACutPartKeepsTheSizeItShowedWhateverItsOwnScale) {
 }
 
 // Baking once kept only the first of the skin's materials, so a cut enemy turned one colour.
-TEST_F(EnemyTest, ACutEnemysHalvesKeepEveryMaterialOfTheSkinAndCapWithTheCutMaterial) {
+TEST_F(EnemyTest, ACutEnemysHalvesKeepEveryMaterialOfTheSkinAndCapWithItsOwn) {
   const engine::MaterialPtr cloth = NamedMaterial("materials/cloth.json");
   const engine::MaterialPtr cutFace = NamedMaterial("materials/cut.json");
   slicer->slicedMaterial = cutFace;
@@ -242,7 +242,7 @@ TEST_F(EnemyTest, ACutEnemysHalvesKeepEveryMaterialOfTheSkinAndCapWithTheCutMate
   ASSERT_EQ(halves.size(), 2u);
   for (engine::Object* h : halves)
     EXPECT_EQ(h->GetComponent<engine::MeshRenderer>()->materials,
-              (std::vector<engine::MaterialPtr>{propMaterial, cloth, cutFace}));
+              (std::vector<engine::MaterialPtr>{propMaterial, cloth, propMaterial}));
 }
 
 TEST_F(EnemyTest, ACutKillsWhateverItsLivesAndArmourSay) {

@@ -263,6 +263,35 @@ TEST_F(FightingEnemyTest, AChasingEnemyRunsAlongTheMeshInTheHerosPlane) {
   EXPECT_NEAR(at.y, 0.0f, 0.2f) << "on the floor's mesh";
 }
 
+// A prop hurts a melee enemy only when it is moving faster than 5 units a second.
+TEST_F(FightingEnemyTest, APropHurtsAMeleeEnemyOnlyFasterThanFiveUnitsASecond) {
+  PlaceHero({0, 0, 30});  // far off: no combat
+  const struct {
+    float speed;
+    bool hurt;
+  } cases[] = {{0.0f, false}, {4.8f, false}, {5.2f, true}, {20.0f, true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("a prop at " + std::to_string(c.speed) + " wu/s");
+    MeleeEnemy& enemy =
+        MakeFighter<MeleeEnemy>("Grunt" + std::to_string(n), {0, 0, 4.0f * n}, 0.0f);
+    engine::Object& crate =
+        MakeProp("Crate" + std::to_string(n), {0, 5, 4.0f * n - 2.0f}, "Sliceable", kGroundLayer);
+    ++n;
+    auto* body = crate.AddComponent<engine::Rigidbody>();
+    Frame();
+    ASSERT_FALSE(enemy.deathParticles->IsPlaying());
+    body->SetVelocity({0.0f, 0.0f, c.speed});
+    engine::Collision blow;
+    blow.collider = crate.GetComponent<engine::Collider>();
+    blow.rigidbody = body;
+    enemy.OnCollisionEnter(blow);
+    EXPECT_EQ(enemy.deathParticles->IsPlaying(), c.hurt);
+    world.Destroy(&crate);
+    Frame();
+  }
+}
+
 TEST_F(FightingEnemyTest, WithNoGroundBelowTheEnemyDiesOnceAndDropsItsWeapon) {
   // 2.5 units above the floor: the 2-unit probe finds nothing.
   MeleeEnemy& enemy = MakeFighter<MeleeEnemy>("Jumper", {0, 2.5f, 0}, 0.0f, /*ragdoll=*/true);

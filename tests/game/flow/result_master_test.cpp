@@ -110,7 +110,7 @@ TEST_F(ResultMasterTest, TheNextLevelIsStoredAtTheWinAndWrapsToOneAfterTheLast) 
     EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), c.next);
     EXPECT_EQ(Save().currentLvl, c.next);
     EXPECT_EQ(Save().rewardLvlPlayed, c.rewardCountAfter);
-    EXPECT_FALSE(Save().Store()->HasKey("current_lvl"));  // written on pause, resume and quit only
+    EXPECT_EQ(Save().Store()->LoadInt("current_lvl", -1), c.next);  // what the next start reads
   }
 }
 
@@ -234,6 +234,33 @@ TEST_F(ResultMasterTest, TheCounterShowsWhoIsLeftAtALossAndNeverFlashesTheTotalA
   Frame();
   EXPECT_STREQ(Result().ResultText(), "won");
   EXPECT_EQ(TextOf("Ui/Count"), "0");
+}
+
+// The loss figure takes 10 for each enemy still standing from the level's count, down to 0.
+TEST_F(ResultMasterTest, TheLossFigureCountsTheEnemiesStillAlive) {
+  auto enemy = [](const char* name) {
+    return json{{"name", name}, {"components", {{{"type", "SimpleEnemy"}}}}};
+  };
+  levelObjects_ = json::array({enemy("A"), enemy("B"), enemy("C")});
+  const struct {
+    int count;
+    size_t alive;
+    float figure;
+  } cases[] = {{25, 2, 5.0f}, {25, 0, 25.0f}, {25, 3, 0.0f}, {3, 1, 0.0f}};
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " enemies, " + std::to_string(c.alive) + " alive");
+    Enter(1);
+    for (const char* name : {"A", "B", "C"}) Named(name)->SetActive(true);
+    GameSettings::Instance()->StartGame();
+    Frame();
+    ASSERT_EQ(Result().enemies.size(), 3u);
+    Result().enemiesCount = c.count;
+    Result().enemies.resize(c.alive);
+    Result().Lost();
+    Frames(130);  // the figure counts up over 2 s
+    EXPECT_EQ(Result().reward, c.figure);
+  }
 }
 
 TEST_F(ResultMasterTest, ALossAfterTheWinChangesNothing) {

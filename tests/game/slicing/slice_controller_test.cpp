@@ -121,9 +121,9 @@ TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpA
   }
 }
 
-// The cut face once always took the object's own first material, so the cut material never
-// showed on anything that had a renderer.
-TEST_F(SliceControllerTest, TheCutFaceShowsTheSlicedMaterialElseTheObjectsOwn) {
+// An object with a renderer shows its own material on the cut face; the cut material is for
+// objects without one. The halves keep every material of the source.
+TEST_F(SliceControllerTest, TheCutFaceShowsTheRenderersMaterialElseTheSlicedMaterial) {
   const struct {
     const char* name;
     bool withRenderer;
@@ -131,7 +131,7 @@ TEST_F(SliceControllerTest, TheCutFaceShowsTheSlicedMaterialElseTheObjectsOwn) {
     engine::MaterialPtr body;  // the halves' first material
     engine::MaterialPtr cap;   // their last
   } cases[] = {
-      {"painted", true, true, propMaterial, cutFace},
+      {"painted", true, true, propMaterial, propMaterial},
       {"bare", false, true, cutFace, cutFace},
       {"painted, no cut material", true, false, propMaterial, propMaterial},
   };

@@ -448,6 +448,37 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
   }
 }
 
+// A save of several keys that fails part-way is rolled back: the keys written before the
+// failing one keep their old values, and the store takes the next save.
+TEST_F(SaveStoreTest, ASaveOfSeveralKeysThatFailsPartWayChangesNone) {
+  {
+    SaveStore store = OpenExpecting(SaveOpenStatus::Created);
+    ASSERT_TRUE(store.SaveAll(std::vector<SaveEntry>{{"level", 1}, {"swords", json::array({0})}}));
+  }
+  // The file refuses any new value for "coins", the last key of the save.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse_coins BEFORE INSERT ON kv WHEN NEW.key = 'coins' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
+  LogCapture log(LogLevel::Warn);
+  EXPECT_FALSE(store.SaveAll(
+      std::vector<SaveEntry>{{"level", 2}, {"swords", json::array({1})}, {"coins", 300}}));
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(store.LoadInt("level", -1), 1);
+  EXPECT_EQ(store.LoadJson("swords"), json::array({0}));
+  EXPECT_FALSE(store.HasKey("coins"));
+  // Nothing of it is left pending for a later write to commit.
+  EXPECT_TRUE(store.SaveInt("level", 3));
+  EXPECT_EQ(SaveStore::Open(file_).store.LoadJson("swords"), json::array({0}));
+  EXPECT_EQ(store.LoadInt("level", -1), 3);
+}
+
 TEST_F(SaveStoreTest, OneProcessOpensAFileOnceAndSharesIt) {
   std::shared_ptr<SaveStore> first = SharedSaveStore(file_);
   EXPECT_EQ(SharedSaveStore(dir_ / "." / "save.db"), first);

@@ -61,7 +61,10 @@ inline std::string CapFault(const Mesh& half, glm::dvec3 outward, double expecte
         c(half.positions[cap.indices[t + 2]]);
     glm::dvec3 v = 0.5 * glm::cross(b - a, c - a);
     double facing = glm::dot(v, outward);
-    if (facing <= 1e-9) return facing < -1e-9 ? "a turned-over triangle" : "a zero-area triangle";
+    if (facing <= 1e-9) {
+      return (facing < -1e-9 ? "a turned-over triangle, area " : "a zero-area triangle, area ") +
+             std::to_string(facing);
+    }
     area += glm::length(v);
     vectorSum += v;
   }

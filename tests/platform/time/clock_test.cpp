@@ -72,6 +72,26 @@ TEST(Clock, FixedStepsFitTheGameTimeWithoutDriftAndAtMostEightAFrame) {
   }
 }
 
+// Whatever the frame rate, the k-th fixed step of the run ends at k steps of game time.
+TEST(Clock, EachFixedStepEndsAtItsOwnGameTimeAtAnyFrameRate) {
+  for (float fps : {10.0f, 20.0f, 30.0f, 60.0f, 120.0f}) {
+    Clock clock;
+    int k = 0;
+    for (int frame = 0; frame < static_cast<int>(fps) * 2; ++frame) {
+      const int n = clock.BeginFrame(1.0f / fps);
+      for (int i = 0; i < n; ++i) {
+        clock.BeginFixedStep();
+        ++k;
+        ASSERT_NEAR(clock.FixedStepEndTime(), k * double(Clock::kFixedStep), 1e-5)
+            << fps << " frames per second, step " << k;
+        EXPECT_LE(clock.FixedStepEndTime(), clock.GameTime() + 1e-9);
+        clock.EndFixedStep();
+      }
+    }
+    EXPECT_GE(k, 99) << fps;
+  }
+}
+
 class ClockInTheLoop : public testing::TimeFixture {};
 
 TEST_F(ClockInTheLoop, FixedUpdateSeesTheFixedStepAndUpdateTheFrameTime) {
