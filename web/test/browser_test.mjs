@@ -1,6 +1,6 @@
 // The browser test: the site in Debian's chromium (headless, WebGL 2 on SwiftShader) in a
 // phone's shape (540x1170, touch), driven by playwright-core.
-//   node browser_test.mjs --site DIR --native BIN --content DIR --out DIR [--levels 1,3,5]
+//   node browser_test.mjs --site DIR --native BIN --content DIR --out DIR [--levels 1,16,23]
 // 1. The page loads, level 1 is played with touch drags to a win; after a reload the start
 //    screen is at level 2 with the coins kept (saves in IndexedDB).
 // The same with a mouse, on a desktop-shaped page without touch.
@@ -39,7 +39,8 @@ for (const k of ['site', 'native', 'content', 'out']) {
 }
 const out = resolve(values.out);
 mkdirSync(out, { recursive: true });
-const levels = (values.levels || '1,3,5').split(',').map(Number);
+// Level 1, and two long levels whose late dashes show any difference in the math functions.
+const levels = (values.levels || '1,16,23').split(',').map(Number);
 const executablePath = values.chromium || process.env.KESTRUNE_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const SCREENSHOT_FRAMES = 90;
