@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "game/game_types.h"
+#include "game/rules/game_rules.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
@@ -91,7 +92,8 @@ int Check(bool components) {
   World world(Running());
   SceneManager scenes(world);
   ContentError error;
-  if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error)) {
+  if (!content::LoadProjectSettings(error) || !scenes.LoadBuildList(error) ||
+      !game::CheckRuleTags(error)) {
     std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
     return 1;
   }
@@ -108,8 +110,10 @@ int Check(bool components) {
   content::ClearCaches();
   world.Clear();
   if (failures) return 1;
-  std::printf("kestrune check: %zu scenes, their templates, fonts and images are valid\n",
-              scenes.BuildList().size());
+  std::printf(
+      "kestrune check: %zu scenes, their templates, fonts and images and the game rules are "
+      "valid\n",
+      scenes.BuildList().size());
   return 0;
 }
 
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
 
   auto app = std::make_unique<App>(*context);
   ContentError settingsError;
-  if (!content::LoadProjectSettings(settingsError)) {
+  if (!content::LoadProjectSettings(settingsError) || !game::CheckRuleTags(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());
     return 1;
   }

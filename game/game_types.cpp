@@ -14,6 +14,7 @@ void RegisterGameTypes() {
   RegisterPlayerTypes();
   RegisterSlicingTypes();
   RegisterEnemyTypes();
+  RegisterRulesTypes();
 }
 
 }  // namespace game

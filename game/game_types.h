@@ -12,6 +12,7 @@ void RegisterServiceTypes();  // services/service_types.cpp
 void RegisterPlayerTypes();   // player/player_types.cpp
 void RegisterSlicingTypes();  // slicing/slicing_types.cpp
 void RegisterEnemyTypes();    // enemies/enemy_types.cpp
+void RegisterRulesTypes();    // rules/rules_types.cpp
 
 void RegisterGameTypes();
 

@@ -28,7 +28,7 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/ui/font.h"
 #include "platform/ui/joystick.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/mesh.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"

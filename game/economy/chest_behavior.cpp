@@ -2,6 +2,7 @@
 
 #include "game/economy/shop.h"
 #include "game/flow/result_master.h"
+#include "game/rules/game_rules.h"
 #include "game/ui/way_point.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -49,7 +50,7 @@ void ChestBehavior::GoldExplosion() {
   engine::audio::Audio().PlayAt(coinsSound, GetTransform().Position());
   const bool bonus = BonusLevel();
   if (!bonus)
-    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoins);
+    if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(Rules().coinsPerChest);
   if (ResultMaster* result = ResultMaster::Instance()) result->RemoveChest(this);
   if (bonus)
     if (WayPoint* wayPoint = _wayPointManager.Get()) wayPoint->Hide();

@@ -2,8 +2,8 @@
 // A treasure chest. Its body is a child tagged "Chest" that carries the collider; this
 // component and its WayPoint sit on the parent, which stays in the scene after the body is cut.
 // A cut bursts the coins and takes the chest off the result manager's list of unbroken chests;
-// an ordinary level pays 200 at once, a bonus level pays every chest with the win and shows
-// each standing chest with an off-screen marker until it is cut.
+// an ordinary level pays its coins at once (game rules), a bonus level pays every chest with the
+// win and shows each standing chest with an off-screen marker until it is cut.
 
 #include "platform/audio/sound.h"
 #include "platform/core/component.h"
@@ -19,10 +19,6 @@ class WayPoint;
 
 class ChestBehavior : public engine::Component {
  public:
-  /// Coins paid at once by a cut on an ordinary level (and by the win for each chest of a
-  /// bonus level).
-  static constexpr int kCoins = 200;
-
   engine::Ref<engine::ParticleSystem> coinParticles;  // the burst of coins
   engine::audio::Sound burstSound;                    // the chest breaking open
   engine::audio::Sound coinsSound;                    // its coins spilling out

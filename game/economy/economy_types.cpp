@@ -3,6 +3,7 @@
 #include "game/economy/shop.h"
 #include "game/economy/weapon.h"
 #include "game/game_types.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {
@@ -45,7 +46,8 @@ void RegisterEconomyTypes() {
       .Field("Inventory", &SaveManager::Inventory,
              "The inventory asset; the shop, its slots and the hero reference the same one.")
       .Field("rewardLvlPlayed", &SaveManager::rewardLvlPlayed,
-             "Levels won towards the 5-level reward at app start (never saved). [>= 0]")
+             "Levels won towards the level reward (the rules' levelsPerReward) at app start (never "
+             "saved). [>= 0]")
       .Register();
   engine::TypeBuilder<Shop>(
       "Shop",
@@ -81,8 +83,9 @@ void RegisterEconomyTypes() {
       "ChestBehavior",
       "A treasure chest, on the parent of a child tagged \"Chest\" that carries the collider and "
       "the mesh (the child is what a cut splits). A cut bursts the coins; on an ordinary level it "
-      "pays 200 at once, on a bonus level the win pays 200 for every chest and each standing chest "
-      "shows an off-screen marker (put a WayPoint on the same object).")
+      "pays the rules' coinsPerChest at once, on a bonus level the win pays coinsPerBonusChest for "
+      "every chest and each standing chest shows an off-screen marker (put a WayPoint on the same "
+      "object).")
       .Field("coinParticles", &ChestBehavior::coinParticles, "The burst of coins, played by a cut.")
       .Field("burstSound", &ChestBehavior::burstSound, "Played as a cut bursts it open.")
       .Field("coinsSound", &ChestBehavior::coinsSound, "The coins spilling out, with the burst.")

@@ -6,22 +6,21 @@
 namespace game {
 
 namespace {
-void SkippedValue(const std::string& record, const char* property, const nlohmann::json& value) {
-  std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-  engine::LogWarn("save: " + record + " has a bad \"" + property + "\" (" + shown +
+void SkippedValue(const std::string& record, const char* property,
+                  const engine::SaveRecord& value) {
+  engine::LogWarn("save: " + record + " has a bad \"" + property + "\" (" + value.Shown() +
                   "); skipped, and the next save writes the value in play");
 }
 }  // namespace
 
-nlohmann::json WeaponSaveType::Write(const Weapon& weapon) const {
-  nlohmann::json record = nlohmann::json::object();
-  record["state"] = static_cast<int>(weapon.state);
+engine::SaveRecord WeaponSaveType::Write(const Weapon& weapon) const {
+  engine::SaveRecord record = engine::SaveRecord::Object();
+  record.Set("state", static_cast<int>(weapon.state));
   return record;
 }
 
-void WeaponSaveType::Read(const nlohmann::json& record, Weapon& weapon) const {
-  engine::ForEachProperty(record, [&](const std::string& name, const nlohmann::json& value) {
+void WeaponSaveType::Read(const engine::SaveRecord& record, Weapon& weapon) const {
+  engine::ForEachProperty(record, [&](const std::string& name, const engine::SaveRecord& value) {
     if (name != "state") return;
     // A value no build writes keeps the state as it is; the next save overwrites it, so say so.
     int state = 0;
@@ -33,16 +32,16 @@ void WeaponSaveType::Read(const nlohmann::json& record, Weapon& weapon) const {
   });
 }
 
-nlohmann::json InventorySaveType::Write(const Inventory& inventory) const {
-  nlohmann::json record = nlohmann::json::object();
-  record["coins"] = inventory.coins;
-  record["currentWeapon"] =
-      inventory.currentWeapon ? engine::content::IdOf(inventory.currentWeapon.get()) : "";
+engine::SaveRecord InventorySaveType::Write(const Inventory& inventory) const {
+  engine::SaveRecord record = engine::SaveRecord::Object();
+  record.Set("coins", inventory.coins);
+  record.Set("currentWeapon",
+             inventory.currentWeapon ? engine::content::IdOf(inventory.currentWeapon.get()) : "");
   return record;
 }
 
-void InventorySaveType::Read(const nlohmann::json& record, Inventory& inventory) const {
-  engine::ForEachProperty(record, [&](const std::string& name, const nlohmann::json& value) {
+void InventorySaveType::Read(const engine::SaveRecord& record, Inventory& inventory) const {
+  engine::ForEachProperty(record, [&](const std::string& name, const engine::SaveRecord& value) {
     if (name == "coins") {
       // A negative balance would refuse every later credit smaller than the debt.
       int coins = 0;

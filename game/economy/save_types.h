@@ -10,14 +10,14 @@ namespace game {
 
 class WeaponSaveType final : public engine::Adapter<Weapon> {
  public:
-  nlohmann::json Write(const Weapon& weapon) const override;
-  void Read(const nlohmann::json& record, Weapon& weapon) const override;
+  engine::SaveRecord Write(const Weapon& weapon) const override;
+  void Read(const engine::SaveRecord& record, Weapon& weapon) const override;
 };
 
 class InventorySaveType final : public engine::Adapter<Inventory> {
  public:
-  nlohmann::json Write(const Inventory& inventory) const override;
-  void Read(const nlohmann::json& record, Inventory& inventory) const override;
+  engine::SaveRecord Write(const Inventory& inventory) const override;
+  void Read(const engine::SaveRecord& record, Inventory& inventory) const override;
 };
 
 }  // namespace game

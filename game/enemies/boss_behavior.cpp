@@ -6,6 +6,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
 #include "platform/audio/audio_system.h"
@@ -140,13 +141,13 @@ engine::Routine BossBehavior::KillDatBoy() {
   co_await engine::WaitSeconds{kDeathSlowMotion};
   controlable = false;
   engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
-  GetObject().tag = "Untagged";
+  GetObject().tag = tags::kUntagged;
   engine::LogDebug("Killed: " + GetObject().name);
 }
 
 void BossBehavior::KillBoy() {
   controlable = false;
-  GetObject().tag = "Untagged";
+  GetObject().tag = tags::kUntagged;
   if (WayPoint* wayPoint = _wayPointManager()) wayPoint->Hide();
   if (_animator) _animator->SetEnabled(false);
 }

@@ -1,4 +1,5 @@
 #include "game/enemies/boss_behavior.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

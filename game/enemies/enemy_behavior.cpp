@@ -4,6 +4,7 @@
 
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
+#include "game/rules/tags.h"
 #include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
 #include "platform/audio/audio_system.h"
@@ -81,7 +82,7 @@ engine::Routine EnemyBehavior::KillDatBoy() {
   // and this routine ends with it before the wait below is over.
   if (!_ragdollController) GetWorld().Destroy(&GetObject());
   controlable = false;
-  GetObject().tag = "Untagged";
+  GetObject().tag = tags::kUntagged;
   co_await engine::WaitSeconds{2.0f};
 
   engine::LogDebug("Killed: " + GetObject().name);
@@ -91,7 +92,7 @@ engine::Routine EnemyBehavior::KillDatBoy() {
 void EnemyBehavior::KillBoy() {
   controlable = false;
   // Later cuts treat the remains as an ordinary object.
-  GetObject().tag = "Untagged";
+  GetObject().tag = tags::kUntagged;
   LeaveLivingList(this);
   HideMarker();
   if (_animator) _animator->SetEnabled(false);
@@ -103,14 +104,14 @@ void EnemyBehavior::KillBoy() {
 }
 
 void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.GetObject().tag != "Sliceable") return;
+  if (collision.GetObject().tag != tags::kSliceable) return;
   StruckBySliceable();
 }
 
 void TriggerDeath::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.collider) return;
   engine::Object& other = collision.collider->GetObject();
-  if (other.tag == "Player") {
+  if (other.tag == tags::kPlayer) {
     if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
     return;
   }

@@ -5,6 +5,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/enemies/ranged_enemy.h"
 #include "game/game_types.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

@@ -5,6 +5,7 @@
 
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -128,7 +129,7 @@ void MeleeEnemy::Strike(StrikeRecord& record) {
 }
 
 void MeleeEnemy::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.GetObject().tag != "Sliceable" || !controlable) return;
+  if (collision.GetObject().tag != tags::kSliceable || !controlable) return;
   const engine::Rigidbody* body = collision.rigidbody;
   if (!body || glm::length(body->Velocity()) <= kHurtingSpeed) return;
   StruckBySliceable();

@@ -3,6 +3,7 @@
 #include "game/enemies/bullet_behavior.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -73,7 +74,7 @@ void RangedEnemy::Fire() {
 }
 
 void RangedEnemy::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.GetObject().tag != "Sliceable" || !controlable) return;
+  if (collision.GetObject().tag != tags::kSliceable || !controlable) return;
   StruckBySliceable();
 }
 

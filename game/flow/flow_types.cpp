@@ -4,6 +4,7 @@
 #include "game/game_types.h"
 #include "game/player/joystick_screen.h"
 #include "game/ui/panel_animator.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {
@@ -34,8 +35,7 @@ void RegisterFlowTypes() {
       .Field("lostReward", &ResultMaster::lostReward, "Figure on the loss panel (\"n0\").")
       .Field("rankLetter", &ResultMaster::rankLetter, "Rank letter on the win panel.")
       .Field("timerLabel", &ResultMaster::timerLabel, "Countdown of bonus levels.")
-      .Field("levelRewardLabel", &ResultMaster::levelRewardLabel,
-             "Message about the 5-level reward.")
+      .Field("levelRewardLabel", &ResultMaster::levelRewardLabel, "Message about the level reward.")
       .Field("countToWinLabel", &ResultMaster::countToWinLabel,
              "Enemies or chests still to destroy.")
       .Field("countIcon", &ResultMaster::countIcon, "Icon beside that number.")
@@ -43,7 +43,7 @@ void RegisterFlowTypes() {
              "Icon (PNG id) when the level has no enemies.")
       .Field("enemySprite", &ResultMaster::enemySprite, "Icon (PNG id) otherwise.")
       .Field("claimButton", &ResultMaster::claimButton,
-             "Claims the 5-level reward; shown when it is due.")
+             "Claims the level reward; shown when it is due.")
       .Field("winPanel", &ResultMaster::winPanel, "Shown by the win.")
       .Field("lostPanel", &ResultMaster::lostPanel, "Shown by the loss.")
       .Field("bossHealthBar", &ResultMaster::bossHealthBar, "Health bar of boss levels.")

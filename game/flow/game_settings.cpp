@@ -7,6 +7,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/joystick_screen.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "game/ui/panel_animator.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -111,7 +112,7 @@ bool GameSettings::IsPointerOverCameraControl() {
   glm::vec2 position = engine::Running().Get<engine::Input>().PointerPosition();
   std::vector<engine::ui::RaycastResult> hits =
       engine::Running().Get<engine::ui::EventSystem>().RaycastAll(position);
-  return !hits.empty() && hits.front().object && hits.front().object->tag == "Starter";
+  return !hits.empty() && hits.front().object && hits.front().object->tag == tags::kStarter;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/flow/game_settings.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -23,8 +24,6 @@
 namespace game {
 
 namespace {
-constexpr int kLevelsPerReward = 5;
-constexpr int kLevelReward = 100;
 constexpr float kRewardCountSeconds = 2.0f;
 constexpr float kTimeScaleEaseSeconds = 0.5f;
 constexpr int kTimerWarningSeconds = 10;
@@ -42,7 +41,7 @@ std::vector<engine::Ref<EnemyBehavior>> ActiveEnemies() {
 }
 
 std::string PlayMoreText(int played) {
-  const int left = kLevelsPerReward - played;
+  const int left = Rules().levelsPerReward - played;
   return "Play " + std::to_string(left) + (left == 1 ? " more level" : " more levels") +
          " to get your reward";
 }
@@ -64,11 +63,12 @@ void ResultMaster::Start() {
 
   SaveManager* save = SaveManager::Instance();
   int played = save ? save->rewardLvlPlayed : 0;
-  if (played < kLevelsPerReward) {
+  if (played < Rules().levelsPerReward) {
     if (engine::ui::Text* label = levelRewardLabel.Get()) label->SetText(PlayMoreText(played));
   } else {
     if (engine::ui::Text* label = levelRewardLabel.Get())
-      label->SetText("You can take your 5 level reward!");
+      label->SetText("You can take your " + std::to_string(Rules().levelsPerReward) +
+                     " level reward!");
     SetObjectActive(claimButton.Get(), true);
   }
 }
@@ -125,9 +125,7 @@ void ResultMaster::Win() {
 
   RankMaster* rank = RankMaster::Instance();
   int r = rank ? rank->currentRank : 0;
-  int rankPart = r <= 3 ? r * 100 : r * 500;
-  if (bonusLevel) rankPart += chestCount * 200;
-  int total = enemiesCount * 50 + rankPart + (bossLevel ? 1000 : 0);
+  const int total = Rules().WinReward(enemiesCount, r, bonusLevel, chestCount, bossLevel);
 
   engine::Running().Get<engine::TweenService>().Value(
       [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(total),
@@ -191,7 +189,7 @@ void ResultMaster::Lost() {
 }
 
 void ResultMaster::ClaimReward() {
-  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kLevelReward);
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(Rules().coinsForLevels);
   SetObjectActive(claimButton.Get(), false);
   SaveManager* save = SaveManager::Instance();
   if (save) save->rewardLvlPlayed = 0;

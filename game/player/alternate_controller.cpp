@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/result_master.h"
+#include "game/rules/tags.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
 #include "platform/core/log.h"
@@ -63,7 +64,7 @@ void AlternateController::Update() {
   if (hero) {
     const glm::vec3 at = hero->GetTransform().Position();
     for (engine::Collider* c : engine::physics::OverlapSphere(at, kHitRadius, sliceLayer)) {
-      if (c->GetObject().tag != "Sliceable" || !canCut || !hitPrefab) continue;
+      if (c->GetObject().tag != tags::kSliceable || !canCut || !hitPrefab) continue;
       GetWorld().Instantiate(*hitPrefab, c->GetTransform().Position(),
                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }

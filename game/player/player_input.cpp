@@ -9,6 +9,7 @@
 #include "game/player/camera_zoom.h"
 #include "game/player/dash_stop.h"
 #include "game/player/shape_behavior.h"
+#include "game/rules/game_rules.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
 #include "platform/audio/audio_system.h"
@@ -28,7 +29,6 @@ constexpr float kDashTime = 0.2f;   // game seconds
 constexpr engine::Ease kDashEase = engine::Ease::OutQuad;
 constexpr float kSecondShapeDelay = 0.07f;  // real seconds after the strike
 constexpr float kPulseInterval = 0.15f;     // game seconds between haptic pulses
-constexpr int kCoinsPerCut = 5;
 
 // Shortest decimal form: 1 prints as "1", 0.5 as "0.5".
 std::string Decimal(float value) {
@@ -126,7 +126,7 @@ void PlayerInput::CutAlongDash(double gameTime) {
   if (clock.FrameCount() % 5 == 0 && clock.TimeScale() > 0.1f && hitPrefab)
     GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   // Each cut pays, so the coins do not depend on how many frames the dash took.
-  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(kCoinsPerCut * cuts);
+  if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(Rules().coinsPerCut * cuts);
   if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
   // A dash in place has no direction to look along.
   if (sliceDirection != glm::vec3(0.0f))

@@ -3,7 +3,7 @@
 // hero), and releases: the hero faces the aim point and the cut animation strikes. Its two
 // events (PauseCut, DelayedCut) freeze the wind-up in slow motion while the finger stays down,
 // then dash the hero to the aim end over 0.2 s, stopping short of solid ground; every dash frame
-// asks the slicer to cut what the plane passed, pays 5 coins per cut and starts the haptic
+// asks the slicer to cut what the plane passed, pays each cut (game rules) and starts the haptic
 // pulses once per dash.
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include "game/player/joystick_screen.h"
 #include "game/player/player_input.h"
 #include "game/player/shape_behavior.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

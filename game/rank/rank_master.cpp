@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/result_master.h"
+#include "game/rules/game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine_context.h"
 #include "platform/core/log.h"
@@ -20,16 +21,6 @@ constexpr float kSlowMotionScale = 0.1f;
 constexpr float kSlowMotionRealSeconds = 1.0f;
 constexpr float kDrainPerRankPerSecond = 5.0f;
 constexpr float kPremiumPoints = 300.0f;  // the colour turns premium from rank "A" up
-
-/// Points for one cut object by its tag; unknown tags add nothing.
-float PointsForTag(const std::string& tag) {
-  if (tag == "Sliceable") return 20.0f;
-  if (tag == "Enemy") return 25.0f;
-  if (tag == "Boss") return 200.0f;
-  if (tag == "Bullet") return 100.0f;
-  if (tag == "Chest") return 80.0f;
-  return 0.0f;  // "Zero" and everything else
-}
 
 void SetObjectActive(engine::Component* component, bool on) {
   if (component) component->GetObject().SetActive(on);
@@ -80,7 +71,7 @@ void RankMaster::Update() {
 }
 
 void RankMaster::RankPowerUp(const std::string& tag) {
-  targetRankPoints += PointsForTag(tag);
+  targetRankPoints += Rules().PointsFor(tag);
 
   if (rankLabelFlag) {
     if (targetRankPoints < 10.0f) {

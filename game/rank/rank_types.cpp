@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/rank/rank_master.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

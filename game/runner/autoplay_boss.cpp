@@ -9,6 +9,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/dash_stop.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "platform/core/engine_context.h"
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
@@ -70,7 +71,7 @@ BossPlan PlanBossSwipe(const PlayerInput& player, glm::vec2& aim) {
   BossBehavior* boss = BossBehavior::Instance();
   const ResultMaster* result = ResultMaster::Instance();
   if (!boss || !result || !result->bossLevel || !boss->controlable) return BossPlan::NoBoss;
-  if (!boss->GetObject().ActiveInHierarchy() || boss->GetObject().tag != "Boss")
+  if (!boss->GetObject().ActiveInHierarchy() || boss->GetObject().tag != tags::kBoss)
     return BossPlan::NoBoss;
 
   const glm::vec3 hero = player.GetTransform().Position();

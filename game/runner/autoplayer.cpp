@@ -8,6 +8,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/dash_stop.h"
 #include "game/player/player_input.h"
+#include "game/rules/tags.h"
 #include "game/runner/autoplay_boss.h"
 #include "game/runner/autoplay_chain.h"
 #include "game/runner/autoplay_threats.h"
@@ -69,7 +70,7 @@ bool Autoplayer::ChooseAim(glm::vec2& aim) const {
       if (EnemyBehavior* enemy = e.Get()) targets.push_back(&enemy->GetObject());
   }
   if (targets.empty()) {
-    for (const char* tag : {"Boss", "Chest", "Sliceable"}) {
+    for (std::string_view tag : {tags::kBoss, tags::kChest, tags::kSliceable}) {
       for (engine::Object* o : GetWorld().FindObjectsWithTag(tag))
         if (o->ActiveInHierarchy()) targets.push_back(o);
       if (!targets.empty()) break;

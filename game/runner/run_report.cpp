@@ -10,30 +10,30 @@
 namespace game {
 
 namespace {
-nlohmann::json BossHealth(const ResultMaster& result) {
+engine::report::Value BossHealth(const ResultMaster& result) {
   BossBehavior* boss = result.bossLevel ? BossBehavior::Instance() : nullptr;
-  return boss ? nlohmann::json(boss->health) : nlohmann::json(nullptr);
+  return boss ? engine::report::Value(boss->health) : engine::report::Value();
 }
 }  // namespace
 
 void InstallReportProviders() {
-  engine::report::SetLevelProvider([]() -> nlohmann::json {
+  engine::report::SetLevelProvider([]() -> std::optional<engine::report::Fields> {
     ResultMaster* result = ResultMaster::Instance();
-    if (!result) return nullptr;  // the start scene
+    if (!result) return std::nullopt;  // the start scene
     RankMaster* rank = RankMaster::Instance();
-    return {{"endOfGame", result->endOfGame},
-            {"result", result->ResultText()},
-            {"enemiesLeft", result->enemies.size()},
-            {"chestsLeft", result->chests.size()},
-            // The boss arrives with the boss levels.
-            {"rank", rank ? rank->currentRank : 0},
-            {"bossHealth", BossHealth(*result)}};
+    return engine::report::Fields{{"endOfGame", result->endOfGame},
+                                  {"result", result->ResultText()},
+                                  {"enemiesLeft", result->enemies.size()},
+                                  {"chestsLeft", result->chests.size()},
+                                  // The boss arrives with the boss levels.
+                                  {"rank", rank ? rank->currentRank : 0},
+                                  {"bossHealth", BossHealth(*result)}};
   });
-  engine::report::SetProgressProvider([]() -> nlohmann::json {
+  engine::report::SetProgressProvider([]() -> std::optional<engine::report::Fields> {
     SaveManager* save = SaveManager::Instance();
-    if (!save) return nullptr;
-    return {{"coins", save->Inventory ? save->Inventory->coins : 0},
-            {"currentLvl", save->currentLvl}};
+    if (!save) return std::nullopt;
+    return engine::report::Fields{{"coins", save->Inventory ? save->Inventory->coins : 0},
+                                  {"currentLvl", save->currentLvl}};
   });
   engine::report::SetLevelEndedProvider([] {
     ResultMaster* result = ResultMaster::Instance();

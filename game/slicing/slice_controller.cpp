@@ -13,6 +13,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/tags.h"
 #include "game/slicing/cut_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -115,7 +116,7 @@ int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
     if (splitThisDash_.Contains(hit)) continue;
     // The plane cuts the object where it passed it, not where it has got to by now.
     cutAt_ = PoseNearest(from, now, collider->WorldCentre());
-    bossTicks_ = hit.tag == "Boss" ? TicksOn(*collider, from, now, sweptTime, dueTicks) : 1;
+    bossTicks_ = hit.tag == tags::kBoss ? TicksOn(*collider, from, now, sweptTime, dueTicks) : 1;
     const CutSoundKey sound = CutSoundOf(hit);
     const bool ok = SliceHit(hit);
     cutAt_.reset();
@@ -161,7 +162,7 @@ SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, c
 bool SliceController::SliceHit(engine::Object& hit) {
   const std::string tag = hit.tag;
 
-  if (tag == "Bullet") {
+  if (tag == tags::kBullet) {
     engine::Transform* parent = hit.GetTransform().Parent();
     if (!parent) return false;
     engine::LogDebug("HitName: " + parent->GetObject().name);
@@ -170,7 +171,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
     if (BulletBehavior* b = bullet.Get()) b->ConfigureSlicedBullet();  // even if the split failed
     return ok;
   }
-  if (tag == "Chest") {
+  if (tag == tags::kChest) {
     // A box taller than the chest (the chain hero's) touches it while the plane passes above
     // or below: the cut then goes through the body's middle. The chest bursts and pays only
     // when it is split, which happens once, so it pays once.
@@ -187,7 +188,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
         chest->GoldExplosion();
     return true;
   }
-  if (tag == "Boss") {
+  if (tag == tags::kBoss) {
     BossBehavior* boss = hit.GetComponent<BossBehavior>();
     if (!boss || bossTicks_ <= 0) return false;
     for (int tick = 0; tick < bossTicks_; ++tick) {
@@ -207,7 +208,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
     }
     return true;
   }
-  if (tag == "Enemy") {
+  if (tag == tags::kEnemy) {
     enemy = ActiveSkinnedParts(hit);
     EnemyBehavior* e = hit.GetComponent<EnemyBehavior>();
     BakeAndSplit(enemy, false);
@@ -265,8 +266,8 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
   if (!plane) return std::nullopt;
   const PlanePose pose = cutAt_.value_or(CurrentPlanePose());
   // A piece of an earlier cut is cut at right angles to the ordinary cut.
-  const glm::vec3 normal = pose.rotation * (obj.tag == kHullTag ? glm::vec3(0.0f, 1.0f, 0.0f)
-                                                                : glm::vec3(0.0f, 0.0f, 1.0f));
+  const glm::vec3 normal = pose.rotation * (obj.tag == tags::kHull ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                                   : glm::vec3(0.0f, 0.0f, 1.0f));
   if (!obj.GetComponent<engine::MeshFilter>()) return std::nullopt;
   (void)crossSectionMaterial;  // the halves take the cut face when they are built
   // Moved along its normal only: the cut keeps the plane's slant.
@@ -309,7 +310,7 @@ bool SliceController::CreateHull(engine::Object& go) {
 void SliceController::AddHullComponents(engine::Object& go) {
   const bool bossLevel = BossLevel();
   go.layer = bossLevel ? kBossHullLayer : kHullLayer;
-  go.tag = kHullTag;
+  go.tag = tags::kHull;
   auto* body = go.AddComponent<engine::Rigidbody>();
   body->interpolation = engine::RigidbodyInterpolation::Interpolate;
   body->sleepThreshold = kHullSleepThreshold;

@@ -26,8 +26,6 @@ class BulletBehavior;
 
 class SliceController : public engine::Component {
  public:
-  /// Halves are tagged so; a piece of an earlier cut is cut again about the plane's up axis.
-  static constexpr const char* kHullTag = "LevelNumber";
   static constexpr int kHullLayer = 9;
   static constexpr int kBossHullLayer = 13;
   /// Real-time wait before a half shrinks away, then the shrink in game time. [s]

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/slicing/slice_controller.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace game {

@@ -8,18 +8,26 @@
 namespace game {
 namespace {
 
-nlohmann::json ToJson(engine::audio::MuteState m) {
-  return {{"music", m.music}, {"effects", m.effects}};
+engine::SaveRecord RecordOf(engine::audio::MuteState m) {
+  engine::SaveRecord record = engine::SaveRecord::Object();
+  record.Set("music", m.music);
+  record.Set("effects", m.effects);
+  return record;
 }
 
 }  // namespace
 
 void ApplySavedMute(const engine::SaveStore& store) {
-  std::optional<nlohmann::json> saved = store.LoadJson(MuteToggle::kSaveKey);
-  if (!saved || !saved->is_object()) return;
+  std::optional<engine::SaveRecord> saved = store.LoadValue(MuteToggle::kSaveKey);
+  if (!saved || !saved->IsObject()) return;
   engine::audio::MuteState m;
-  m.music = saved->value("music", false) == true;
-  m.effects = saved->value("effects", false) == true;
+  // Anything but true is off, as a record from another build may hold anything.
+  engine::ForEachProperty(*saved, [&m](const std::string& name, const engine::SaveRecord& value) {
+    bool on = false;
+    const bool flag = engine::ReadValue(value, on) && on;
+    if (name == "music") m.music = flag;
+    if (name == "effects") m.effects = flag;
+  });
   engine::audio::Audio().SetMute(m);
 }
 
@@ -42,7 +50,7 @@ void MuteToggle::Toggle() {
   audio.SetMute(m);
   audio.SetMuteOverride(std::nullopt);  // the player's own choice wins over --mute from now on
   if (SaveManager* save = SaveManager::Instance())
-    if (engine::SaveStore* store = save->Store()) store->SaveJson(kSaveKey, ToJson(m));
+    if (engine::SaveStore* store = save->Store()) store->SaveValue(kSaveKey, RecordOf(m));
   ShowState();
 }
 

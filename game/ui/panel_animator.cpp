@@ -1,5 +1,6 @@
 #include "game/ui/panel_animator.h"
 
+#include "game/rules/tags.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
@@ -88,7 +89,7 @@ void PanelAnimator::ApplySlide() {
 }
 
 void TriggerUI::OnTriggerEnter(engine::Collider& other) {
-  if (other.GetObject().tag != "Player") return;
+  if (other.GetObject().tag != tags::kPlayer) return;
   if (PanelAnimator* panel = _panelAnimator.Get()) panel->Animation();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/anim/anim_types.h"
 
 #include "platform/anim/animator.h"
+#include "platform/core/mesh.h"
 #include "platform/core/reflection.h"
 #include "platform/render/skinned_mesh_renderer.h"
 

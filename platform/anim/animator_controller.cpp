@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/anim/internal/controller_parse.h"
 #include "platform/anim/model_import.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"

@@ -21,7 +21,6 @@
 // a bool compares with "is" (default true); a float with "greater" or "less".
 
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -88,11 +87,5 @@ struct ControllerResult {
 ControllerResult LoadAnimatorController(const std::string& path);
 /// The same without the cache and the log line (checks and fuzzing read a file anew).
 ControllerResult ReadAnimatorController(const std::string& path);
-
-/// Builds a controller from parsed JSON. `clips` are the clips that states name (the
-/// model's, when the JSON names none); `where` names the source in messages.
-ControllerResult ParseAnimatorController(const nlohmann::json& json,
-                                         const std::vector<AnimationClipPtr>& clips,
-                                         const std::string& where);
 
 }  // namespace engine::anim

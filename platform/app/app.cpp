@@ -10,7 +10,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
@@ -209,7 +209,7 @@ bool App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["gameTime"] = clock_->GameTime();
   r["realTime"] = clock_->RealTime();
   r["wallSeconds"] = wallSeconds;
-  r["frameMs"] = frameTimes_.Summary();
+  r["frameMs"] = report::ToJson(frameTimes_.Summary());
   r["scene"] = {{"buildIndex", scenes_->ActiveBuildIndex()}, {"name", scenes_->ActiveSceneName()}};
   r["level"] = report::Level();
   r["progress"] = report::Progress();

@@ -9,6 +9,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/engine_context.h"
 #include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/save/persist.h"
 
 namespace engine {

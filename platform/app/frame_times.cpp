@@ -16,8 +16,10 @@ void FrameTimes::Add(int64_t frame, double ms, bool loadedScene) {
   }
 }
 
-nlohmann::json FrameTimes::Summary() const {
-  if (ms_.empty()) return worstLoad_ > 0.0 ? nlohmann::json{{"worstLoad", worstLoad_}} : nullptr;
+std::optional<report::Fields> FrameTimes::Summary() const {
+  if (ms_.empty())
+    return worstLoad_ > 0.0 ? std::optional(report::Fields{{"worstLoad", worstLoad_}})
+                            : std::nullopt;
   std::vector<double> sorted = ms_;
   auto at = [&](size_t rank) {
     std::nth_element(sorted.begin(), sorted.begin() + rank, sorted.end());
@@ -30,11 +32,11 @@ nlohmann::json FrameTimes::Summary() const {
   };
   const double median = at(rankOf(0.5));
   const double p95 = at(rankOf(0.95));
-  return {{"median", median},
-          {"p95", p95},
-          {"worst", worst_},
-          {"worstFrame", worstFrame_},
-          {"worstLoad", worstLoad_}};
+  return report::Fields{{"median", median},
+                        {"p95", p95},
+                        {"worst", worst_},
+                        {"worstFrame", worstFrame_},
+                        {"worstLoad", worstLoad_}};
 }
 
 }  // namespace engine

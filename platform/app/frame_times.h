@@ -5,8 +5,10 @@
 // the slowest of them is "worstLoad".
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
+
+#include "platform/run/report.h"
 
 namespace engine {
 
@@ -14,8 +16,9 @@ class FrameTimes {
  public:
   void Add(int64_t frame, double ms, bool loadedScene = false);
   size_t Count() const { return ms_.size(); }
-  /// {"median", "p95", "worst", "worstFrame", "worstLoad"}; null when no frame was measured.
-  nlohmann::json Summary() const;
+  /// {"median", "p95", "worst", "worstFrame", "worstLoad"}; only "worstLoad" when every frame
+  /// loaded a scene, nothing when no frame was measured.
+  std::optional<report::Fields> Summary() const;
 
  private:
   std::vector<double> ms_;

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_settings.h"
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
 namespace engine::audio {

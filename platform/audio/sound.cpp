@@ -1,9 +1,8 @@
-#include "platform/audio/sound.h"
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
+#include "platform/audio/sound_codec.h"
 #include "platform/audio/wav_file.h"
 #include "platform/content/content.h"
 #include "platform/core/engine_context.h"

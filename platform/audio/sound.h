@@ -8,14 +8,13 @@
 //                 "byTag": {"Enemy": "audio/cut_flesh.wav"},
 //                 "byMaterial": {"materials/crystal.json": "audio/cut_crystal.wav"}}
 // A clip that cannot be read is refused with one log line; the field stays silent and the
-// scene loads as usual.
+// scene loads as usual. Their field codecs are in platform/audio/sound_codec.h.
 
 #include <map>
 #include <string>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/bus.h"
-#include "platform/core/reflection.h"
 
 namespace engine::audio {
 
@@ -43,24 +42,3 @@ ClipPtr LoadClip(const std::string& id);
 void ClearClipCache();
 
 }  // namespace engine::audio
-
-namespace engine {
-template <>
-struct FieldCodec<audio::Sound> {
-  static std::string Name() { return "sound: clip id or {clip, volume, pitchVariance}"; }
-  static bool Read(const nlohmann::json& j, audio::Sound& v, FieldContext& c);
-};
-template <>
-struct FieldCodec<audio::SoundMap> {
-  static std::string Name() {
-    return "sound table {default: sound, byTag: {tag: sound}, byMaterial: {material id: sound}}";
-  }
-  static bool Read(const nlohmann::json& j, audio::SoundMap& v, FieldContext& c);
-};
-/// "effects", "music" or "interface".
-template <>
-struct FieldCodec<audio::Bus, void> {
-  static std::string Name() { return "bus: \"effects\", \"music\" or \"interface\""; }
-  static bool Read(const nlohmann::json& j, audio::Bus& v, FieldContext& c);
-};
-}  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/content/internal/json_file.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/engine_context.h"
 #include "platform/core/json_text.h"
@@ -306,7 +307,7 @@ bool Builder::ReadFields() {
         Error(place_, "a field of " + type->name + " (see `kestrune check --components`)");
         return false;
       }
-      if (!f->read(p.component, value, *this)) {
+      if (!f->read(p.component, FieldValue{value}, *this)) {
         if (!failed_) Error(place_, f->typeName());
         return false;
       }
@@ -496,7 +497,7 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
           return nullptr;
         }
         b.SetPlace("fields." + name);
-        if (!f->read(asset.get(), value, b)) {
+        if (!f->read(asset.get(), FieldValue{value}, b)) {
           if (!b.failed()) b.Error("fields." + name, f->typeName());
           l.assets.erase(key);
           l.ids.erase(asset.get());

@@ -24,7 +24,6 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -53,9 +52,6 @@ namespace content {
 void SetRoot(const std::string& directory);
 const std::string& Root();
 std::string PathOf(const std::string& id);
-
-/// Reads and parses one JSON file of the content folder.
-std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error);
 
 /// Makes an asset of one C++ type from an id (loaders register per type; first match wins).
 using AssetLoader =

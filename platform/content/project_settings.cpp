@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/internal/json_file.h"
 #include "platform/core/json_text.h"
 
 namespace engine {

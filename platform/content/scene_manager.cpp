@@ -3,6 +3,7 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/internal/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 

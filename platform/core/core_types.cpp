@@ -1,3 +1,4 @@
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/reflection.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/mesh_ptr.h"
+
 namespace engine {
 
 /// Axis-aligned box in the mesh's local space.
@@ -75,7 +77,5 @@ struct Mesh {
   }
   void MarkChanged() { ++version; }
 };
-
-using MeshPtr = std::shared_ptr<Mesh>;
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // Holds the mesh of an object. Renderers draw it, colliders and the slicer read it.
 
 #include "platform/core/component.h"
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +21,25 @@
 #include "platform/core/type_registry.h"
 
 namespace engine {
+
+/// What a field reader may ask of the loader. Implemented by platform/content.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  /// An object of the same file ({"ref": "Path/To/Object"}) or a template root
+  /// ({"template": "templates/x.json"}); null with an error recorded otherwise.
+  virtual Object* ResolveObject(const nlohmann::json& value) = 0;
+  /// An asset ({"asset": "materials/x.json"} or a plain id string) of the given C++ type.
+  virtual std::shared_ptr<void> ResolveAsset(const nlohmann::json& value, std::type_index type) = 0;
+  virtual int LayerByName(const std::string& name) = 0;  // -1 when unknown
+  /// Records what was expected at the current place; the first error wins.
+  virtual void Fail(const std::string& expected) = 0;
+};
+
+/// One value of a content file, as a field reader gets it.
+struct FieldValue {
+  const nlohmann::json& json;
+};
 
 // ---- Field codecs: how each field type is read from JSON, copied and remapped. ----
 
@@ -126,6 +146,21 @@ struct FieldCodec<std::vector<F>> {
       for (F& f : v) FieldCodec<F>::Remap(f, map);
   }
 };
+/// A table by name, such as points by tag: a JSON object of name to value.
+template <class F>
+struct FieldCodec<std::map<std::string, F>> {
+  static std::string Name() { return "table of name to " + FieldCodec<F>::Name(); }
+  static bool Read(const nlohmann::json& j, std::map<std::string, F>& v, FieldContext& c) {
+    if (!j.is_object()) {
+      c.Fail("an object of name to value");
+      return false;
+    }
+    v.clear();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!FieldCodec<F>::Read(it.value(), v[it.key()], c)) return false;
+    return true;
+  }
+};
 /// A 4x4 matrix in content: 16 numbers, column by column (as glTF writes them). Lets the
 /// inverse bind matrices travel with Instantiate like any designer field.
 template <>
@@ -201,8 +236,8 @@ class TypeBuilder {
     f.name = name;
     f.doc = doc;
     f.typeName = [] { return FieldCodec<F>::Name(); };
-    f.read = [member](void* self, const nlohmann::json& j, FieldContext& c) {
-      return FieldCodec<F>::Read(j, static_cast<T*>(self)->*member, c);
+    f.read = [member](void* self, const FieldValue& value, FieldContext& c) {
+      return FieldCodec<F>::Read(value.json, static_cast<T*>(self)->*member, c);
     };
     f.copy = [member](const void* src, void* dst) {
       static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;

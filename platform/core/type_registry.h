@@ -4,14 +4,14 @@
 // calls and animation events all go through these descriptions, and `kestrune check
 // --components` prints them, so the reference and the code never disagree.
 //
-// This header is the light half, for code that looks types up or calls methods by name. The
-// registering half (field codecs and TypeBuilder, with the whole JSON library) is
-// platform/core/reflection.h, included by the *_types.cpp files that register types.
+// This header is the light half, for code that looks types up or calls methods by name; it
+// keeps the JSON library out. The registering half (field codecs and TypeBuilder, with the whole
+// JSON library) is platform/core/reflection.h, included by the *_types.cpp files that register
+// types.
 
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -23,25 +23,16 @@ namespace engine {
 class Object;
 class Component;
 
-/// What a field reader may ask of the loader. Implemented by platform/content.
-class FieldContext {
- public:
-  virtual ~FieldContext() = default;
-  /// An object of the same file ({"ref": "Path/To/Object"}) or a template root
-  /// ({"template": "templates/x.json"}); null with an error recorded otherwise.
-  virtual Object* ResolveObject(const nlohmann::json& value) = 0;
-  /// An asset ({"asset": "materials/x.json"} or a plain id string) of the given C++ type.
-  virtual std::shared_ptr<void> ResolveAsset(const nlohmann::json& value, std::type_index type) = 0;
-  virtual int LayerByName(const std::string& name) = 0;  // -1 when unknown
-  /// Records what was expected at the current place; the first error wins.
-  virtual void Fail(const std::string& expected) = 0;
-};
+/// What a field reader may ask of the loader, and the content value it reads: both are in the
+/// registering half (platform/core/reflection.h), with the JSON library.
+class FieldContext;
+struct FieldValue;
 
 struct FieldInfo {
   std::string name;
   std::string doc;
   std::function<std::string()> typeName;
-  std::function<bool(void* self, const nlohmann::json&, FieldContext&)> read;
+  std::function<bool(void* self, const FieldValue&, FieldContext&)> read;
   std::function<void(const void* src, void* dst)> copy;
   /// Rewrites references (Instantiate points copies at copies); empty for plain values.
   std::function<void(void* self, const std::function<Trackable*(Trackable*)>& map)> remap;

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/notifications.h"
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 
 namespace engine {
@@ -96,7 +97,7 @@ DesktopNotifications::DesktopNotifications(SaveStore& store, LocalClock clock)
     : store_(store), clock_(clock ? std::move(clock) : LocalClock(LocalNow)) {}
 
 void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
-  bool ok = store_.UpdateJson(kChannelsKey, [&](std::optional<json> stored) {
+  bool ok = UpdateJson(store_, kChannelsKey, [&](std::optional<json> stored) {
     json channels = stored && stored->is_object() ? *stored : json::object();
     channels[channel.id] = ChannelRecord(channel);
     return channels;
@@ -105,14 +106,14 @@ void DesktopNotifications::RegisterChannel(const NotificationChannel& channel) {
 }
 
 int DesktopNotifications::Send(const Notification& notification) {
-  auto channels = store_.LoadJson(kChannelsKey);
+  auto channels = LoadJson(store_, kChannelsKey);
   if (!channels || !channels->is_object() || !channels->contains(notification.channelId)) {
     LogWarn("notifications: \"" + notification.title + "\" is on unknown channel \"" +
             notification.channelId + "\"");
   }
   const LocalDateTime now = clock_();
   int id = -1;
-  bool ok = store_.UpdateJson(kRemindersKey, [&](std::optional<json> stored) {
+  bool ok = UpdateJson(store_, kRemindersKey, [&](std::optional<json> stored) {
     json reminders = RemindersOrEmpty(stored);
     int next = 1;
     ReadValue(reminders["nextId"], next);
@@ -138,7 +139,7 @@ int DesktopNotifications::Send(const Notification& notification) {
 
 std::vector<Notification> DesktopNotifications::Pending() {
   std::vector<Notification> pending;
-  json reminders = RemindersOrEmpty(store_.LoadJson(kRemindersKey));
+  json reminders = RemindersOrEmpty(LoadJson(store_, kRemindersKey));
   const LocalDateTime now = clock_();
   for (const json& record : reminders["scheduled"]) {
     auto n = ReminderFrom(record);
@@ -151,7 +152,7 @@ std::vector<Notification> DesktopNotifications::Pending() {
 }
 
 void DesktopNotifications::CancelAllScheduled() {
-  store_.UpdateJson(kRemindersKey, [](std::optional<json> stored) {
+  UpdateJson(store_, kRemindersKey, [](std::optional<json> stored) {
     json reminders = RemindersOrEmpty(stored);
     reminders["scheduled"] = json::array();
     return reminders;
@@ -160,7 +161,7 @@ void DesktopNotifications::CancelAllScheduled() {
 
 std::vector<NotificationChannel> DesktopNotifications::Channels() const {
   std::vector<NotificationChannel> channels;
-  auto stored = store_.LoadJson(kChannelsKey);
+  auto stored = LoadJson(store_, kChannelsKey);
   if (!stored || !stored->is_object()) return channels;
   for (const auto& item : stored->items()) channels.push_back(ChannelFrom(item.value()));
   return channels;

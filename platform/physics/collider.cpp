@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/core/engine_context.h"
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/physics/internal/physics_world_impl.h"

@@ -11,7 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine {
 

@@ -1,3 +1,4 @@
+#include "platform/core/mesh.h"
 #include "platform/core/reflection.h"
 #include "platform/physics/physics_world.h"
 

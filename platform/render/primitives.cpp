@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/mesh.h"
+
 namespace engine {
 namespace {
 

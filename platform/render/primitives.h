@@ -2,7 +2,7 @@
 // Built-in shapes with normals and uvs, centred on the origin unless said otherwise. Content
 // names them "builtin:cube" and so on. Each call makes a new mesh.
 
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
+#include "platform/core/mesh.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 

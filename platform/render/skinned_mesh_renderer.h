@@ -9,7 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/material.h"
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/save/save_json.h"
 
 // Journal: rollback journal (DELETE) with synchronous=FULL. The game writes a handful of keys
 // on pause, resume, quit and a win, so a few fsyncs per write cost nothing, and in return a
@@ -361,15 +362,17 @@ std::int32_t SaveStore::LoadInt(std::string_view key, std::int32_t fallback) con
 }
 
 bool SaveStore::SaveInt(std::string_view key, std::int32_t value) {
-  return SaveJson(key, nlohmann::json(value));
+  return SaveValue(key, SaveRecord(value));
 }
 
-std::optional<nlohmann::json> SaveStore::LoadJson(std::string_view key) const {
-  return impl_->Get(key);
+std::optional<SaveRecord> SaveStore::LoadValue(std::string_view key) const {
+  std::optional<nlohmann::json> stored = impl_->Get(key);
+  if (!stored) return std::nullopt;
+  return ToRecord(std::move(*stored));
 }
 
-bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) {
-  return impl_->Write(key, [&] { return impl_->Put(key, value); });
+bool SaveStore::SaveValue(std::string_view key, const SaveRecord& value) {
+  return impl_->Write(key, [&] { return impl_->Put(key, JsonOf(value)); });
 }
 
 bool SaveStore::SaveAll(std::span<const SaveEntry> entries) {
@@ -377,7 +380,7 @@ bool SaveStore::SaveAll(std::span<const SaveEntry> entries) {
   for (const SaveEntry& e : entries) keys += (keys.empty() ? "" : ", ") + e.key;
   return impl_->Write(keys, [&] {
     for (const SaveEntry& e : entries)
-      if (!impl_->Put(e.key, e.value)) return false;
+      if (!impl_->Put(e.key, JsonOf(e.value))) return false;
     return true;
   });
 }
@@ -391,10 +394,33 @@ bool SaveStore::Remove(std::string_view key) {
   });
 }
 
-bool SaveStore::UpdateJson(
-    std::string_view key,
-    const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit) {
-  return impl_->Write(key, [&] { return impl_->Put(key, edit(impl_->Get(key))); });
+bool SaveStore::UpdateValue(std::string_view key,
+                            const std::function<SaveRecord(std::optional<SaveRecord>)>& edit) {
+  return impl_->Write(key, [&] {
+    std::optional<nlohmann::json> stored = impl_->Get(key);
+    std::optional<SaveRecord> old;
+    if (stored) old = ToRecord(std::move(*stored));
+    return impl_->Put(key, JsonOf(edit(std::move(old))));
+  });
+}
+
+std::optional<nlohmann::json> LoadJson(const SaveStore& store, std::string_view key) {
+  std::optional<SaveRecord> stored = store.LoadValue(key);
+  if (!stored) return std::nullopt;
+  return JsonOf(*stored);
+}
+
+bool SaveJson(SaveStore& store, std::string_view key, const nlohmann::json& value) {
+  return store.SaveValue(key, ToRecord(value));
+}
+
+bool UpdateJson(SaveStore& store, std::string_view key,
+                const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit) {
+  return store.UpdateValue(key, [&](std::optional<SaveRecord> old) {
+    std::optional<nlohmann::json> json;
+    if (old) json = JsonOf(*old);
+    return ToRecord(edit(std::move(json)));
+  });
 }
 
 std::vector<std::string> SaveStore::KeysWithPrefix(std::string_view prefix) const {

@@ -1,6 +1,7 @@
 #pragma once
-// Key-value save store: one SQLite file, keys map to JSON values, the game's records go
-// through registered type adapters. Main thread only.
+// Key-value save store: one SQLite file, keys map to values stored as JSON text, the game's
+// records go through registered type adapters. Main thread only. The values' JSON form is
+// platform/save/save_json.h, for the engine modules and tests that need it.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/save/save_record.h"
 
 namespace engine {
 
@@ -29,65 +31,15 @@ class AdapterBase {
 
 /// Writes and reads one record type. Write builds the record; Read walks the stored
 /// properties by name into an existing object and skips names it does not know, so a record
-/// written by a newer build still loads. Read may throw nlohmann::json::exception on a value of
-/// the wrong type: the store catches it, logs it and keeps what was read so far.
+/// written by a newer build still loads. Read may throw on a value of the wrong type (a read of
+/// the JSON form): the store catches it, logs it and keeps what was read so far.
 template <class T>
 class Adapter : public AdapterBase {
  public:
   using Type = T;
-  virtual nlohmann::json Write(const T& value) const = 0;
-  virtual void Read(const nlohmann::json& record, T& value) const = 0;
+  virtual SaveRecord Write(const T& value) const = 0;
+  virtual void Read(const SaveRecord& record, T& value) const = 0;
 };
-
-/// Calls visit(name, value) for every property of a stored record, in stored order. A record
-/// that is not a JSON object has no properties.
-template <class Visit>
-void ForEachProperty(const nlohmann::json& record, Visit&& visit) {
-  if (!record.is_object()) return;
-  for (auto it = record.begin(); it != record.end(); ++it) visit(it.key(), it.value());
-}
-
-/// Copies a stored property value into `out` when it has the right JSON type (and fits, for
-/// integers); otherwise leaves `out` as it is and returns false. Integers, enumerations (as
-/// their integer), floats, bool and std::string.
-template <class V>
-bool ReadValue(const nlohmann::json& value, V& out) {
-  if constexpr (std::is_same_v<V, bool>) {
-    if (!value.is_boolean()) return false;
-    out = value.get<bool>();
-  } else if constexpr (std::is_enum_v<V>) {
-    std::underlying_type_t<V> raw{};
-    if (!ReadValue(value, raw)) return false;
-    out = static_cast<V>(raw);
-  } else if constexpr (std::is_integral_v<V>) {
-    if (!value.is_number_integer()) return false;
-    if constexpr (std::is_signed_v<V>) {
-      if (value.is_number_unsigned()) {
-        auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) return false;
-        out = static_cast<V>(v);
-        return true;
-      }
-      auto v = value.get<std::int64_t>();
-      if (v < std::numeric_limits<V>::min() || v > std::numeric_limits<V>::max()) return false;
-      out = static_cast<V>(v);
-    } else {
-      if (!value.is_number_unsigned()) return false;  // a negative count or index
-      auto v = value.get<std::uint64_t>();
-      if (v > std::numeric_limits<V>::max()) return false;
-      out = static_cast<V>(v);
-    }
-  } else if constexpr (std::is_floating_point_v<V>) {
-    if (!value.is_number()) return false;
-    out = value.get<V>();
-  } else if constexpr (std::is_same_v<V, std::string>) {
-    if (!value.is_string()) return false;
-    out = value.get<std::string>();
-  } else {
-    static_assert(std::is_same_v<V, void>, "ReadValue: unsupported type");
-  }
-  return true;
-}
 
 /// How SaveStore::Open found the file.
 enum class SaveOpenStatus {
@@ -105,7 +57,7 @@ struct SaveOpenResult;
 /// One entry of a write of several keys.
 struct SaveEntry {
   std::string key;
-  nlohmann::json value;
+  SaveRecord value;
 };
 
 /// One SQLite file. Every write is its own transaction, committed before the call returns.
@@ -127,8 +79,8 @@ class SaveStore {
   std::int32_t LoadInt(std::string_view key, std::int32_t fallback) const;
   /// Writes return false (with one log line) when the store refused the write, e.g. disk full.
   bool SaveInt(std::string_view key, std::int32_t value);
-  std::optional<nlohmann::json> LoadJson(std::string_view key) const;
-  bool SaveJson(std::string_view key, const nlohmann::json& value);
+  std::optional<SaveRecord> LoadValue(std::string_view key) const;
+  bool SaveValue(std::string_view key, const SaveRecord& value);
   /// Writes every entry in one transaction, so a crash or a kill leaves either all of them
   /// or none. Touches only the file, no adapter: a writer on another thread may call it with
   /// entries built on the main thread (one writer at a time).
@@ -137,8 +89,8 @@ class SaveStore {
 
   /// Read-modify-write of one key in a single transaction: `edit` gets the stored value (or
   /// nullopt) and returns the value to store. Device records append to lists this way.
-  bool UpdateJson(std::string_view key,
-                  const std::function<nlohmann::json(std::optional<nlohmann::json>)>& edit);
+  bool UpdateValue(std::string_view key,
+                   const std::function<SaveRecord(std::optional<SaveRecord>)>& edit);
 
   /// Keys beginning with `prefix`, sorted. Keys under "device." belong to the device services.
   std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
@@ -157,27 +109,27 @@ class SaveStore {
 
   /// The record T's adapter writes for `value` (for SaveAll).
   template <class T>
-  nlohmann::json RecordOf(const T& value) const {
+  SaveRecord RecordOf(const T& value) const {
     return AdapterOf<T>().Write(value);
   }
   /// A list of records as a JSON array in list order; a null entry becomes null.
   template <class T>
-  nlohmann::json ListOf(std::span<T* const> list) const {
+  SaveRecord ListOf(std::span<T* const> list) const {
     const auto& adapter = AdapterOf<std::remove_cv_t<T>>();
-    nlohmann::json array = nlohmann::json::array();
-    for (T* item : list) array.push_back(item ? adapter.Write(*item) : nlohmann::json());
+    SaveRecord array = SaveRecord::List();
+    for (T* item : list) array.Append(item ? adapter.Write(*item) : SaveRecord());
     return array;
   }
 
   /// Writes one record through T's adapter.
   template <class T>
   bool Save(std::string_view key, const T& value) {
-    return SaveJson(key, RecordOf(value));
+    return SaveValue(key, RecordOf(value));
   }
   /// Writes a list of records as a JSON array in list order; a null entry is written as null.
   template <class T>
   bool SaveList(std::string_view key, std::span<T* const> list) {
-    return SaveJson(key, ListOf(list));
+    return SaveValue(key, ListOf(list));
   }
   template <class T>
   bool SaveList(std::string_view key, const std::vector<T*>& list) {
@@ -192,7 +144,7 @@ class SaveStore {
   template <class T>
   bool LoadInto(std::string_view key, T& value) const {
     const auto& adapter = AdapterOf<T>();
-    auto stored = LoadJson(key);
+    auto stored = LoadValue(key);
     if (!stored) return false;
     return ReadGuarded(key, [&] { adapter.Read(*stored, value); });
   }
@@ -202,17 +154,17 @@ class SaveStore {
   template <class T>
   bool LoadListInto(std::string_view key, std::span<T* const> list) const {
     const auto& adapter = AdapterOf<T>();
-    auto stored = LoadJson(key);
+    auto stored = LoadValue(key);
     if (!stored) return false;
-    if (!stored->is_array()) {
+    if (!stored->IsList()) {
       ReportNotAList(key);
       return false;
     }
-    std::size_t n = std::min(stored->size(), list.size());
+    std::size_t n = std::min(stored->Size(), list.size());
     bool ok = true;
     for (std::size_t i = 0; i < n; ++i) {
       if (list[i] == nullptr) continue;
-      ok = ReadGuarded(key, [&] { adapter.Read((*stored)[i], *list[i]); }) && ok;
+      ok = ReadGuarded(key, [&] { adapter.Read(stored->At(i), *list[i]); }) && ok;
     }
     return ok;
   }

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 #include "platform/ui/button_codec.h"
 #include "platform/ui/canvas.h"

@@ -8,6 +8,7 @@
 #include "platform/content/content.h"
 #include "platform/core/json_text.h"
 #include "platform/device/notifications.h"
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "tests/fuzz/fuzz_content.h"
 #include "tests/support/temp_folder.h"
@@ -34,11 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       engine::ParseJsonText(std::string_view(reinterpret_cast<const char*>(data), size), bad);
   if (!value) return 0;
   engine::SaveStore& store = Store();
-  store.SaveAll(std::vector<engine::SaveEntry>{{"current_lvl", *value},
-                                               {"Weapons", *value},
-                                               {"Inventory", *value},
-                                               {"device.notifications", *value},
-                                               {"device.notification_channels", *value}});
+  const engine::SaveRecord record = engine::ToRecord(*value);
+  store.SaveAll(std::vector<engine::SaveEntry>{{"current_lvl", record},
+                                               {"Weapons", record},
+                                               {"Inventory", record},
+                                               {"device.notifications", record},
+                                               {"device.notification_channels", record}});
   store.LoadInt("current_lvl", 1);
   std::vector<game::Weapon> swords(3);
   std::vector<game::Weapon*> list{&swords[0], &swords[1], &swords[2]};

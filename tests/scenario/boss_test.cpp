@@ -12,6 +12,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "game_run.h"
 #include "level_lookup.h"
 #include "platform/anim/animator.h"
@@ -279,7 +280,8 @@ TEST_F(BossLevel, TheLethalCutEmptiesTheBarScoresTheBossAndItsBodyHalvesFallApar
   Cut();
   ASSERT_TRUE(Dying());
   EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "the bar at the lethal hit";
-  EXPECT_GE(rank->TargetRankPoints() - points, 200.0f) << "the boss's own rank points";
+  EXPECT_GE(rank->TargetRankPoints() - points, game::Rules().PointsFor("Boss"))
+      << "the boss's own rank points";
 
   ASSERT_EQ(boss_->bossParts.size(), parts + 2);
   std::vector<engine::Ref<engine::Object>> halves(boss_->bossParts.begin() + parts,
@@ -301,7 +303,7 @@ TEST_F(BossLevel, TheLethalCutEmptiesTheBarScoresTheBossAndItsBodyHalvesFallApar
       << "the halves stayed together";
 }
 
-TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
+TEST_F(BossLevel, ABossLevelWonAtRankSPaysTheRankAndTheBoss) {
   // The meter climbs to "A" first (its slow-motion burst must be over before the boss's own),
   // then past 400 to "S".
   game::RankMaster* rank = run_->Rank();
@@ -319,7 +321,7 @@ TEST_F(BossLevel, ABossLevelWonAtRankSPaysThirtyFiveHundred) {
   std::vector<json> wins = run_->Events("win");
   ASSERT_EQ(wins.size(), 1u);
   EXPECT_EQ(wins[0]["rank"], 5);
-  EXPECT_EQ(wins[0]["reward"], 3500);
+  EXPECT_EQ(wins[0]["reward"], game::Rules().WinReward(0, 5, false, 0, true));
 }
 
 // The boss's hit points are set for a cut box checked 60 times a second. At 30 or 10 frames a

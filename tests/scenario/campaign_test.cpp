@@ -1,13 +1,14 @@
 // The campaign in one session, as a player goes through it: each level's start panel names it,
 // the built-in player wins the first levels one after the other through the win panel's Next
-// button, the reward counter on the win panel counts down, and after five wins the claim pays
-// 100 coins once.
+// button, the reward counter on the win panel counts down, and after the rules' number of wins
+// the claim pays the level reward once.
 
 #include <string>
 
 #include "game/economy/save_manager.h"
 #include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
+#include "game/rules/game_rules.h"
 #include "game_run.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/object.h"
@@ -68,14 +69,16 @@ void Win(GameRun& run) {
   run.Frames(60);  // the panel's entrance and the reward's count
 }
 
-TEST(Campaign, FiveWinsInARowOfferTheLevelRewardAndTheClaimPaysOneHundredOnce) {
+TEST(Campaign, WinsInARowOfferTheLevelRewardAndTheClaimPaysItOnce) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = 1, .autoplay = true});
-  for (int level = 1; level <= 5; ++level) {
+  const int due = game::Rules().levelsPerReward;
+  ASSERT_LT(due, 10) << "the test plays that many levels in a row";
+  for (int level = 1; level <= due; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     ASSERT_TRUE(run.WaitForLevel(level));
     ExpectStartPanelNames(run, level);
-    EXPECT_EQ(RewardMessage(run), Message(6 - level));
+    EXPECT_EQ(RewardMessage(run), Message(due + 1 - level));
     EXPECT_FALSE(ClaimButton(run).ActiveSelf());
     Win(run);
     EXPECT_EQ(run.Save()->currentLvl, level + 1);
@@ -83,24 +86,24 @@ TEST(Campaign, FiveWinsInARowOfferTheLevelRewardAndTheClaimPaysOneHundredOnce) {
     run.Click(*Named(run, "NextButton").GetComponent<engine::ui::Button>());
   }
 
-  // The sixth level offers the reward from its start; it is claimed on its win panel.
-  ASSERT_TRUE(run.WaitForLevel(6));
-  EXPECT_EQ(RewardMessage(run), "You can take your 5 level reward!");
+  // The next level offers the reward from its start; it is claimed on its win panel.
+  ASSERT_TRUE(run.WaitForLevel(due + 1));
+  EXPECT_EQ(RewardMessage(run), "You can take your " + std::to_string(due) + " level reward!");
   EXPECT_TRUE(ClaimButton(run).ActiveSelf());
   Win(run);
   engine::ui::Button& claim = *ClaimButton(run).GetComponent<engine::ui::Button>();
   ASSERT_TRUE(claim.GetObject().ActiveInHierarchy());
   const int coins = run.Save()->Inventory->coins;
   run.Click(claim);
-  EXPECT_EQ(run.Save()->Inventory->coins, coins + 100);
+  EXPECT_EQ(run.Save()->Inventory->coins, coins + game::Rules().coinsForLevels);
   EXPECT_FALSE(claim.GetObject().ActiveSelf());
   EXPECT_EQ(run.Save()->rewardLvlPlayed, 0);
-  EXPECT_EQ(RewardMessage(run), Message(5));
+  EXPECT_EQ(RewardMessage(run), Message(due));
 
   // A second press where the button was pays nothing.
   run.Click(claim);
   run.Frames(2);
-  EXPECT_EQ(run.Save()->Inventory->coins, coins + 100);
+  EXPECT_EQ(run.Save()->Inventory->coins, coins + game::Rules().coinsForLevels);
 }
 
 }  // namespace

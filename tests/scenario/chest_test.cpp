@@ -1,7 +1,7 @@
 // Treasure chests on the real levels: a cut on a bonus level pays nothing at once and hides the
-// chest's marker, the last chest wins and the win pays 200 for every chest; the countdown turns
+// chest's marker, the last chest wins and the win pays for every chest; the countdown turns
 // red for its last ten seconds and its end wins the level with chests left. On an ordinary
-// level (the chain level with a chest) the cut pays 200 at once.
+// level (the chain level with a chest) the cut pays at once.
 
 #include <algorithm>
 #include <limits>
@@ -14,6 +14,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "game_run.h"
 #include "level_lookup.h"
 #include "platform/core/handle.h"
@@ -33,7 +34,9 @@ int Coins(GameRun& run) {
   return save && save->Inventory ? save->Inventory->coins : -1;
 }
 
-int RankPart(int rank) { return rank <= 3 ? rank * 100 : rank * 500; }
+int BonusReward(const game::ResultMaster& result, int rank) {
+  return game::Rules().WinReward(result.enemiesCount, rank, true, result.chestCount, false);
+}
 
 bool Listed(const game::ResultMaster& result, const game::ChestBehavior* chest) {
   return std::any_of(result.chests.begin(), result.chests.end(),
@@ -68,7 +71,7 @@ game::ChestBehavior* NearestChest(GameRun& run) {
 int ChestPayments(GameRun& run) {
   int n = 0;
   for (const json& e : run.Events("coins"))
-    if (e.value("amount", 0) == game::ChestBehavior::kCoins) ++n;
+    if (e.value("amount", 0) == game::Rules().coinsPerChest) ++n;
   return n;
 }
 
@@ -118,7 +121,7 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
   }
   EXPECT_STREQ(result->ResultText(), "won");
   const int r = run.Rank()->currentRank;
-  const int reward = chestCount * 200 + result->enemiesCount * 50 + RankPart(r);
+  const int reward = BonusReward(*result, r);
   ASSERT_EQ(run.Events("win").size(), 1u);
   EXPECT_EQ(run.Events("win").front()["reward"], reward);
   EXPECT_EQ(ChestPayments(run), 0);
@@ -166,8 +169,7 @@ TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChes
   EXPECT_STREQ(result->ResultText(), "won");
   EXPECT_TRUE(run.Events("lost").empty());
   EXPECT_EQ(result->chests.size(), standing);
-  const int reward =
-      result->chestCount * 200 + result->enemiesCount * 50 + RankPart(run.Rank()->currentRank);
+  const int reward = BonusReward(*result, run.Rank()->currentRank);
   ASSERT_EQ(run.Events("win").size(), 1u);
   EXPECT_EQ(run.Events("win").front()["reward"], reward);
   run.Frames(60);
@@ -176,7 +178,7 @@ TEST(BonusLevel, TheTimerTurnsRedForTheLastTenSecondsAndTheEndOfTimeWinsWithChes
 
 // The chain hero's box is taller than the chest: it once touched the chest on frames where the
 // plane passed above it, and each such frame paid while no split came.
-TEST(OrdinaryLevelChest, ACutPaysTwoHundredOnceLeavesTheListAndSplitsTheChest) {
+TEST(OrdinaryLevelChest, ACutPaysTheChestOnceLeavesTheListAndSplitsTheChest) {
   const int level = LevelNamed("Skyline");
   ASSERT_GT(level, 0);
   TempDir dir;
@@ -202,7 +204,7 @@ TEST(OrdinaryLevelChest, ACutPaysTwoHundredOnceLeavesTheListAndSplitsTheChest) {
       },
       900))
       << "the chain never reached the chest";
-  EXPECT_EQ(Coins(run) - before, 200);
+  EXPECT_EQ(Coins(run) - before, game::Rules().coinsPerChest);
   EXPECT_EQ(ChestPayments(run), 1);
   EXPECT_EQ(result->chestCount, 1);
   EXPECT_FALSE(result->endOfGame) << "enemies still stand";

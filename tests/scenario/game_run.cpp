@@ -10,6 +10,7 @@
 #include "game/game_types.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
 #include "game/slicing/slice_controller.h"
@@ -26,7 +27,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/run/launch_options.h"
-#include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
@@ -237,8 +238,7 @@ bool GameRun::Logged(const std::string& text) const {
 int64_t GameRun::FrameCount() { return app_->GetClock().FrameCount(); }
 
 int OrdinaryReward(int enemiesCount, int rank) {
-  const int rankPart = rank <= 3 ? rank * 100 : rank * 500;
-  return enemiesCount * 50 + rankPart;
+  return game::Rules().WinReward(enemiesCount, rank, false, 0, false);
 }
 
 json AutoplayReport(int level, const fs::path& save, const fs::path& report, double seconds) {

@@ -16,6 +16,7 @@
 #include "platform/content/content.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -90,8 +91,8 @@ TEST(Progress, APauseAndAResumeEachSaveTheSameProgress) {
 
   run.App().Loop().DispatchPause(true);
   EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
-  std::optional<json> inventory = store.LoadJson("Inventory");
-  std::optional<json> weapons = store.LoadJson("Weapons");
+  std::optional<json> inventory = LoadJson(store, "Inventory");
+  std::optional<json> weapons = LoadJson(store, "Weapons");
   ASSERT_TRUE(inventory && weapons);
   EXPECT_EQ((*inventory)["coins"], 250);
   ASSERT_TRUE(weapons->is_array());
@@ -99,8 +100,8 @@ TEST(Progress, APauseAndAResumeEachSaveTheSameProgress) {
 
   run.App().Loop().DispatchPause(false);
   EXPECT_EQ(store.LoadInt("current_lvl", -1), 3);
-  EXPECT_EQ(store.LoadJson("Inventory"), inventory);
-  EXPECT_EQ(store.LoadJson("Weapons"), weapons);
+  EXPECT_EQ(LoadJson(store, "Inventory"), inventory);
+  EXPECT_EQ(LoadJson(store, "Weapons"), weapons);
 }
 
 TEST(Progress, ARestartBringsBackTheLevelTheCoinsTheSwordsAndTheSwordInHand) {
@@ -244,7 +245,7 @@ struct Saved {
 
 Saved ReadSaved(const fs::path& file) {
   engine::SaveStore store = engine::SaveStore::Open(file).store;
-  auto read = [&](const char* key) { return store.LoadJson(key).value_or(json()); };
+  auto read = [&](const char* key) { return engine::LoadJson(store, key).value_or(json()); };
   return {read("current_lvl"), read("CurrentLevel"), read("Weapons"), read("Inventory")};
 }
 
@@ -302,8 +303,12 @@ TEST(KilledSession, APurchaseAndAWinAreEachSavedWhole) {
       EXPECT_TRUE(left == none || left == bought || left == won)
           << "current_lvl " << left.currentLvl << ", CurrentLevel " << left.currentLevel
           << ", swords " << left.weapons << ", inventory " << left.inventory;
-      if (commits >= 1) EXPECT_FALSE(left == none) << "a save that returned was lost";
-      if (commits >= 2) EXPECT_EQ(left, won);
+      if (commits >= 1) {
+        EXPECT_FALSE(left == none) << "a save that returned was lost";
+      }
+      if (commits >= 2) {
+        EXPECT_EQ(left, won);
+      }
     }
 }
 

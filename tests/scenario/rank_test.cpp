@@ -3,6 +3,7 @@
 // straight from "B" without one.
 
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
 #include "game_run.h"
 #include "platform/core/object.h"
 #include "platform/device/haptics.h"
@@ -36,30 +37,34 @@ class RankOnLevel : public ::testing::Test {
 
 struct BandCase {
   std::vector<const char*> tags;
-  float points;
   int rank;
   const char* letter;
 };
 
 TEST_F(RankOnLevel, TheBandEdgesGiveTheirLetters) {
-  // Each case adds to the points of the ones before it, all within one frame: no drain.
+  // Each case adds to the points of the ones before it, all within one frame: no drain. With
+  // the game's rules these cuts land on the edges of the bands.
   const BandCase cases[] = {
-      {{"Zero"}, 0.0f, 0, ""},
-      {{"Sliceable"}, 20.0f, 1, "D"},
-      {{"Chest"}, 100.0f, 2, "C"},  // the lower edge belongs to the band
-      {{"Enemy", "Enemy", "Enemy"}, 175.0f, 2, "C"},
-      {{"Enemy"}, 200.0f, 3, "B"},
-      {{"Bullet"}, 300.0f, 4, "A"},
-      {{"Enemy", "Enemy", "Enemy"}, 375.0f, 4, "A"},
-      {{"Enemy"}, 400.0f, 5, "S"},
-      {{"Boss"}, 600.0f, 5, "S"},
+      {{"Zero"}, 0, ""},
+      {{"Sliceable"}, 1, "D"},
+      {{"Chest"}, 2, "C"},  // the lower edge belongs to the band
+      {{"Enemy", "Enemy", "Enemy"}, 2, "C"},
+      {{"Enemy"}, 3, "B"},
+      {{"Bullet"}, 4, "A"},
+      {{"Enemy", "Enemy", "Enemy"}, 4, "A"},
+      {{"Enemy"}, 5, "S"},
+      {{"Boss"}, 5, "S"},
   };
+  float points = 0.0f;
   for (const BandCase& c : cases) {
-    for (const char* tag : c.tags) rank_->RankPowerUp(tag);
-    EXPECT_FLOAT_EQ(rank_->TargetRankPoints(), c.points);
-    EXPECT_EQ(rank_->currentRank, c.rank) << c.points << " points";
+    for (const char* tag : c.tags) {
+      rank_->RankPowerUp(tag);
+      points += game::Rules().PointsFor(tag);
+    }
+    EXPECT_FLOAT_EQ(rank_->TargetRankPoints(), points);
+    EXPECT_EQ(rank_->currentRank, c.rank) << points << " points";
     if (c.rank > 0) {
-      EXPECT_EQ(Letter(), c.letter) << c.points << " points";
+      EXPECT_EQ(Letter(), c.letter) << points << " points";
     }
   }
 }
@@ -71,12 +76,10 @@ struct DrainCase {
 
 TEST_F(RankOnLevel, PointsDrainByFivePerSecondOfGameTimePerRank) {
   const DrainCase cases[] = {
-      // On top of 20 points from a first cut.
-      {{"Enemy", "Enemy"}, 1},          // 70
-      {{"Bullet"}, 2},                  // 120
-      {{"Boss", "Enemy"}, 3},           // 245
-      {{"Boss", "Bullet"}, 4},          // 320, with the burst's slow motion
-      {{"Boss", "Boss", "Bullet"}, 5},  // 520
+      // On top of a first cut of a prop.
+      {{"Enemy", "Enemy"}, 1},         {{"Bullet"}, 2},
+      {{"Boss", "Enemy"}, 3},          {{"Boss", "Bullet"}, 4},  // with the burst's slow motion
+      {{"Boss", "Boss", "Bullet"}, 5},
   };
   for (const DrainCase& c : cases) {
     SCOPED_TRACE("rank " + std::to_string(c.rank));
@@ -101,23 +104,23 @@ TEST_F(RankOnLevel, PointsDrainByFivePerSecondOfGameTimePerRank) {
   }
 }
 
-TEST_F(RankOnLevel, FourHundredFromNothingReadsAsRankZeroAtTheNextStepAndStopsTheDrain) {
+TEST_F(RankOnLevel, AJumpToSFromNothingReadsAsRankZeroAtTheNextStepAndStopsTheDrain) {
   Cut({"Boss", "Boss"});
   EXPECT_EQ(rank_->currentRank, 5);
   run_->Frames(30);
   EXPECT_EQ(rank_->currentRank, 0);
-  EXPECT_FLOAT_EQ(rank_->TargetRankPoints(), 400.0f);
+  EXPECT_FLOAT_EQ(rank_->TargetRankPoints(), 2 * game::Rules().PointsFor("Boss"));
 }
 
 TEST_F(RankOnLevel, EnteringAGivesOneRealSecondOfSlowMotion) {
-  Cut({"Boss", "Enemy", "Enemy", "Enemy"});  // 275: "B"
+  Cut({"Boss", "Enemy", "Enemy", "Enemy"});  // "B"
   run_->Frame();
   ASSERT_EQ(rank_->currentRank, 3);
   ASSERT_NE(rank_->nova.Get(), nullptr);
   EXPECT_FALSE(rank_->nova->GetObject().ActiveSelf());
   const int pulses = run_->Haptics().Count(engine::HapticKind::Success);
 
-  Cut({"Sliceable", "Sliceable"});  // about 315: "A"
+  Cut({"Sliceable", "Sliceable"});  // "A"
   ASSERT_EQ(rank_->currentRank, 4);
   EXPECT_EQ(Letter(), "A");
   EXPECT_FLOAT_EQ(Clock().TimeScale(), 0.1f);
@@ -135,7 +138,7 @@ TEST_F(RankOnLevel, EnteringAGivesOneRealSecondOfSlowMotion) {
 }
 
 TEST_F(RankOnLevel, StraightFromBToSHasNoSlowMotion) {
-  Cut({"Boss", "Enemy"});  // 225: "B"
+  Cut({"Boss", "Enemy"});  // "B"
   run_->Frames(3);
   ASSERT_EQ(rank_->currentRank, 3);
   const int64_t frame = run_->FrameCount();

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/world.h"
+#include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -97,6 +98,22 @@ TEST(Sound, TheStartPanelsMusicSwitchMutesAndTheChoiceComesBackNextRun) {
   ASSERT_TRUE(next.WaitForLevel(1));
   EXPECT_EQ(Audio().EffectiveMute(), (MuteState{true, false}));
   EXPECT_EQ(caption(next, "MusicSwitch"), "Music off");
+}
+
+// A mute choice of the wrong types (another build's, or a damaged store) is no choice: the
+// game starts with the sound on instead of stopping at the first read.
+TEST(Sound, AMuteChoiceOfTheWrongTypesLeavesTheSoundOn) {
+  TempDir dir;
+  {
+    engine::SaveStore store = engine::SaveStore::Open(dir.File("save.db")).store;
+    engine::SaveRecord choice = engine::SaveRecord::Object();
+    choice.Set("music", "yes");
+    choice.Set("effects", 1);
+    ASSERT_TRUE(store.SaveValue(game::MuteToggle::kSaveKey, choice));
+  }
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  EXPECT_EQ(Audio().EffectiveMute(), (MuteState{false, false}));
 }
 
 /// A headless autoplayed run of level 1 written to `wav`; returns the file's samples.

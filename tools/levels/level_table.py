@@ -13,15 +13,16 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_levels import read_campaign  # noqa: E402
+from rules_table import read_rules  # noqa: E402
 
 RANKS = ["-", "D", "C", "B", "A", "S"]
-# Rank points a cut gives, by what was cut; a cut bullet gives 100 more, the boss 200 a cut.
-POINTS = {"enemies": 25, "melee": 25, "ranged": 25, "props": 20, "chests": 80}
+# The tag each part of a level is cut under; the points are the game's rules.
+TAG_OF = {"enemies": "Enemy", "melee": "Enemy", "ranged": "Enemy", "props": "Sliceable", "chests": "Chest"}
 
 
-def points_of(level):
+def points_of(level, rules):
     """The rank points the level's enemies, props and chests give when all are cut."""
-    return sum(len(level.get(key, [])) * value for key, value in POINTS.items())
+    return sum(len(level.get(key, [])) * rules["rankPoints"].get(tag, 0) for key, tag in TAG_OF.items())
 
 
 def enemies_of(level):
@@ -52,6 +53,7 @@ def play(game, number, folder):
 def main():
     game, out = sys.argv[1], sys.argv[2]
     levels, looks = read_campaign()
+    rules = read_rules()
     rows = []
     with tempfile.TemporaryDirectory() as folder:
         for number, level in enumerate(levels, start=1):
@@ -59,7 +61,7 @@ def main():
             swipes = sum(1 for e in r["events"] if e["kind"] == "swipe")
             rows.append("| %d | %s | %s | %s | %s | %d | %d | %d | %d | %s | %s |" % (
                 number, level["name"], looks[level["world"]].title, level["kind"], enemies_of(level),
-                len(level.get("chests", [])), len(level.get("props", [])), points_of(level), swipes,
+                len(level.get("chests", [])), len(level.get("props", [])), points_of(level, rules), swipes,
                 r["level"]["result"], RANKS[r["level"]["rank"]]))
             print(rows[-1], flush=True)
     with open(out, "w") as f:
@@ -69,9 +71,9 @@ def main():
                 "each level (`tools/levels/level_table.py` plays them and writes this file): the swipes\n"
                 "the built-in player needed, how the level ended, and the rank it ended at. The\n"
                 "built-in player aims at the nearest enemy and wins as soon as it can, so its rank is\n"
-                "a floor: Points is what cutting every enemy (25), prop (20) and chest (80) gives,\n"
-                "before cut bullets (100 each) and cut halves; \"A\" needs 300, \"S\" 400, and the\n"
-                "meter drains 5 points a second per rank.\n\n")
+                "a floor: Points is what cutting every enemy, prop and chest gives by the rank\n"
+                "points of `docs/rules.md`, before cut bullets and cut halves; \"A\" needs 300,\n"
+                "\"S\" 400, and the meter drains 5 points a second per rank.\n\n")
         f.write("Worlds: %s.\n\n" % ", ".join("%s (levels %s)" % (look.title, _span(levels, look.id))
                                               for look in looks.values()))
         f.write("| Level | Name | World | Kind | Enemies | Chests | Props | Points | Swipes | Result | Rank |\n")

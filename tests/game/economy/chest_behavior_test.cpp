@@ -1,5 +1,5 @@
 // A chest's burst on both kinds of level, cut once and then again under the same chest (a second
-// "Chest" collider): the coins play each time, an ordinary level pays 200 each time, a bonus
+// "Chest" collider): the coins play each time, an ordinary level pays its coins each time, a bonus
 // level pays nothing at once and hides the marker, and the list loses the chest once.
 
 #include "game/economy/chest_behavior.h"
@@ -7,6 +7,7 @@
 #include "game/economy/save_manager.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
+#include "game/rules/game_rules.h"
 #include "game/ui/way_point.h"
 #include "platform/core/object.h"
 #include "platform/render/particle_system.h"
@@ -61,7 +62,7 @@ TEST_F(ChestTest, EachBurstPlaysTheCoinsAndOnlyAnOrdinaryLevelPaysAtOnce) {
       EXPECT_TRUE(chest->Marker()->Enabled());
     }
 
-    const int paid = bonus ? 0 : ChestBehavior::kCoins;
+    const int paid = bonus ? 0 : Rules().coinsPerChest;
     for (int cut = 0; cut < 2; ++cut) {
       SCOPED_TRACE(cut == 0 ? "first cut" : "second cut");
       coins->Clear();

@@ -7,6 +7,7 @@
 
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
+#include "platform/save/save_json.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -20,7 +21,7 @@ class SaveManagerTest : public FlowFixture {
   Inventory& Bag() { return *Save().Inventory; }
   /// What the store holds under `key` now.
   json Stored(const std::string& key) {
-    auto value = Save().Store()->LoadJson(key);
+    auto value = LoadJson(*Save().Store(), key);
     return value ? *value : json();
   }
 };
@@ -124,8 +125,8 @@ TEST_F(SaveManagerTest, ABrokenStoreIsSetAsideAndTheDefaultsAreUsed) {
 
 TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
   StartApp(1);
-  Save().Store()->SaveJson("Inventory",
-                           json::parse(R"({"coins": 5, "currentWeapon": "data/weapons/gone.json",
+  SaveJson(*Save().Store(), "Inventory",
+           json::parse(R"({"coins": 5, "currentWeapon": "data/weapons/gone.json",
                                                         "gems": 9})"));
   KillAndStart();
   EXPECT_EQ(Bag().coins, 5);
@@ -159,8 +160,8 @@ TEST_F(SaveManagerTest, StoredValuesOutsideTheRecordsRangeAreSkippedAndLogged) {
   StartApp(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Save().Store()->SaveJson("Weapons", json::parse(c.weapons));
-    Save().Store()->SaveJson("Inventory", json::parse(c.inventory));
+    SaveJson(*Save().Store(), "Weapons", json::parse(c.weapons));
+    SaveJson(*Save().Store(), "Inventory", json::parse(c.inventory));
     kestrune::testing::LogCapture log(engine::LogLevel::Warn);
     KillAndStart();
     EXPECT_EQ(Sword(1).state, c.secondState);
@@ -183,8 +184,8 @@ TEST_F(SaveManagerTest, ASaveIsOneWriteOfEveryEntry) {
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"current_lvl", "Weapons", "Inventory"}));
-  EXPECT_EQ(entries[0].value, 2);
-  EXPECT_EQ(entries[2].value["coins"], 70);
+  EXPECT_EQ(engine::JsonOf(entries[0].value), 2);
+  EXPECT_EQ(engine::JsonOf(entries[2].value)["coins"], 70);
   Save().Save();
   EXPECT_EQ(Stored("current_lvl"), 2);
   EXPECT_EQ(Stored("Inventory")["coins"], 70);

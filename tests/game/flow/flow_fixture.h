@@ -64,6 +64,10 @@ class FlowFixture : public ::testing::Test {
     EXPECT_TRUE(folder_.Ok());
     fs::create_directories(dir_ / "content");
     engine::content::SetRoot((dir_ / "content").string());
+    // The game's own rules: what a level pays is read from them, never restated here.
+    fs::create_directories(dir_ / "content" / "data");
+    fs::copy_file(KESTRUNE_SOURCE_DIR "/content/data/rules.json",
+                  dir_ / "content" / "data" / "rules.json");
     launch_.savePath = SavePath().string();
     auto haptics = std::make_unique<engine::NullHaptics>();
     haptics_ = haptics.get();
@@ -78,6 +82,13 @@ class FlowFixture : public ::testing::Test {
   fs::path SavePath() const { return dir_ / "save.db"; }
   const fs::path& Dir() const { return dir_; }
 
+  /// Replaces some of the game's rules for this test (fields of data/rules.json).
+  void WriteRules(const json& fields) {
+    std::ifstream in(dir_ / "content" / "data" / "rules.json");
+    json rules = json::parse(in);
+    rules["fields"].update(fields);
+    WriteContent("data/rules.json", rules);
+  }
   void WriteContent(const std::string& id, const json& value) {
     fs::path file = dir_ / "content" / id;
     fs::create_directories(file.parent_path());

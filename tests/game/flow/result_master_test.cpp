@@ -1,5 +1,5 @@
 // The end of a level: the reward for the rank reached, the next level stored at once and
-// wrapping after the last one, the 5-level reward, and a loss that acts once.
+// wrapping after the last one, the level reward, and a loss that acts once.
 
 #include "game/flow/result_master.h"
 
@@ -19,8 +19,20 @@ namespace {
 
 class ResultMasterTest : public FlowFixture {
  protected:
-  /// The app with `levels` levels, on level 1 after its first frame.
+  /// The app with `levels` levels, on level 1 after its first frame. The rules are this test's
+  /// own, every figure distinct, so each part of a payout shows where it came from.
   void Start(int levels = 3) {
+    WriteContent("data/rules.json", {{"type", "GameRules"},
+                                     {"fields",
+                                      {{"coinsPerEnemy", 7},
+                                       {"coinsByRank", {0, 1, 2, 3, 40, 50}},
+                                       {"coinsPerBonusChest", 600},
+                                       {"coinsForBoss", 9000},
+                                       {"coinsPerChest", 30},
+                                       {"coinsPerCut", 4},
+                                       {"levelsPerReward", 5},
+                                       {"coinsForLevels", 11},
+                                       {"rankPoints", {{"Enemy", 25}}}}}});
     StartApp(levels);
     Frame();
     ASSERT_EQ(scenes().ActiveBuildIndex(), 1);
@@ -50,12 +62,13 @@ TEST_F(ResultMasterTest, TheWinPaysEnemiesRankAndLevelKind) {
     bool boss;
     int total;
   } cases[] = {
-      {"six enemies at B", 6, 3, false, 0, false, 600},
-      {"six enemies at A", 6, 4, false, 0, false, 2300},
-      {"boss level without enemies at S", 0, 5, false, 0, true, 3500},
-      {"bonus level with 5 chests at C", 0, 2, true, 5, false, 1200},
-      {"rank 0 adds nothing", 4, 0, false, 0, false, 200},
-      {"D", 0, 1, false, 0, false, 100},
+      {"six enemies at B", 6, 3, false, 0, false, 6 * 7 + 3},
+      {"six enemies at A", 6, 4, false, 0, false, 6 * 7 + 40},
+      {"boss level without enemies at S", 0, 5, false, 0, true, 50 + 9000},
+      {"bonus level with 5 chests at C", 0, 2, true, 5, false, 2 + 5 * 600},
+      {"chests count only on a bonus level", 0, 2, false, 5, false, 2},
+      {"rank 0 adds nothing", 4, 0, false, 0, false, 4 * 7},
+      {"D", 0, 1, false, 0, false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,12 +131,12 @@ TEST_F(ResultMasterTest, TheNextLevelIsStoredAtTheWinAndWrapsToOneAfterTheLast) 
 // between kept the level and lost the coins.
 TEST_F(ResultMasterTest, AKillRightAfterTheWinKeepsTheRewardWithTheLevel) {
   Start(3);
-  Result().enemiesCount = 6;  // 300 coins
+  Result().enemiesCount = 6;  // 6 x 7 coins by this test's rules
   Result().Win();
-  ASSERT_EQ(Coins(), 300);
+  ASSERT_EQ(Coins(), 42);
   KillAndStart();
   EXPECT_EQ(Save().Store()->LoadInt("CurrentLevel", -1), 2);
-  EXPECT_EQ(Coins(), 300);
+  EXPECT_EQ(Coins(), 42);
 }
 
 TEST_F(ResultMasterTest, AnEmptyLevelIsWonOnceTheGameStartsAndTimeEasesBackToOne) {
@@ -170,13 +183,13 @@ TEST_F(ResultMasterTest, TheLevelStartShowsTheFiveLevelRewardCount) {
   }
 }
 
-TEST_F(ResultMasterTest, ClaimingPaysOneHundredAndRestartsTheCount) {
+TEST_F(ResultMasterTest, ClaimingPaysTheLevelRewardAndRestartsTheCount) {
   Start();
   Save().rewardLvlPlayed = 5;
   Enter(1);
   int before = Coins();
   Result().ClaimReward();
-  EXPECT_EQ(Coins(), before + 100);
+  EXPECT_EQ(Coins(), before + 11);
   EXPECT_EQ(Save().rewardLvlPlayed, 0);
   EXPECT_EQ(world().FindObject("Ui/Claim"), nullptr);  // hidden
   EXPECT_EQ(TextOf("Ui/LevelReward"), "Play 5 more levels to get your reward");

@@ -24,6 +24,7 @@
 #include "platform/anim/animator.h"
 #include "platform/app/engine_systems.h"
 #include "platform/audio/audio_system.h"
+#include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/device/services.h"
 #include "platform/physics/physics_world.h"
@@ -67,6 +68,9 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
     engine::screen::Reset(540, 1170);
     engine::RegisterModuleTypes();
     RegisterPlayerTypes();
+    RegisterRulesTypes();
+    // What a cut pays comes from the game's own rules.
+    engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
     clock.SetTimeScaleListener([this](float v) { timeScaleWrites.push_back(v); });
     auto haptics = std::make_unique<engine::NullHaptics>();
     pulses = haptics.get();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/economy/shop.h"
+#include "game/rules/game_rules.h"
 #include "hero_fixture.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -176,8 +177,7 @@ TEST_F(PlayerInputTest, DashEndsAtTheAimEndInThePlaneOfStartXAfterTwoTenthsOfASe
   }
 }
 
-TEST_F(PlayerInputTest,
-       CutsDuringTheDashPayFiveCoinsEachAndStartOnePulseRunCountedAlongTheAimLine) {
+TEST_F(PlayerInputTest, CutsDuringTheDashPayEachAndStartOnePulseRunCountedAlongTheAimLine) {
   auto* shop = world.CreateObject("Shop").AddComponent<Shop>();
   shop->_inventory = player->_inventory;
   // The cut plane rides with the hero; its scale is the half size of the box the slicer checks.
@@ -216,7 +216,7 @@ TEST_F(PlayerInputTest,
 
   for (const auto& c : onLine) EXPECT_FALSE(c);
   EXPECT_TRUE(aside);
-  EXPECT_EQ(player->_inventory->coins, 15);  // 5 coins for each cut
+  EXPECT_EQ(player->_inventory->coins, 3 * Rules().coinsPerCut);  // each of the three cuts
   // Counted once, at the first cut: the crate being cut has already left the queries, so two
   // colliders lie on the ray, and two pulses are given whether or not the dash outlasts them.
   EXPECT_EQ(pulses->Count(engine::HapticKind::MediumImpact), 2);

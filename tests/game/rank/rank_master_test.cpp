@@ -26,6 +26,10 @@ class StepCounter : public engine::Component {
 class RankMasterTest : public FlowFixture {
  protected:
   void SetUp() override {
+    // This test's own points, so its bands are reached by the cuts it names.
+    WriteRules(
+        {{"rankPoints",
+          {{"Sliceable", 20}, {"Enemy", 25}, {"Boss", 200}, {"Bullet", 100}, {"Chest", 80}}}});
     StartApp(1);
     Frame();  // the start scene's loader goes to level 1
     ASSERT_EQ(scenes().ActiveBuildIndex(), 1);

@@ -11,6 +11,7 @@
 
 #include "game/game_types.h"
 #include "platform/audio/audio_system.h"
+#include "platform/content/content.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
@@ -37,6 +38,9 @@ class LevelFixture : public ::testing::Test, protected kestrune::testing::FrameH
     engine::RegisterPhysicsTypes();
     RegisterSlicingTypes();
     RegisterEnemyTypes();
+    RegisterRulesTypes();
+    // What a cut pays and scores comes from the game's own rules.
+    engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
     scenes.SetBuildList({"scenes/start.json", "scenes/level_1.json", "scenes/level_2.json"});
     engine::physics::ResetLayerCollisions();
   }

@@ -9,6 +9,8 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/rules/game_rules.h"
+#include "game/rules/tags.h"
 #include "tests/game/slicing/level_fixture.h"
 
 namespace game {
@@ -77,8 +79,8 @@ TEST_F(SliceControllerTest, ADashFrameSplitsAPropIntoTwoDebrisHalvesAndPaysPoint
     EXPECT_TRUE(collider->convex);
     EXPECT_GT(collider->HullPointCount(), 3);
   }
-  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), 20.0f);
-  EXPECT_EQ(inventory->coins, 5) << "one dash frame with a cut pays 5 coins";
+  EXPECT_FLOAT_EQ(rank->TargetRankPoints(), Rules().PointsFor(tags::kSliceable));
+  EXPECT_EQ(inventory->coins, Rules().coinsPerCut) << "one cut pays once";
 
   // The push along the hero's facing: 5 units of momentum on a body of mass 1.
   Frame();
@@ -89,11 +91,11 @@ TEST_F(SliceControllerTest, ADashFrameSplitsAPropIntoTwoDebrisHalvesAndPaysPoint
 TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpAxis) {
   struct Case {
     const char* tag;
-    int axis;      // the world axis the halves are split along
-    float points;  // rank points the cut adds
+    int axis;     // the world axis the halves are split along
+    bool scores;  // the cut adds the rank points of a prop
   };
   for (const Case& c :
-       {Case{"Sliceable", 2, 20.0f}, Case{"LevelNumber", 1, 0.0f}, Case{"Chair", 2, 0.0f}}) {
+       {Case{"Sliceable", 2, true}, Case{"LevelNumber", 1, false}, Case{"Chair", 2, false}}) {
     SCOPED_TRACE(c.tag);
     for (engine::Object* o : world.AllObjects())
       if (o->tag == "LevelNumber") world.Destroy(o);
@@ -101,7 +103,8 @@ TEST_F(SliceControllerTest, AnOrdinaryCutUsesThePlanesForwardAxisAndAPieceItsUpA
     const float before = rank->TargetRankPoints();
     MakeProp("Prop", {0, 1, 0}, c.tag, kPropLayer);
     ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
-    EXPECT_FLOAT_EQ(rank->TargetRankPoints() - before, c.points);
+    EXPECT_FLOAT_EQ(rank->TargetRankPoints() - before,
+                    c.scores ? Rules().PointsFor(tags::kSliceable) : 0.0f);
 
     std::vector<engine::Object*> halves = Halves();
     ASSERT_EQ(halves.size(), 2u);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/internal/controller_parse.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "tests/platform/anim/anim_test_util.h"

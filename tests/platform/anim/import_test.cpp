@@ -7,6 +7,7 @@
 
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/internal/controller_parse.h"
 #include "platform/anim/model_import.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/mesh.h"
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "tests/support/test_world.h"

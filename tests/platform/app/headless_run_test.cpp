@@ -20,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/run/report.h"
+#include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
@@ -395,7 +396,7 @@ TEST(FrameTimes, TheSummaryNamesTheMedianTheP95AndTheWorstFrame) {
   for (const Case& c : cases) {
     FrameTimes times;
     for (size_t i = 0; i < c.ms.size(); ++i) times.Add(static_cast<int64_t>(i + 1), c.ms[i]);
-    json s = times.Summary();
+    json s = report::ToJson(times.Summary());
     EXPECT_DOUBLE_EQ(s["median"].get<double>(), c.median);
     EXPECT_DOUBLE_EQ(s["p95"].get<double>(), c.p95);
     EXPECT_DOUBLE_EQ(s["worst"].get<double>(), c.worst);
@@ -406,12 +407,12 @@ TEST(FrameTimes, TheSummaryNamesTheMedianTheP95AndTheWorstFrame) {
   FrameTimes hitch;
   hitch.Add(1, 80.0, /*loadedScene=*/true);
   for (int i = 2; i <= 21; ++i) hitch.Add(i, i == 7 ? 30.0 : 0.25);
-  json s = hitch.Summary();
+  json s = report::ToJson(hitch.Summary());
   EXPECT_DOUBLE_EQ(s["p95"].get<double>(), 0.25);
   EXPECT_DOUBLE_EQ(s["worst"].get<double>(), 30.0);
   EXPECT_EQ(s["worstFrame"], 7);
   EXPECT_DOUBLE_EQ(s["worstLoad"].get<double>(), 80.0);
-  EXPECT_TRUE(FrameTimes{}.Summary().is_null());
+  EXPECT_FALSE(FrameTimes{}.Summary().has_value());
 }
 
 }  // namespace

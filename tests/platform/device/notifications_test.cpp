@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
@@ -107,9 +108,9 @@ TEST_F(NotificationsTest, TheReminderIdWrapsToOneAfterTheLargestInt) {
   n.channelId = "mainChannel";
   n.fireTime = AddCalendarDays(clock_(), 1);
   EXPECT_EQ(service.Send(n), 1);
-  nlohmann::json stored = *store.LoadJson("device.notifications");
+  nlohmann::json stored = *LoadJson(store, "device.notifications");
   stored["nextId"] = INT_MAX;
-  ASSERT_TRUE(store.SaveJson("device.notifications", stored));
+  ASSERT_TRUE(SaveJson(store, "device.notifications", stored));
   EXPECT_EQ(service.Send(n), INT_MAX);
   EXPECT_EQ(service.Send(n), 2) << "1 is still pending";
   EXPECT_EQ(service.Pending().size(), 3u);
@@ -137,7 +138,7 @@ TEST_F(NotificationsTest, PendingMeansNotFiredByTheInjectedClock) {
   now_ = {2025, 3, 28, 8, 0, 0};
   Notification n{"Kestrune", "Again", AddCalendarDays(now_, 1), "mainChannel"};
   EXPECT_EQ(service.Send(n), 4);
-  EXPECT_EQ(store.LoadJson("device.notifications")->at("scheduled").size(), 2u);
+  EXPECT_EQ(LoadJson(store, "device.notifications")->at("scheduled").size(), 2u);
 }
 
 TEST_F(NotificationsTest, AReminderOnAnUnknownChannelIsKeptAndLogged) {
@@ -153,7 +154,7 @@ TEST_F(NotificationsTest, AReminderOnAnUnknownChannelIsKeptAndLogged) {
 TEST_F(NotificationsTest, BrokenRecordsInTheStoreAreSkipped) {
   LogCapture log(LogLevel::Warn);  // no channel registered here
   SaveStore store = OpenStore();
-  ASSERT_TRUE(store.SaveJson("device.notifications", nlohmann::json::parse(R"({
+  ASSERT_TRUE(SaveJson(store, "device.notifications", nlohmann::json::parse(R"({
       "nextId": 9, "scheduled": [
         {"id": 3, "title": "Kestrune", "text": "ok", "fireTime": "2025-03-30T10:00:00",
          "channelId": "mainChannel", "extra": 1},
@@ -166,7 +167,7 @@ TEST_F(NotificationsTest, BrokenRecordsInTheStoreAreSkipped) {
   EXPECT_EQ(pending[0].id, 3);
   EXPECT_EQ(service.Send({"Kestrune", "next", AddCalendarDays(now_, 1), "mainChannel"}), 9);
 
-  ASSERT_TRUE(store.SaveJson("device.notifications", "garbage"));
+  ASSERT_TRUE(SaveJson(store, "device.notifications", "garbage"));
   EXPECT_TRUE(service.Pending().empty());
   EXPECT_EQ(service.Send({"Kestrune", "fresh", AddCalendarDays(now_, 1), "mainChannel"}), 1);
 }

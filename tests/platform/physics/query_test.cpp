@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/mesh.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

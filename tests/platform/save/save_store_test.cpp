@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/save/save_json.h"
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processes.h"
@@ -37,11 +38,13 @@ struct Purse {
 
 class SwordAdapter : public Adapter<Sword> {
  public:
-  json Write(const Sword& sword) const override {
-    return {{"state", static_cast<int>(sword.state)}};
+  SaveRecord Write(const Sword& sword) const override {
+    SaveRecord record = SaveRecord::Object();
+    record.Set("state", static_cast<int>(sword.state));
+    return record;
   }
-  void Read(const json& record, Sword& sword) const override {
-    ForEachProperty(record, [&](const std::string& name, const json& value) {
+  void Read(const SaveRecord& record, Sword& sword) const override {
+    ForEachProperty(record, [&](const std::string& name, const SaveRecord& value) {
       int state = 0;
       if (name == "state" && ReadValue(value, state)) sword.state = static_cast<Own>(state);
     });
@@ -52,15 +55,18 @@ class SwordAdapter : public Adapter<Sword> {
 class PurseAdapter : public Adapter<Purse> {
  public:
   explicit PurseAdapter(const std::vector<Sword*>* swords) : swords_(swords) {}
-  json Write(const Purse& purse) const override {
-    json record = {{"coins", purse.coins}, {"currentWeapon", nullptr}};
+  SaveRecord Write(const Purse& purse) const override {
+    SaveRecord record = SaveRecord::Object();
+    record.Set("coins", purse.coins);
+    record.Set("currentWeapon", SaveRecord());
     for (std::size_t i = 0; i < swords_->size(); ++i) {
-      if ((*swords_)[i] == purse.currentWeapon) record["currentWeapon"] = i;
+      if ((*swords_)[i] == purse.currentWeapon)
+        record.Set("currentWeapon", static_cast<std::int64_t>(i));
     }
     return record;
   }
-  void Read(const json& record, Purse& purse) const override {
-    ForEachProperty(record, [&](const std::string& name, const json& value) {
+  void Read(const SaveRecord& record, Purse& purse) const override {
+    ForEachProperty(record, [&](const std::string& name, const SaveRecord& value) {
       std::size_t index = 0;
       if (name == "coins") ReadValue(value, purse.coins);
       if (name == "currentWeapon" && ReadValue(value, index) && index < swords_->size()) {
@@ -73,14 +79,17 @@ class PurseAdapter : public Adapter<Purse> {
   const std::vector<Sword*>* swords_;
 };
 
-// An adapter written without the helpers: a stored value of the wrong type throws.
+// An adapter written on the JSON form without the helpers: a stored value of the wrong type
+// throws.
 struct Counter {
   int n = -1;
 };
 class StrictCounterAdapter : public Adapter<Counter> {
  public:
-  json Write(const Counter& c) const override { return {{"n", c.n}}; }
-  void Read(const json& record, Counter& c) const override { c.n = record.at("n").get<int>(); }
+  SaveRecord Write(const Counter& c) const override { return ToRecord(json{{"n", c.n}}); }
+  void Read(const SaveRecord& record, Counter& c) const override {
+    c.n = JsonOf(record).at("n").get<int>();
+  }
 };
 
 struct Unregistered {};
@@ -119,14 +128,14 @@ TEST_F(SaveStoreTest, IntsAndJsonSurviveAReopen) {
       ASSERT_TRUE(store.SaveInt("int" + std::to_string(i), 12345));
       ASSERT_TRUE(store.SaveInt("int" + std::to_string(i), ints[i]));  // replaces
     }
-    ASSERT_TRUE(store.SaveJson("doc", doc));
+    ASSERT_TRUE(SaveJson(store, "doc", doc));
   }
   SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
   for (std::size_t i = 0; i < std::size(ints); ++i) {
     EXPECT_EQ(store.LoadInt("int" + std::to_string(i), 7), ints[i]);
   }
-  ASSERT_TRUE(store.LoadJson("doc").has_value());
-  EXPECT_EQ(*store.LoadJson("doc"), doc);
+  ASSERT_TRUE(LoadJson(store, "doc").has_value());
+  EXPECT_EQ(*LoadJson(store, "doc"), doc);
   EXPECT_TRUE(store.CheckIntegrity());
 }
 
@@ -136,7 +145,7 @@ TEST_F(SaveStoreTest, MissingOrMistypedKeysGiveTheDefaults) {
   store.RegisterAdapter(SwordAdapter{});
   EXPECT_FALSE(store.HasKey("current_lvl"));
   EXPECT_EQ(store.LoadInt("current_lvl", 1), 1);
-  EXPECT_FALSE(store.LoadJson("Inventory").has_value());
+  EXPECT_FALSE(LoadJson(store, "Inventory").has_value());
 
   Sword sword{"first", Own::Bought};
   std::vector<Sword*> list{&sword};
@@ -148,7 +157,7 @@ TEST_F(SaveStoreTest, MissingOrMistypedKeysGiveTheDefaults) {
   // A value that is not a 32-bit int falls back too, and says so.
   const json wrong[] = {"12", 1.5, std::int64_t{1} << 40, json::array(), nullptr};
   for (const json& value : wrong) {
-    ASSERT_TRUE(store.SaveJson("current_lvl", value));
+    ASSERT_TRUE(SaveJson(store, "current_lvl", value));
     EXPECT_EQ(store.LoadInt("current_lvl", 1), 1) << value.dump();
   }
   EXPECT_EQ(log.lines.size(), std::size(wrong));
@@ -173,7 +182,7 @@ TEST_F(SaveStoreTest, RecordsAndListsLoadIntoTheObjectsAtTheSamePosition) {
   SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
   store.RegisterAdapter(SwordAdapter{});
   store.RegisterAdapter(PurseAdapter{&freshList});
-  EXPECT_EQ(*store.LoadJson("Weapons"), json::parse(R"([{"state":1},{"state":2},{"state":0}])"));
+  EXPECT_EQ(*LoadJson(store, "Weapons"), json::parse(R"([{"state":1},{"state":2},{"state":0}])"));
   ASSERT_TRUE(store.LoadListInto("Weapons", freshList));
   ASSERT_TRUE(store.LoadInto("Inventory", freshPurse));
   EXPECT_EQ(fresh[0].state, Own::Bought);
@@ -191,12 +200,12 @@ TEST_F(SaveStoreTest, UnknownAndMistypedPropertiesAreSkipped) {
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   store.RegisterAdapter(SwordAdapter{});
   store.RegisterAdapter(PurseAdapter{&list});
-  ASSERT_TRUE(store.SaveJson("Weapons", json::parse(R"([
+  ASSERT_TRUE(SaveJson(store, "Weapons", json::parse(R"([
       {"sparkle": true, "state": 2, "colour": [1, 0, 0, 1]},
       {"state": "Bought"}])")));
-  ASSERT_TRUE(store.SaveJson(
-      "Inventory",
-      json::parse(R"({"future": {"x": 1}, "coins": 40, "currentWeapon": 1, "gems": 3})")));
+  ASSERT_TRUE(
+      SaveJson(store, "Inventory",
+               json::parse(R"({"future": {"x": 1}, "coins": 40, "currentWeapon": 1, "gems": 3})")));
   ASSERT_TRUE(store.LoadListInto("Weapons", list));
   ASSERT_TRUE(store.LoadInto("Inventory", purse));
   EXPECT_EQ(swords[0].state, Own::Equiped);
@@ -248,7 +257,7 @@ TEST_F(SaveStoreTest, ListLengthsThatDifferLeaveTheRestAlone) {
   for (const Case& c : cases) {
     json stored = json::array();
     for (int s : c.stored) stored.push_back({{"state", s}});
-    ASSERT_TRUE(store.SaveJson("Weapons", stored));
+    ASSERT_TRUE(SaveJson(store, "Weapons", stored));
     std::vector<Sword> swords;
     for (Own o : c.before) swords.push_back({"", o});
     std::vector<Sword*> list;
@@ -266,11 +275,11 @@ TEST_F(SaveStoreTest, BadStoredValuesAreLoggedAndDoNotThrow) {
   store.RegisterAdapter(StrictCounterAdapter{});
   Counter a, b;
   std::vector<Counter*> list{&a, &b};
-  ASSERT_TRUE(store.SaveJson("counters", json::parse(R"([{"n": 4}, {"n": "four"}])")));
+  ASSERT_TRUE(SaveJson(store, "counters", json::parse(R"([{"n": 4}, {"n": "four"}])")));
   EXPECT_FALSE(store.LoadListInto("counters", list));
   EXPECT_EQ(a.n, 4);
   EXPECT_EQ(b.n, -1);
-  ASSERT_TRUE(store.SaveJson("counters", json::object()));
+  ASSERT_TRUE(SaveJson(store, "counters", json::object()));
   EXPECT_FALSE(store.LoadListInto("counters", list)) << "an object is not a list";
   EXPECT_EQ(log.lines.size(), 2u);
 }
@@ -284,9 +293,9 @@ TEST_F(SaveStoreTest, UpdateJsonAndPrefixesUseTheKeyAsGiven) {
       return list;
     };
   };
-  ASSERT_TRUE(store.UpdateJson("device.list", append(1)));
-  ASSERT_TRUE(store.UpdateJson("device.list", append(2)));
-  EXPECT_EQ(*store.LoadJson("device.list"), json({1, 2}));
+  ASSERT_TRUE(UpdateJson(store, "device.list", append(1)));
+  ASSERT_TRUE(UpdateJson(store, "device.list", append(2)));
+  EXPECT_EQ(*LoadJson(store, "device.list"), json({1, 2}));
   // Keys are bound, never spliced into SQL, and '%' or '_' are not wildcards.
   const std::string odd[] = {"device.%", "device_x", "it's \"quoted\"; DROP TABLE kv; --"};
   for (const std::string& key : odd) ASSERT_TRUE(store.SaveInt(key, 3));
@@ -317,7 +326,7 @@ TEST_F(SaveStoreTest, AnEmptyFileBecomesAFreshStore) {
 static void FillStore(const fs::path& file, int keys) {
   SaveStore store = SaveStore::Open(file).store;
   for (int i = 0; i < keys; ++i) {
-    ASSERT_TRUE(store.SaveJson("key" + std::to_string(i), std::string(300 + i * 13, 'x')));
+    ASSERT_TRUE(SaveJson(store, "key" + std::to_string(i), std::string(300 + i * 13, 'x')));
   }
 }
 
@@ -390,7 +399,10 @@ TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
 TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
   KESTRUNE_SKIP_WITHOUT_PROCESSES();
   auto record = [](int i) { return json{{"i", i}, {"pad", std::string(6000, 'a' + i % 26)}}; };
-  { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveJson("record", record(0))); }
+  {
+    SaveStore created = OpenExpecting(SaveOpenStatus::Created);
+    ASSERT_TRUE(SaveJson(created, "record", record(0)));
+  }
   for (int round = 0; round < 5; ++round) {
     const int first = (round + 1) * 100000;
     // Kill after a different number of commits each round, at some point inside a write.
@@ -398,7 +410,7 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
     const int seen = testing::KillWriterAfter(commits, 137 * round, [&](const auto& committed) {
       SaveStore store = SaveStore::Open(file_).store;
       for (int i = first; i < first + 90000; ++i) {
-        store.SaveJson("record", record(i));
+        SaveJson(store, "record", record(i));
         store.SaveInt("counter", i);
         if (!committed()) break;
       }
@@ -410,7 +422,7 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
     EXPECT_TRUE(store.CheckIntegrity());
     int counter = store.LoadInt("counter", -1);
     EXPECT_GE(counter, first + commits - 1) << "a commit that returned was lost";
-    auto stored = store.LoadJson("record");
+    auto stored = LoadJson(store, "record");
     ASSERT_TRUE(stored.has_value());
     int i = (*stored)["i"].get<int>();
     // The record is written just before the counter, so it is the counter's or the next one.
@@ -426,9 +438,10 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
   KESTRUNE_SKIP_WITHOUT_PROCESSES();
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveInt("level", 0)); }
   auto entries = [](int i) {
-    return std::vector<SaveEntry>{{"level", i},
-                                  {"swords", json::array({i, i, i})},
-                                  {"coins", json{{"coins", i}, {"pad", std::string(5000, 'c')}}}};
+    return std::vector<SaveEntry>{
+        {"level", i},
+        {"swords", ToRecord(json::array({i, i, i}))},
+        {"coins", ToRecord(json{{"coins", i}, {"pad", std::string(5000, 'c')}})}};
   };
   std::mt19937 random(18);
   for (int round = 0; round < 8; ++round) {
@@ -443,8 +456,8 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
     SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
     const int level = store.LoadInt("level", -1);
     ASSERT_GE(level, 2);
-    EXPECT_EQ(store.LoadJson("swords"), json::array({level, level, level}));
-    EXPECT_EQ((*store.LoadJson("coins"))["coins"], level);
+    EXPECT_EQ(LoadJson(store, "swords"), json::array({level, level, level}));
+    EXPECT_EQ((*LoadJson(store, "coins"))["coins"], level);
   }
 }
 
@@ -453,7 +466,8 @@ TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
 TEST_F(SaveStoreTest, ASaveOfSeveralKeysThatFailsPartWayChangesNone) {
   {
     SaveStore store = OpenExpecting(SaveOpenStatus::Created);
-    ASSERT_TRUE(store.SaveAll(std::vector<SaveEntry>{{"level", 1}, {"swords", json::array({0})}}));
+    ASSERT_TRUE(store.SaveAll(
+        std::vector<SaveEntry>{{"level", 1}, {"swords", ToRecord(json::array({0}))}}));
   }
   // The file refuses any new value for "coins", the last key of the save.
   sqlite3* db = nullptr;
@@ -467,15 +481,15 @@ TEST_F(SaveStoreTest, ASaveOfSeveralKeysThatFailsPartWayChangesNone) {
 
   SaveStore store = OpenExpecting(SaveOpenStatus::Opened);
   LogCapture log(LogLevel::Warn);
-  EXPECT_FALSE(store.SaveAll(
-      std::vector<SaveEntry>{{"level", 2}, {"swords", json::array({1})}, {"coins", 300}}));
+  EXPECT_FALSE(store.SaveAll(std::vector<SaveEntry>{
+      {"level", 2}, {"swords", ToRecord(json::array({1}))}, {"coins", 300}}));
   EXPECT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(store.LoadInt("level", -1), 1);
-  EXPECT_EQ(store.LoadJson("swords"), json::array({0}));
+  EXPECT_EQ(LoadJson(store, "swords"), json::array({0}));
   EXPECT_FALSE(store.HasKey("coins"));
   // Nothing of it is left pending for a later write to commit.
   EXPECT_TRUE(store.SaveInt("level", 3));
-  EXPECT_EQ(SaveStore::Open(file_).store.LoadJson("swords"), json::array({0}));
+  EXPECT_EQ(LoadJson(SaveStore::Open(file_).store, "swords"), json::array({0}));
   EXPECT_EQ(store.LoadInt("level", -1), 3);
 }
 

@@ -17,7 +17,6 @@
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 class SaveWriterTest : public ::testing::Test {
  protected:
