@@ -6,7 +6,13 @@
 
 #ifdef __EMSCRIPTEN__
 #define KESTRUNE_SKIP_WITHOUT_PROCESSES() GTEST_SKIP() << "wasm has no child processes"
+// Fifos, devices and permission bits: node's file system under wasm has none of them.
+#define KESTRUNE_SKIP_WITHOUT_SPECIAL_FILES() \
+  GTEST_SKIP() << "wasm's file system has no fifos, devices or permissions"
 #else
+#define KESTRUNE_SKIP_WITHOUT_SPECIAL_FILES() \
+  do {                                        \
+  } while (false)
 #define KESTRUNE_SKIP_WITHOUT_PROCESSES() \
   do {                                    \
   } while (false)

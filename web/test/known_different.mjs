@@ -1,4 +1,4 @@
-// Levels whose autoplayed report is known to differ between native and wasm: a dash late in
-// the level cuts a different number of pieces, from the last bits of the C math library's
-// sinf/cosf/atan2f (glibc against musl). Empty once every build uses the game's own functions.
-export const KNOWN_DIFFERENT = [16, 21, 23];
+// Levels whose autoplayed report may differ between native and wasm, with the reason. None: the
+// math functions the game and Bullet call are the game's own in every build, so the reports of
+// every level are the same everywhere.
+export const KNOWN_DIFFERENT = [];
