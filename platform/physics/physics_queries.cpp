@@ -307,6 +307,22 @@ size_t PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfEx
   return Overlap(*impl_, box, MakeBt(centre, glm::normalize(rotation)), mask, triggers, out);
 }
 
+size_t PhysicsWorld::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                    LayerMask mask, QueryTriggers triggers,
+                                    std::vector<Collider*>& out) {
+  if (!(radius > 0.0f)) {
+    out.clear();
+    return 0;
+  }
+  // Bullet's capsule lies along its y axis between its caps' centres.
+  const glm::vec3 axis = point1 - point0;
+  const float axisLength = glm::length(axis);
+  glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+  if (axisLength > 1e-6f) turn = glm::quat(glm::vec3(0, 1, 0), axis / axisLength);
+  btCapsuleShape capsule(radius, axisLength);
+  return Overlap(*impl_, capsule, MakeBt(0.5f * (point0 + point1), turn), mask, triggers, out);
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, LayerMask mask,
                                                 QueryTriggers triggers) {
@@ -390,6 +406,13 @@ std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& half
 bool CheckSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers) {
   std::vector<Collider*> out;
   return Running().Get<PhysicsWorld>().OverlapSphere(centre, radius, mask, triggers, out) > 0;
+}
+
+bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, LayerMask mask,
+                  QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  return Running().Get<PhysicsWorld>().OverlapCapsule(point0, point1, radius, mask, triggers, out) >
+         0;
 }
 
 std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,

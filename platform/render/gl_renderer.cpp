@@ -80,6 +80,7 @@ struct SpriteBatch {
   bool additive;
   int mode;  // 0 soft dot, 1 texture, 2 strip
   TextureId texture;
+  bool onTop = false;  // drawn over the scene, with no depth test
 };
 
 uint32_t PackColor(const glm::vec4& c) {
@@ -836,7 +837,8 @@ void GlBackend::BuildLine(const LineRenderer& line, const glm::vec3& cameraPos) 
     prevT = t;
   }
   uint32_t quads = uint32_t(spriteVertices_.size() / 4) - first;
-  if (quads) spriteBatches_.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0});
+  if (quads)
+    spriteBatches_.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0, line.onTop});
 }
 
 void GlBackend::BuildParticles(const ParticleSystem& system, const glm::vec3& right,
@@ -869,9 +871,12 @@ void GlBackend::DrawSprites(const Camera& camera, const glm::mat4& viewProj) {
   spriteVertices_.clear();
   spriteBatches_.clear();
   glm::vec3 cameraPos = camera.GetTransform().Position();
-  for (LineRenderer* line : scene_.lines) BuildLine(*line, cameraPos);
+  for (LineRenderer* line : scene_.lines)
+    if (!line->onTop) BuildLine(*line, cameraPos);
   glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
   for (ParticleSystem* system : scene_.particles) BuildParticles(*system, right, up);
+  for (LineRenderer* line : scene_.lines)
+    if (line->onTop) BuildLine(*line, cameraPos);
   if (spriteBatches_.empty()) return;
   EnsureQuadIndices(uint32_t(spriteVertices_.size() / 4));
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
@@ -885,6 +890,10 @@ void GlBackend::DrawSprites(const Camera& camera, const glm::mat4& viewProj) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(spriteVao_);
   for (const SpriteBatch& b : spriteBatches_) {
+    if (b.onTop)
+      glDisable(GL_DEPTH_TEST);
+    else
+      glEnable(GL_DEPTH_TEST);
     SetBlend(b.additive ? BlendMode::Additive : BlendMode::Transparent);
     glUniform1i(modeLoc, b.mode);
     glActiveTexture(GL_TEXTURE0);
@@ -893,6 +902,7 @@ void GlBackend::DrawSprites(const Camera& camera, const glm::mat4& viewProj) {
                    (void*)(uintptr_t(b.firstQuad) * 24));
     ++stats.drawCalls;
   }
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }
 
