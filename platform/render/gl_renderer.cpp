@@ -4,10 +4,15 @@
 // the frame target at the screen's own size, then the overlay at those pixels, so the interface
 // stays sharp whatever the 3D picture's resolution. Present() scales the frame into the window.
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -260,11 +265,23 @@ class GlBackend final : public Renderer::Backend {
   bool warnedJoints_ = false;
 };
 
+// The context's version as 10 x major + minor (30 for ES 3.0).
+int GlVersion() {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 reports itself as "OpenGL ES 3.0 (WebGL 2.0 ...)".
+  const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (!text || std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
+  return major * 10 + minor;
+#else
+  return epoxy_gl_version();
+#endif
+}
+
 bool GlBackend::Init() {
   window_.MakeCurrent();
-  if (epoxy_gl_version() < 30) {
-    LogError("renderer: OpenGL ES 3.0 is needed, the context offers " +
-             std::to_string(epoxy_gl_version()));
+  if (const int version = GlVersion(); version < 30) {
+    LogError("renderer: OpenGL ES 3.0 is needed, the context offers " + std::to_string(version));
     return false;
   }
   meshStatic_ = MakeMeshProgram("mesh", "", false);
