@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "game/flow/campaign_build.h"
+#include "game/flow/scene_loader.h"
 #include "game/game_types.h"
 #include "game/rules/game_rules.h"
 #include "game/runner/autoplayer.h"
@@ -90,13 +93,28 @@ int Check(bool components) {
     std::fprintf(stderr, "kestrune check: %s\n", error.Message().c_str());
     return 1;
   }
-  // Fonts and images too, read by the loaders the game uses.
-  content::SetObjectCheck(CheckObjectAssets);
+  if (std::optional<std::string> problem = game::CampaignOrderProblem(scenes.BuildList())) {
+    std::fprintf(stderr, "kestrune check: build.json: expected %s\n", problem->c_str());
+    return 1;
+  }
+  // Fonts and images too, read by the loaders the game uses; and where the level loader is.
+  bool loader = false;
+  content::SetObjectCheck([&loader](Object& object, ContentError& refusal) {
+    loader = loader || game::HoldsLevelLoader(object);
+    return CheckObjectAssets(object, refusal);
+  });
   int failures = 0;
-  for (const std::string& scene : scenes.BuildList()) {
+  for (std::size_t i = 0; i < scenes.BuildList().size(); ++i) {
+    const std::string& scene = scenes.BuildList()[i];
     ContentError e;
+    loader = false;
     if (!content::CheckScene(scene, world, e)) {
       std::fprintf(stderr, "kestrune check: %s\n", e.Message().c_str());
+      ++failures;
+    } else if (loader != (i == 0)) {
+      std::fprintf(stderr, "kestrune check: %s: expected %s\n", scene.c_str(),
+                   i == 0 ? "the level loader (a SceneLoader) in the start scene"
+                          : "no level loader (SceneLoader) in a level");
       ++failures;
     }
   }
@@ -141,6 +159,13 @@ int main(int argc, char** argv) {
   RegisterAllTypes();
 
   if (command == "check") return Check(components);
+  // Only a store this game wrote is opened (and moved aside when damaged); anything else the
+  // path names is refused untouched.
+  const std::filesystem::path savePath = SavePathOrDefault(Launch().savePath);
+  if (std::optional<std::string> refused = RefuseSavePath(savePath)) {
+    std::fprintf(stderr, "kestrune: --save %s: %s\n", savePath.c_str(), refused->c_str());
+    return 2;
+  }
   if (command == "notifications") return ListNotifications(Launch().savePath);
 
   Launch().headless = run.headless;
@@ -181,6 +206,8 @@ int main(int argc, char** argv) {
   }
 
   App app(context);
+  // A scene whose fonts or images the game cannot read is refused, as `check` refuses it.
+  content::SetObjectCheck(CheckObjectAssets);
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError) || !game::CheckRuleTags(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());
@@ -193,6 +220,16 @@ int main(int argc, char** argv) {
   std::string message;
   if (!app.LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
+    return 1;
+  }
+  if (std::optional<std::string> problem = game::CampaignOrderProblem(app.Scenes().BuildList())) {
+    std::fprintf(stderr, "kestrune: content refused: build.json: expected %s\n", problem->c_str());
+    return 1;
+  }
+  if (!game::SceneLoader::Instance()) {
+    std::fprintf(stderr,
+                 "kestrune: content refused: expected the level loader (a SceneLoader) in the "
+                 "start scene\n");
     return 1;
   }
   // Index 0 is the start scene itself: its loader would load it again every frame.

@@ -19,15 +19,19 @@ engine::SaveRecord RecordOf(engine::audio::MuteState m) {
 
 void ApplySavedMute(const engine::SaveStore& store) {
   std::optional<engine::SaveRecord> saved = store.LoadValue(MuteToggle::kSaveKey);
-  if (!saved || !saved->IsObject()) return;
+  if (!saved) return;
+  // A record of the wrong shape is a damaged one: said once, and the sound stays on.
   engine::audio::MuteState m;
-  // Anything but true is off, as a record from another build may hold anything.
-  engine::ForEachProperty(*saved, [&m](const std::string& name, const engine::SaveRecord& value) {
-    bool on = false;
-    const bool flag = engine::ReadValue(value, on) && on;
-    if (name == "music") m.music = flag;
-    if (name == "effects") m.effects = flag;
+  bool damaged = !saved->IsObject();
+  engine::ForEachProperty(*saved, [&](const std::string& name, const engine::SaveRecord& value) {
+    if (name == "music") damaged = !engine::ReadValue(value, m.music) || damaged;
+    if (name == "effects") damaged = !engine::ReadValue(value, m.effects) || damaged;
   });
+  if (damaged) {
+    engine::LogWarn(std::string("save: record under \"") + MuteToggle::kSaveKey +
+                    "\" is damaged; the sound is on");
+    m = {};
+  }
   engine::audio::Audio().SetMute(m);
 }
 

@@ -8,8 +8,10 @@
 
 #include "platform/anim/internal/controller_parse.h"
 #include "platform/anim/model_import.h"
+#include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 
 namespace engine::anim {
 
@@ -240,10 +242,11 @@ ControllerResult ParseAnimatorController(const nlohmann::json& json,
   return Parser(clips, where).Run(json);
 }
 
-ControllerResult LoadAnimatorController(const std::string& path) {
+ControllerResult LoadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within) {
   static std::map<std::string, AnimatorControllerPtr> cache;
   if (auto it = cache.find(path); it != cache.end()) return {it->second, ""};
-  ControllerResult r = ReadAnimatorController(path);
+  ControllerResult r = ReadAnimatorController(path, within);
   if (!r) {
     LogError("controller: " + r.error);
     return r;
@@ -252,14 +255,13 @@ ControllerResult LoadAnimatorController(const std::string& path) {
   return r;
 }
 
-ControllerResult ReadAnimatorController(const std::string& path) {
+ControllerResult ReadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within) {
   auto fail = [&](const std::string& why) { return ControllerResult{nullptr, why}; };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(path + ": cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, why;
+  if (!ReadRegularFile(path, kMaxJsonFileBytes, text, why)) return fail(path + ": it " + why);
   JsonTextError bad;
-  std::optional<nlohmann::json> parsed = ParseJsonText(text.str(), bad);
+  std::optional<nlohmann::json> parsed = ParseJsonText(text, bad);
   if (!parsed)
     return fail(path + (bad.place.empty() ? "" : " at " + bad.place) + ": expected " +
                 bad.expected);
@@ -272,6 +274,12 @@ ControllerResult ReadAnimatorController(const std::string& path) {
     if (named.empty() || named.is_absolute())
       return fail(path + " at model: expected a model path relative to the controller file");
     const auto model = (std::filesystem::path(path).parent_path() / named).lexically_normal();
+    if (!within.empty()) {
+      const std::filesystem::path rel = model.lexically_relative(within.lexically_normal());
+      if (rel.empty() || *rel.begin() == "..")
+        return fail(path + " at model: expected a model inside the content folder, not " +
+                    PrintableExcerpt(named.string()));
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(model, ec))
       return fail(path + " at model: expected an existing model file, not " + named.string());

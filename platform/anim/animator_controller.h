@@ -20,6 +20,7 @@
 // Conditions: a trigger is met while set (and is consumed by the transition that fires);
 // a bool compares with "is" (default true); a float with "greater" or "less".
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,10 +83,13 @@ struct ControllerResult {
   explicit operator bool() const { return controller != nullptr; }
 };
 
-/// Reads a controller file; its "model" path is relative to the file. Cached by path.
+/// Reads a controller file; its "model" path is relative to the file and, when `within` is
+/// given (the content folder), lies inside it. Cached by path.
 /// A bad file gives a null controller, the reason, and one log line.
-ControllerResult LoadAnimatorController(const std::string& path);
+ControllerResult LoadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within = {});
 /// The same without the cache and the log line (checks and fuzzing read a file anew).
-ControllerResult ReadAnimatorController(const std::string& path);
+ControllerResult ReadAnimatorController(const std::string& path,
+                                        const std::filesystem::path& within = {});
 
 }  // namespace engine::anim

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/file_read.h"
+
 namespace engine::anim {
 namespace {
 
@@ -85,9 +87,9 @@ bool BufferBytes(const json& b, std::string_view bin, bool binary, size_t index,
   for (const auto& part : rel) {
     if (part == "..") return false;
   }
-  std::ifstream file(folder / rel, std::ios::binary);
-  if (!file) return false;
-  out.assign(std::istreambuf_iterator<char>(file), {});
+  std::string bytes, why;
+  if (!ReadRegularFile(folder / rel, kMaxModelFileBytes, bytes, why)) return false;
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 

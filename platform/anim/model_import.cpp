@@ -18,15 +18,68 @@
 #include "platform/anim/draco_check.h"
 #include "platform/anim/gltf_extensions.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
+#include "platform/core/printable.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine::anim {
 namespace {
+
+// ---- Files a model names (buffers, images) ----
+
+// The loader reads them through these callbacks: only regular files at or below the model's
+// folder, within the model size limit; the first one refused is remembered for the message.
+struct ModelFolder {
+  std::filesystem::path folder;
+  std::string refused;
+
+  bool Inside(const std::string& file) {
+    const std::filesystem::path rel =
+        std::filesystem::path(file).lexically_normal().lexically_relative(folder);
+    const bool inside = !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+    if (!inside && refused.empty()) refused = file;
+    return inside;
+  }
+};
+
+bool ModelFileExists(const std::string& file, void* user) {
+  std::string why;
+  return static_cast<ModelFolder*>(user)->Inside(file) && IsRegularFile(file, why);
+}
+
+// No ~ or variables: a name in a model is a name, nothing to expand.
+std::string ModelFilePath(const std::string& file, void*) { return file; }
+
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& file,
+                   void* user) {
+  std::string bytes, why;
+  if (!static_cast<ModelFolder*>(user)->Inside(file)) {
+    if (err) *err += "a file outside the model's folder\n";
+    return false;
+  }
+  if (!ReadRegularFile(file, kMaxModelFileBytes, bytes, why)) {
+    if (err) *err += PrintableExcerpt(file) + ": it " + why + "\n";
+    return false;
+  }
+  out->assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+// Models are meshes, skins and clips here; their pictures are never decoded (nor the bytes
+// an image claims read).
+bool SkipModelImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                    const unsigned char*, int, void*) {
+  return true;
+}
+
+bool RefuseModelWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+  return false;
+}
 
 // ---- Handedness: mirror x ----
 
@@ -512,13 +565,15 @@ ModelResult LoadModel(const std::string& path) {
   const bool binary = std::filesystem::path(path).extension() == ".glb";
   bool ok = false;
   std::string bytes;
-  if (!std::filesystem::exists(path)) {
-    err = "file not found";
-  } else if (std::ifstream file(path, std::ios::binary); !file) {
-    err = "cannot be read";
+  ModelFolder files;
+  if (std::string why; !ReadRegularFile(path, kMaxModelFileBytes, bytes, why)) {
+    err = "it " + why;
   } else {
-    bytes.assign(std::istreambuf_iterator<char>(file), {});
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    files.folder = folder.lexically_normal();
+    loader.SetImageLoader(&SkipModelImage, nullptr);
+    loader.SetFsCallbacks(
+        {&ModelFileExists, &ModelFilePath, &ReadModelFile, &RefuseModelWrite, &files});
     err = CheckDracoPrimitives(bytes, binary, folder);
     if (err.empty() && bytes.size() > UINT32_MAX) err = "is too large";
     if (err.empty()) {
@@ -542,6 +597,10 @@ ModelResult LoadModel(const std::string& path) {
   } else if (std::count(model.extensionsUsed.begin(), model.extensionsUsed.end(),
                         "KHR_draco_mesh_compression")) {
     err = "its Draco-compressed mesh data could not be decoded (" + err + ")";
+  }
+  if (!files.refused.empty()) {
+    ok = false;
+    err = "it names a file outside its folder (" + PrintableExcerpt(files.refused) + ")";
   }
   ModelResult result;
   if (ok) {

@@ -73,7 +73,8 @@ bool App::LoadStartScene(std::string& message) {
 
 bool App::ShouldStop(const RunOptions& o) {
   if (o.frames && clock_->FrameCount() >= *o.frames) return true;
-  if (o.seconds && clock_->RealTime() + 1e-9 >= *o.seconds) return true;
+  // A run asked for any time at all runs at least one frame, however short the time.
+  if (o.seconds && clock_->FrameCount() > 0 && clock_->RealTime() + 1e-9 >= *o.seconds) return true;
   if (o.untilEnd) {
     if (!endedAtGameTime_ && report::LevelEnded()) endedAtGameTime_ = clock_->GameTime();
     if (endedAtGameTime_ && clock_->GameTime() >= *endedAtGameTime_ + 1.0) return true;
@@ -177,8 +178,11 @@ bool App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["level"] = report::Level();
   r["progress"] = report::Progress();
   r["events"] = report::Events();
+  // A log line may quote bytes that are not UTF-8 (a file's name, a saved value): they are
+  // replaced so the report is always written.
+  const std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   std::ofstream out(options.reportPath);
-  out << r.dump(2) << "\n";
+  out << text << "\n";
   out.close();
   return static_cast<bool>(out);
 }

@@ -1,9 +1,13 @@
 #include "platform/app/asset_check.h"
 
+#include "platform/anim/animator.h"
 #include "platform/content/content.h"
 #include "platform/core/object.h"
+#include "platform/core/printable.h"
+#include "platform/core/type_registry.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/content_path.h"
 #include "platform/ui/font.h"
@@ -27,25 +31,64 @@ bool TexturesLoad(const std::vector<MaterialPtr>& materials, const char* type,
                     "a material whose texture is a readable PNG image, not " + m->texture);
   return true;
 }
+// An animation event calls a method by name on the animator's object: a name no component
+// there answers (a method renamed in the model or the code) is an event that never happens.
+bool EventsAnswered(const anim::Animator& animator, ContentError& error) {
+  if (!animator.controller) return true;
+  const Object& self = animator.GetObject();
+  for (const anim::AnimatorState& state : animator.controller->states) {
+    if (!state.clip) continue;
+    for (const anim::AnimationEvent& e : state.clip->events) {
+      bool answered = false;
+      for (const auto& component : self.Components()) {
+        const Component* c = component.get();
+        const TypeInfo* type = c->Type() ? c->Type() : TypeRegistry::Get().Find(typeid(*c));
+        answered = answered || (type && type->FindMethod(e.method));
+      }
+      if (!answered)
+        return Refuse(error, "Animator.controller",
+                      "an animation event a component of the object answers, not \"" +
+                          PrintableExcerpt(e.method) + "\" (state \"" +
+                          PrintableExcerpt(state.name) + "\")");
+    }
+  }
+  return true;
+}
 }  // namespace
 
 bool CheckObjectAssets(Object& object, ContentError& error) {
   for (const auto& component : object.Components()) {
     Component* c = component.get();
     if (auto* text = dynamic_cast<ui::Text*>(c)) {
+      if (!content::IsContentId(text->font))
+        return Refuse(error, "Text.font",
+                      std::string(content::kContentIdExpected) + ", not \"" +
+                          PrintableExcerpt(text->font) + "\"");
       if (!ui::GetFontAtlas(ui::ContentPath(text->font), text->fontSize))
         return Refuse(error, "Text.font",
                       "a readable TrueType font at size " + std::to_string(text->fontSize) +
-                          ", not \"" + text->font + "\" (see the log line above)");
+                          ", not \"" + PrintableExcerpt(text->font) +
+                          "\" (see the log line above)");
     } else if (auto* image = dynamic_cast<ui::Image*>(c)) {
+      if (!image->sprite.empty() && !content::IsContentId(image->sprite))
+        return Refuse(error, "Image.sprite",
+                      std::string(content::kContentIdExpected) + ", not \"" +
+                          PrintableExcerpt(image->sprite) + "\"");
       if (!image->sprite.empty() && ui::LoadSprite(image->sprite) == 0)
-        return Refuse(
-            error, "Image.sprite",
-            "a readable PNG image, not \"" + image->sprite + "\" (see the log line above)");
+        return Refuse(error, "Image.sprite",
+                      "a readable PNG image, not \"" + PrintableExcerpt(image->sprite) +
+                          "\" (see the log line above)");
     } else if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
       if (!TexturesLoad(mesh->materials, "MeshRenderer", error)) return false;
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(c)) {
       if (!TexturesLoad(skinned->materials, "SkinnedMeshRenderer", error)) return false;
+    } else if (auto* animator = dynamic_cast<anim::Animator*>(c)) {
+      if (!EventsAnswered(*animator, error)) return false;
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
+      if (!particles->texture.empty() && !content::IsContentId(particles->texture))
+        return Refuse(error, "ParticleSystem.texture",
+                      std::string(content::kContentIdExpected) + ", not \"" +
+                          PrintableExcerpt(particles->texture) + "\"");
     }
   }
   return true;

@@ -10,7 +10,8 @@ namespace engine {
 class Object;
 struct ContentError;
 
-/// The object's fonts (Text), sprites (Image) and material textures (mesh renderers). False
+/// The object's fonts (Text), sprites (Image), material textures (mesh renderers), particle
+/// sprites, and the methods its animation events call (Animator). False
 /// with the component, the field and the reason in `error`.
 bool CheckObjectAssets(Object& object, ContentError& error);
 

@@ -51,7 +51,8 @@ std::shared_ptr<void> LoadMesh(const std::string& id, ContentError& error, bool&
 std::shared_ptr<void> LoadController(const std::string& id, ContentError& error, bool& handled) {
   if (id.rfind("controllers/", 0) != 0) return nullptr;
   handled = true;
-  anim::ControllerResult result = anim::LoadAnimatorController(content::PathOf(id));
+  anim::ControllerResult result =
+      anim::LoadAnimatorController(content::PathOf(id), content::Root());
   if (!result) {
     error = {id, "", result.error};
     return nullptr;

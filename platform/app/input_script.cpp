@@ -5,20 +5,19 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/input/input.h"
 
 namespace engine {
 
 std::optional<InputScript> InputScript::Load(const std::string& path, ContentError& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = {path, "", "a readable input script"};
+  std::string text, why;
+  if (!ReadRegularFile(path, kMaxInputScriptBytes, text, why)) {
+    error = {path, "", "a readable input script (it " + why + ")"};
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name,

@@ -82,6 +82,10 @@ bool FieldCodec<audio::Sound>::Read(const nlohmann::json& j, audio::Sound& v, Fi
     c.Fail("a clip id or {clip, volume, pitchVariance}");
     return false;
   }
+  if (!id.empty() && !content::IsContentId(id)) {
+    c.Fail(std::string("a clip that is ") + content::kContentIdExpected);
+    return false;
+  }
   if (!id.empty()) v.clip = audio::LoadClip(id);
   return true;
 }

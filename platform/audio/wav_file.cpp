@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/file_read.h"
+
 namespace engine::audio {
 namespace {
 
@@ -135,11 +137,10 @@ WavReadResult DecodeWav(std::span<const uint8_t> bytes) {
 }
 
 WavReadResult ReadWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail("a readable file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return DecodeWav(bytes);
+  std::string bytes, why;
+  if (!ReadRegularFile(file, kMaxSoundFileBytes, bytes, why))
+    return Fail("a readable regular file (it " + why + ")");
+  return DecodeWav(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::vector<uint8_t> EncodeWav16(std::span<const float> interleaved, int channels, int rate) {

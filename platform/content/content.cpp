@@ -8,19 +8,32 @@
 #include "platform/content/internal/json_file.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/object.h"
+#include "platform/core/printable.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 
 namespace engine {
+namespace {
+// A nested refusal (a template inside a scene) quotes its own message: room for a few.
+constexpr std::size_t kMaxNameChars = 120;
+constexpr std::size_t kMaxExpectedChars = 1000;
+}  // namespace
 
 std::string ContentError::Message() const {
-  std::string m = file.empty() ? std::string("content") : file;
-  if (!place.empty()) m += ": at " + place;
-  m += ": expected " + expected;
+  // Names and values come from the files: only a printable excerpt of each is quoted.
+  std::string m = file.empty() ? std::string("content") : PrintableExcerpt(file, kMaxNameChars);
+  if (!place.empty()) m += ": at " + PrintableExcerpt(place, kMaxNameChars);
+  // A long chain of nested refusals keeps its start (where) and its end (why).
+  std::string why = PrintableExcerpt(expected, std::string::npos);
+  if (why.size() > kMaxExpectedChars)
+    why = why.substr(0, kMaxExpectedChars / 3) + " ... " +
+          why.substr(why.size() - kMaxExpectedChars * 2 / 3);
+  m += ": expected " + why;
   return m;
 }
 
@@ -386,6 +399,12 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
     } else if (key == "texture") {
       // Renderers read the file, so it is resolved against the content folder here.
       ok = codec::ReadString(value, m->texture, ctx);
+      if (ok && !m->texture.empty() && !IsContentId(m->texture)) {
+        error = {
+            id, key,
+            std::string(kContentIdExpected) + ", not \"" + PrintableExcerpt(m->texture) + "\""};
+        return nullptr;
+      }
       if (ok && !m->texture.empty()) m->texture = PathOf(m->texture);
     } else if (key == "flatShaded")
       ok = codec::ReadBool(value, m->flatShaded, ctx);
@@ -418,26 +437,33 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
 void SetRoot(const std::string& directory) { caches().root = directory; }
 const std::string& Root() { return caches().root; }
 
+bool IsContentId(const std::string& id) {
+  const std::filesystem::path rel(id);
+  if (id.empty() || rel.has_root_path() || id.find('\0') != std::string::npos) return false;
+  const std::filesystem::path normal = rel.lexically_normal();
+  return !normal.empty() && *normal.begin() != "..";
+}
+
 std::string PathOf(const std::string& id) {
+  if (!IsContentId(id)) return {};
   return (std::filesystem::path(caches().root) / id).string();
 }
 
 std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error) {
   // Ids are content-relative; refuse ones that climb out of the content folder.
-  std::filesystem::path rel(id);
-  if (id.empty() || rel.is_absolute() || rel.lexically_normal().string().rfind("..", 0) == 0) {
-    error = {id, "", "a file id inside the content folder"};
+  if (!IsContentId(id)) {
+    error = {id, "", kContentIdExpected};
     return std::nullopt;
   }
-  std::ifstream in(PathOf(id), std::ios::binary);
-  if (!in) {
-    error = {id, "", "an existing, readable file"};
+  std::string text, why;
+  if (!ReadRegularFile(PathOf(id), kMaxJsonFileBytes, text, why)) {
+    const bool missing = why == "does not exist";
+    error = {id, "",
+             std::string("an existing, readable file") + (missing ? "" : " (it " + why + ")")};
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   JsonTextError bad;
-  auto parsed = ParseJsonText(ss.str(), bad);
+  auto parsed = ParseJsonText(text, bad);
   if (!parsed) error = {id, bad.place, bad.expected};
   return parsed;
 }
@@ -455,6 +481,10 @@ std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, Con
   Loaded& l = loaded();
   auto key = std::make_pair(id, type);
   if (auto it = l.assets.find(key); it != l.assets.end()) return it->second;
+  if (id.rfind("builtin:", 0) != 0 && !IsContentId(id)) {
+    error = {id, "", kContentIdExpected};
+    return nullptr;
+  }
   std::shared_ptr<void> asset;
   bool handled = false;
   if (type == std::type_index(typeid(Material))) asset = LoadMaterial(id, error, handled);
@@ -523,6 +553,15 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
   Loaded& l = loaded();
   if (auto it = l.templates.find(id); it != l.templates.end())
     if (Object* o = it->second.Get()) return o;
+  if (!IsContentId(id)) {
+    error = {id, "", kContentIdExpected};
+    return nullptr;
+  }
+  if (l.loadingTemplates.size() >= kMaxTemplateDepth) {
+    error = {id, "",
+             "templates that use templates at most " + std::to_string(kMaxTemplateDepth) + " deep"};
+    return nullptr;
+  }
   for (const std::string& loading : l.loadingTemplates)
     if (loading == id) {
       error = {id, "", "a template that does not contain itself"};
@@ -551,6 +590,29 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
   return root;
 }
 
+namespace {
+// The object check (SetObjectCheck) on every object of a scene, depth first.
+bool CheckObjects(const std::string& id, const std::vector<Object*>& roots, ContentError& error) {
+  if (!caches().objectCheck) return true;
+  std::vector<Object*> todo(roots.rbegin(), roots.rend());
+  while (!todo.empty()) {
+    Object* o = todo.back();
+    todo.pop_back();
+    ContentError found;
+    if (!caches().objectCheck(*o, found)) {
+      std::string path = o->name;
+      for (Transform* t = o->GetTransform().Parent(); t; t = t->Parent())
+        path = t->GetObject().name + "/" + path;
+      error = {id, path + (found.place.empty() ? "" : "." + found.place), found.expected};
+      return false;
+    }
+    const std::vector<Transform*> kids = o->GetTransform().Children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(&(*it)->GetObject());
+  }
+  return true;
+}
+}  // namespace
+
 std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& world,
                                               ContentError& error, std::string* sceneName,
                                               const std::function<void()>& beforeLive) {
@@ -571,7 +633,8 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
   for (size_t i = 0; i < objects.size(); ++i) {
     if (!b.Create(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) break;
   }
-  bool ok = !b.failed() && b.ReadFields();
+  // A scene whose fonts or images cannot be read is refused as a whole, as the check does.
+  bool ok = !b.failed() && b.ReadFields() && CheckObjects(id, b.roots, error);
   if (!ok) {
     b.Discard();
     return std::nullopt;
@@ -604,24 +667,7 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
   const json& objects = (*j)["objects"];
   for (size_t i = 0; i < objects.size(); ++i)
     if (!b.Create(objects[i], nullptr, "objects[" + std::to_string(i) + "]")) break;
-  bool ok = !b.failed() && b.ReadFields();
-  if (ok && caches().objectCheck) {
-    std::vector<Object*> todo(b.roots.rbegin(), b.roots.rend());
-    while (ok && !todo.empty()) {
-      Object* o = todo.back();
-      todo.pop_back();
-      ContentError found;
-      if (!caches().objectCheck(*o, found)) {
-        std::string path = o->name;
-        for (Transform* t = o->GetTransform().Parent(); t; t = t->Parent())
-          path = t->GetObject().name + "/" + path;
-        error = {id, path + (found.place.empty() ? "" : "." + found.place), found.expected};
-        ok = false;
-      }
-      const std::vector<Transform*> kids = o->GetTransform().Children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(&(*it)->GetObject());
-    }
-  }
+  bool ok = !b.failed() && b.ReadFields() && CheckObjects(id, b.roots, error);
   b.Discard();
   return ok;
 }

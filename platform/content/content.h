@@ -37,6 +37,9 @@ class World;
 /// Deepest chain of objects (a root, its children, theirs, ...) one scene or template file may
 /// describe; deeper "children" are refused with their place.
 inline constexpr int kMaxObjectDepth = 100;
+/// Longest chain of templates that use templates (an instance in a template, or a field naming
+/// one); a longer one is refused where it goes too deep.
+inline constexpr std::size_t kMaxTemplateDepth = 32;
 
 /// A refused file: which file, where in it, and what was expected there.
 struct ContentError {
@@ -51,7 +54,14 @@ namespace content {
 /// The content folder every relative id is read from.
 void SetRoot(const std::string& directory);
 const std::string& Root();
+/// The file of an id; empty for an id that is not inside the content folder (IsContentId), so
+/// nothing outside it is ever read.
 std::string PathOf(const std::string& id);
+/// True for a file id that stays inside the content folder: relative, not empty, with no
+/// ".." that climbs out of it.
+bool IsContentId(const std::string& id);
+/// What a refusal says an id must be.
+inline constexpr const char* kContentIdExpected = "a file id inside the content folder";
 
 /// Makes an asset of one C++ type from an id (loaders register per type; first match wins).
 using AssetLoader =
@@ -85,9 +95,9 @@ std::optional<std::vector<Object*>> LoadScene(const std::string& id, World& worl
 bool CheckScene(const std::string& id, World& world, ContentError& error);
 
 /// Checks what components load on their own later (fonts, images), with the loaders the game
-/// uses; CheckScene runs it on every object it read. On a refusal it sets `error.place` to the
-/// component and field (e.g. "Text.font") and `error.expected`; CheckScene adds the file and
-/// the object's path.
+/// uses; CheckScene and LoadScene run it on every object they read. On a refusal it sets
+/// `error.place` to the component and field (e.g. "Text.font") and `error.expected`; CheckScene
+/// adds the file and the object's path.
 using ObjectCheck = std::function<bool(Object& object, ContentError& error)>;
 void SetObjectCheck(ObjectCheck check);
 

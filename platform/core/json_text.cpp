@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/printable.h"
+
 namespace engine {
 
 namespace {
+
+// The parser's message quotes what it last read; enough of it to find the place.
+constexpr std::size_t kParseMessageChars = 160;
 
 bool StartsNumber(char c) { return c == '-' || (c >= '0' && c <= '9'); }
 bool InNumber(char c) {
@@ -45,7 +50,8 @@ bool Prescan(std::string_view text, int maxDepth, JsonTextError& error) {
       errno = 0;
       const double v = std::strtod(token.c_str(), nullptr);
       if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0)) {
-        error = {JsonLineColumn(text, i), "a number within the range of a double, not " + token};
+        error = {JsonLineColumn(text, i),
+                 "a number within the range of a double, not " + PrintableExcerpt(token)};
         return false;
       }
       i = end - 1;
@@ -76,9 +82,9 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonTextError
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     error = {JsonLineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
-             "valid JSON (" + std::string(e.what()) + ")"};
+             "valid JSON (" + PrintableExcerpt(e.what(), kParseMessageChars) + ")"};
   } catch (const nlohmann::json::exception& e) {
-    error = {"", "valid JSON (" + std::string(e.what()) + ")"};
+    error = {"", "valid JSON (" + PrintableExcerpt(e.what(), kParseMessageChars) + ")"};
   }
   return std::nullopt;
 }

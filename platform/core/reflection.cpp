@@ -14,6 +14,62 @@
 
 namespace engine {
 
+namespace {
+
+// A whole number text such as "0", "-1.5" or "179"; nullopt for anything else.
+std::optional<double> LimitNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  const std::string s(text);
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::string LimitText(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::optional<FieldLimit> ParseFieldLimit(std::string_view doc) {
+  for (std::size_t open = doc.find('['); open != std::string_view::npos;
+       open = doc.find('[', open + 1)) {
+    const std::size_t close = doc.find(']', open);
+    if (close == std::string_view::npos) break;
+    std::string_view inside = doc.substr(open + 1, close - open - 1);
+    FieldLimit limit;
+    if (inside.rfind(">=", 0) == 0) {
+      if (auto v = LimitNumber(inside.substr(2))) return limit.min = *v, limit;
+    } else if (inside.rfind(">", 0) == 0) {
+      if (auto v = LimitNumber(inside.substr(1))) {
+        limit.min = *v;
+        limit.minExclusive = true;
+        return limit;
+      }
+    } else if (std::size_t dots = inside.find(".."); dots != std::string_view::npos) {
+      auto lo = LimitNumber(inside.substr(0, dots)), hi = LimitNumber(inside.substr(dots + 2));
+      if (lo && hi) {
+        limit.min = *lo;
+        limit.max = *hi;
+        limit.hasMax = true;
+        return limit;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string FieldLimit::Expected() const {
+  if (hasMax) return "a value from " + LimitText(min) + " to " + LimitText(max);
+  return std::string(minExclusive ? "a value above " : "a value of at least ") + LimitText(min);
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const FieldInfo*> out;
   if (base) out = base->AllFields();

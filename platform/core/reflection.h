@@ -236,8 +236,20 @@ class TypeBuilder {
     f.name = name;
     f.doc = doc;
     f.typeName = [] { return FieldCodec<F>::Name(); };
-    f.read = [member](void* self, const FieldValue& value, FieldContext& c) {
-      return FieldCodec<F>::Read(value.json, static_cast<T*>(self)->*member, c);
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+      f.limit = ParseFieldLimit(doc);
+    f.read = [member, limit = f.limit](void* self, const FieldValue& v, FieldContext& c) {
+      F& value = static_cast<T*>(self)->*member;
+      if (!FieldCodec<F>::Read(v.json, value, c)) return false;
+      if constexpr (std::is_arithmetic_v<F>) {
+        if (limit && !limit->Allows(static_cast<double>(value))) {
+          c.Fail(limit->Expected());
+          return false;
+        }
+      } else {
+        (void)limit;
+      }
+      return true;
     };
     f.copy = [member](const void* src, void* dst) {
       static_cast<T*>(dst)->*member = static_cast<const T*>(src)->*member;

@@ -12,7 +12,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -28,9 +30,27 @@ class Component;
 class FieldContext;
 struct FieldValue;
 
+/// The range a numeric designer field must lie in, written in its doc as "[> 0]", "[>= 0]" or
+/// "[0..1]": the reference prints it and the loader refuses a value outside it.
+struct FieldLimit {
+  double min = 0.0, max = 0.0;
+  bool hasMax = false;
+  bool minExclusive = false;
+  bool Allows(double v) const {
+    return (minExclusive ? v > min : v >= min) && (!hasMax || v <= max);
+  }
+  /// What a refusal says was expected, e.g. "a value above 0".
+  std::string Expected() const;
+};
+
+/// The limit written in a field's doc, if any.
+std::optional<FieldLimit> ParseFieldLimit(std::string_view doc);
+
 struct FieldInfo {
   std::string name;
   std::string doc;
+  /// Set for a numeric field whose doc states a limit.
+  std::optional<FieldLimit> limit;
   std::function<std::string()> typeName;
   std::function<bool(void* self, const FieldValue&, FieldContext&)> read;
   std::function<void(const void* src, void* dst)> copy;

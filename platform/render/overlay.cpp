@@ -2,13 +2,18 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace engine::textures {
 namespace {
+
+// Largest picture a texture may be: 4096 x 4096, four times the largest the game ships.
+constexpr std::int64_t kMaxTexturePixels = 4096 * 4096;
 
 struct Store {
   std::vector<TextureImage> images;
@@ -46,20 +51,48 @@ TextureId LoadPng(const std::string& path) {
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();
-  int w = 0, h = 0, channels = 0;
-  // GL's first row is the bottom one, as our images keep them.
-  stbi_set_flip_vertically_on_load(1);
-  uint8_t* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  stbi_set_flip_vertically_on_load(0);
-  if (!pixels) {
-    LogError("texture: cannot read PNG '" + path + "': " + stbi_failure_reason());
+  int w = 0, h = 0;
+  std::string bytes, why;
+  std::vector<uint8_t> rgba;
+  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) why = "it " + why;
+  if (!why.empty() || !DecodePng(bytes, w, h, rgba, why)) {
+    LogError("texture: cannot read PNG '" + path + "': " + why);
     return 0;
   }
-  std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
-  stbi_image_free(pixels);
   TextureId id = Create(w, h, std::move(rgba), path);
   store.byPath[path] = id;
   return id;
+}
+
+bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string& why) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.size() > kMaxImageFileBytes) {
+    why = "larger than " + std::to_string(kMaxImageFileBytes) + " bytes";
+    return false;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  // The header is read first: a small file may claim a picture too large to decode.
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) &&
+      std::int64_t(w) * h > kMaxTexturePixels) {
+    why = std::to_string(w) + "x" + std::to_string(h) + " is more than " +
+          std::to_string(kMaxTexturePixels) + " pixels";
+    return false;
+  }
+  // GL's first row is the bottom one, as our images keep them.
+  stbi_set_flip_vertically_on_load(1);
+  uint8_t* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+  stbi_set_flip_vertically_on_load(0);
+  if (!pixels) {
+    why = stbi_failure_reason();
+    return false;
+  }
+  rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+  stbi_image_free(pixels);
+  width = w;
+  height = h;
+  return true;
 }
 
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name) {
@@ -77,6 +110,15 @@ TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string n
   image.source = std::move(name);
   store.images.push_back(std::move(image));
   return TextureId(store.images.size() - 1);
+}
+
+void Release(TextureId id) {
+  Store& store = GetStore();
+  if (id == 0 || id >= store.images.size()) return;
+  TextureImage& image = store.images[id];
+  image.width = image.height = 1;
+  image.rgba = std::vector<uint8_t>{255, 255, 255, 255};  // a new buffer: the old one is freed
+  ++image.version;
 }
 
 void Update(TextureId id, std::vector<uint8_t> rgba) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,9 +41,16 @@ struct TextureImage {
 namespace textures {
 /// Loads a PNG (cached by path); 0 with one log line when it cannot be read.
 TextureId LoadPng(const std::string& path);
+/// Decodes a PNG file's bytes to RGBA8 rows bottom-up; false with `why` for bytes that are no
+/// PNG, or a picture larger than the texture limit.
+bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+               std::string& why);
 /// A new texture from pixels (rows bottom-up, RGBA8).
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
 void Update(TextureId id, std::vector<uint8_t> rgba);
+/// Frees a texture's pixels: it becomes one white pixel (for a loop that makes textures
+/// without end, such as a fuzz target; ids stay valid).
+void Release(TextureId id);
 const TextureImage* Get(TextureId id);
 /// Folder that relative PNG paths are also looked up in (the content folder).
 void SetSearchRoot(std::string root);

@@ -52,6 +52,11 @@ void ParticleSystem::Update() {
   Simulate(clock->DeltaTime());
 }
 
+int ParticleSystem::CountWithin(float count) const {
+  const float cap = float(std::max(1, maxParticles));
+  return count >= 1.0f ? int(std::min(count, cap)) : 0;
+}
+
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) EmitOne();
 }
@@ -118,9 +123,11 @@ void ParticleSystem::Simulate(float dt) {
     for (size_t b = 0; b < bursts.size(); ++b)
       if (!burstDone_[b] && bursts[b].x <= end) {
         burstDone_[b] = 1;
-        Emit(int(bursts[b].y));
+        Emit(CountWithin(bursts[b].y));
       }
-    emitDebt_ += rateOverTime * step;
+    // No more is owed than the cap holds: a huge rate or burst stays a count an int can take.
+    emitDebt_ = std::clamp(emitDebt_ + std::max(0.0f, rateOverTime) * step, 0.0f,
+                           float(std::max(1, maxParticles)) + 1.0f);
     int n = int(emitDebt_);
     emitDebt_ -= float(n);
     Emit(n);

@@ -82,6 +82,8 @@ class ParticleSystem : public RendererComponent {
   void Update() override;
 
  private:
+  /// A count from content, 0 to the cap.
+  int CountWithin(float count) const;
   void EmitOne();
   float Random01();
 

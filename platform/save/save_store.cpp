@@ -2,10 +2,12 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 #include "platform/core/json_text.h"
@@ -161,6 +163,49 @@ ProbeResult ProbeExisting(sqlite3* db) {
   return {Probe::Ok, {}};
 }
 
+constexpr char kSqliteMagic[] = "SQLite format 3";  // with its NUL, the first 16 bytes
+constexpr std::size_t kHeaderBytes = 100;
+constexpr std::size_t kApplicationIdOffset = 68;
+
+enum class Owner { Ours, NoTables, Foreign };
+
+// Whose file this is, from its header alone (a damaged store still has its header): ours
+// carries our application id, a fresh SQLite file has none and no tables yet.
+Owner OwnerOf(const fs::path& file, std::string& why) {
+  std::string header;
+  {
+    std::ifstream in(file, std::ios::binary);
+    header.resize(kHeaderBytes);
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  }
+  if (header.size() < kHeaderBytes ||
+      header.compare(0, sizeof kSqliteMagic, std::string(kSqliteMagic, sizeof kSqliteMagic)) != 0) {
+    why = "not a save store (not an SQLite database)";
+    return Owner::Foreign;
+  }
+  std::uint32_t appId = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    appId = appId << 8 | static_cast<unsigned char>(header[kApplicationIdOffset + i]);
+  if (appId == static_cast<std::uint32_t>(kApplicationId)) return Owner::Ours;
+  if (appId != 0) {
+    why = "not a save store (another program's SQLite database)";
+    return Owner::Foreign;
+  }
+  // No application id: only an empty database may become ours. Read-only, so nothing changes.
+  sqlite3* db = nullptr;
+  int tables = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    int rc = SQLITE_OK;
+    tables = QueryInt(db, "SELECT count(*) FROM sqlite_schema", rc);
+    if (rc != SQLITE_OK) tables = -1;
+  }
+  sqlite3_close(db);
+  if (tables == 0) return Owner::NoTables;
+  why = "not a save store (an SQLite database without the game's tables)";
+  return Owner::Foreign;
+}
+
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
   fs::path out = file;
   out += suffix;
@@ -292,6 +337,16 @@ SaveStore::SaveStore(SaveStore&&) noexcept = default;
 SaveStore& SaveStore::operator=(SaveStore&&) noexcept = default;
 SaveStore::~SaveStore() = default;
 
+std::optional<std::string> RefuseSavePath(const fs::path& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return std::nullopt;  // missing: a new store is made there
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
+  if (st.st_size == 0) return std::nullopt;
+  std::string why;
+  if (OwnerOf(file, why) == Owner::Foreign) return why;
+  return std::nullopt;
+}
+
 SaveOpenResult SaveStore::Open(const fs::path& file) {
   auto make = [](sqlite3* db, fs::path path) {
     return SaveStore(std::make_unique<Impl>(db, std::move(path)));
@@ -301,6 +356,11 @@ SaveOpenResult SaveStore::Open(const fs::path& file) {
     return SaveOpenResult{make(OpenInMemory(), {}), SaveOpenStatus::InMemory, {}};
   };
 
+  if (std::optional<std::string> refused = RefuseSavePath(file)) {
+    Warn("cannot use " + file.string() + " (" + *refused +
+         "); it is left as it is and progress is kept in memory only");
+    return SaveOpenResult{make(OpenInMemory(), {}), SaveOpenStatus::Refused, {}};
+  }
   std::error_code ec;
   bool present = fs::exists(file, ec);
   if (present && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) present = false;

@@ -48,7 +48,15 @@ enum class SaveOpenStatus {
   MovedAside,  ///< the file could not be read; it was renamed to movedAsideTo, a fresh one made
   InMemory,    ///< no store file could be used (folder not writable, file locked); this run's
                ///< progress lives in memory only and the file was left untouched
+  Refused,     ///< the path names something that is not a save store (RefuseSavePath); the
+               ///< progress lives in memory only and the path was left untouched
 };
+
+/// Why `file` cannot be used as a save store, or nullopt when it can: a missing path, an empty
+/// file and a store this game wrote (even a damaged one, which Open moves aside) can be; a
+/// folder, a FIFO, a device, a file that is not an SQLite database and another program's
+/// database cannot, and are never touched.
+std::optional<std::string> RefuseSavePath(const std::filesystem::path& file);
 
 class SaveStore;
 
@@ -63,8 +71,9 @@ struct SaveEntry {
 /// One SQLite file. Every write is its own transaction, committed before the call returns.
 class SaveStore {
  public:
-  /// Opens or creates the store at `file`. Never fails: an unreadable file is moved aside
-  /// (reported once in the log) and the game starts from an empty store.
+  /// Opens or creates the store at `file`. Never fails: a damaged store is moved aside
+  /// (reported once in the log) and the game starts from an empty store; a path that is not a
+  /// store is refused (RefuseSavePath) and the store lives in memory.
   [[nodiscard]] static SaveOpenResult Open(const std::filesystem::path& file);
 
   SaveStore(SaveStore&&) noexcept;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/ui/font_file_check.h"
 
@@ -56,10 +57,10 @@ const FontFile* LoadFile(const std::string& path) {
   auto& files = Files();
   if (auto it = files.find(path); it != files.end()) return it->second.get();
   std::unique_ptr<FontFile> file;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
+  std::string bytes, why;
+  if (ReadRegularFile(path, kMaxFontFileBytes, bytes, why)) {
     file = std::make_unique<FontFile>();
-    file->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file->data.assign(bytes.begin(), bytes.end());
     // Checked before the rasteriser sees it: it reads wherever the file's offsets point.
     std::string problem;
     if (!CheckTrueTypeFile(file->data, problem)) {
@@ -71,7 +72,7 @@ const FontFile* LoadFile(const std::string& path) {
       file.reset();
     }
   } else {
-    LogError("Font: cannot read '" + path + "'");
+    LogError("Font: cannot read '" + path + "': it " + why);
   }
   // A failed file is remembered as null so the error is logged once.
   return (files[path] = std::move(file)).get();

@@ -6,6 +6,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InitContent();
   const std::string id = fuzz::WriteContentInput("controller.json", data, size);
-  engine::anim::ReadAnimatorController(engine::content::PathOf(id));
+  engine::anim::ReadAnimatorController(engine::content::PathOf(id), engine::content::Root());
   return 0;
 }

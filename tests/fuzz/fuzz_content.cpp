@@ -8,6 +8,7 @@
 
 #include "game/game_types.h"
 #include "platform/app/engine_systems.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/log.h"
@@ -50,6 +51,9 @@ void InitContent() {
   static engine::RunningContext running(*context);
   static engine::World* world = new engine::World(*context);
   (void)world;
+  // Saved sound switches are applied to the mixer (no output is opened).
+  static engine::audio::AudioSystem* audio = new engine::audio::AudioSystem();
+  context->Provide(*audio);
 }
 
 std::string WriteContentInput(const std::string& name, const std::uint8_t* data, std::size_t size) {

@@ -1,10 +1,11 @@
 // A value in the save store, read back under every key the game reads: the level, the sword
-// list, the inventory and the reminder list.
+// list, the inventory, the sound switches and the reminder list.
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "game/economy/save_types.h"
+#include "game/ui/mute_toggle.h"
 #include "platform/content/content.h"
 #include "platform/core/json_text.h"
 #include "platform/device/notifications.h"
@@ -40,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                {"Weapons", record},
                                                {"Inventory", record},
                                                {"device.notifications", record},
-                                               {"device.notification_channels", record}});
+                                               {"device.notification_channels", record},
+                                               {"SoundMute", record}});
   store.LoadInt("current_lvl", 1);
+  game::ApplySavedMute(store);
   std::vector<game::Weapon> swords(3);
   std::vector<game::Weapon*> list{&swords[0], &swords[1], &swords[2]};
   store.LoadListInto("Weapons", list);

@@ -22,6 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "tests/platform/save/killed_writer.h"
+#include "tests/support/damaged_store.h"
 
 namespace scenario {
 namespace {
@@ -207,10 +208,7 @@ TEST(Progress, APaymentOfExactlyTheBalanceSucceedsAndOneCoinMoreFails) {
 TEST(Progress, ACorruptStoreIsSetAsideOnceAndTheGameStartsFromTheDefaults) {
   TempDir dir;
   const fs::path file = dir.File("save.db");
-  {
-    std::ofstream out(file, std::ios::binary);
-    for (int i = 0; i < 256; ++i) out << "this is not a save store ";
-  }
+  kestrune::testing::WriteDamagedStore(file);
   GameRun run({.save = file, .level = std::nullopt});
   ASSERT_TRUE(run.WaitForLevel(1));
   game::SaveManager* save = run.Save();

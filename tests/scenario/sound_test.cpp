@@ -13,6 +13,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/world.h"
+#include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -100,20 +101,29 @@ TEST(Sound, TheStartPanelsMusicSwitchMutesAndTheChoiceComesBackNextRun) {
   EXPECT_EQ(caption(next, "MusicSwitch"), "Music off");
 }
 
-// A mute choice of the wrong types (another build's, or a damaged store) is no choice: the
-// game starts with the sound on instead of stopping at the first read.
-TEST(Sound, AMuteChoiceOfTheWrongTypesLeavesTheSoundOn) {
-  TempDir dir;
-  {
-    engine::SaveStore store = engine::SaveStore::Open(dir.File("save.db")).store;
-    engine::SaveRecord choice = engine::SaveRecord::Object();
-    choice.Set("music", "yes");
-    choice.Set("effects", 1);
-    ASSERT_TRUE(store.SaveValue(game::MuteToggle::kSaveKey, choice));
+// A sound record of the wrong type threw out of the start-up at every launch, for good.
+TEST(Sound, ADamagedSwitchRecordIsSaidOnceAndTheGameStartsWithTheSoundOn) {
+  const char* records[] = {R"({"music": 1})", R"({"music": true, "effects": "no"})", R"([true])",
+                           R"("muted")"};
+  for (const char* record : records) {
+    SCOPED_TRACE(record);
+    TempDir dir;
+    {
+      engine::SaveStore store = engine::SaveStore::Open(dir.File("save.db")).store;
+      ASSERT_TRUE(engine::SaveJson(store, game::MuteToggle::kSaveKey, json::parse(record)));
+    }
+    GameRun run({.save = dir.File("save.db"), .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    EXPECT_EQ(Audio().EffectiveMute(), (MuteState{false, false}));
+    int said = 0;
+    for (const json& e : run.Events("log"))
+      said += e.value("text", "").find("SoundMute") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    engine::Object* sw = run.App().GetWorld().FindObject("MusicSwitch");
+    ASSERT_NE(sw, nullptr);
+    run.Click(*sw->GetComponent<engine::ui::Button>());
+    EXPECT_EQ(Audio().EffectiveMute(), (MuteState{true, false}));
   }
-  GameRun run({.save = dir.File("save.db"), .level = 1});
-  ASSERT_TRUE(run.WaitForLevel(1));
-  EXPECT_EQ(Audio().EffectiveMute(), (MuteState{false, false}));
 }
 
 /// A headless autoplayed run of level 1 written to `wav`; returns the file's samples.

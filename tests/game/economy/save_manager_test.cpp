@@ -9,6 +9,7 @@
 #include "platform/content/content.h"
 #include "platform/save/save_json.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/support/damaged_store.h"
 #include "tests/support/log_capture.h"
 
 namespace game::testing {
@@ -111,7 +112,7 @@ TEST_F(SaveManagerTest, ProgressAfterTheLastSaveIsLostWhenTheAppIsKilled) {
 }
 
 TEST_F(SaveManagerTest, ABrokenStoreIsSetAsideAndTheDefaultsAreUsed) {
-  std::ofstream(SavePath()) << "{\"current_lvl\": 3}\nthis is not a database\n";
+  kestrune::testing::WriteDamagedStore(SavePath());
   StartApp(2);
   EXPECT_TRUE(fs::exists(Dir() / "save.db.corrupt-1"));
   EXPECT_EQ(Save().currentLvl, 1);

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/anim/model_import.h"
 #include "platform/app/engine_systems.h"
 #include "platform/content/content.h"
 #include "platform/core/log.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/font.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
 
 namespace engine {
@@ -46,6 +53,60 @@ TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
   content::SetObjectCheck({});
   content::ClearCaches();
   ui::ClearFontCache();
+}
+
+// The hero's cut lands on its clip's "DelayedCut" event; renamed in the model, the check passed
+// and the hero never cut.
+class CutReceiver : public Component {
+ public:
+  void DelayedCut() {}
+  void PauseCut() {}
+};
+
+TEST(AssetCheck, AnAnimationEventNoComponentAnswersFailsTheCheck) {
+  RegisterModuleTypes();
+  TypeBuilder<CutReceiver>("CutReceiver")
+      .Method("DelayedCut", &CutReceiver::DelayedCut)
+      .Method("PauseCut", &CutReceiver::PauseCut)
+      .Register();
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+  kestrune::testing::TempFolder folder("kestrune-events");
+  ASSERT_TRUE(folder.Ok());
+  namespace fs = std::filesystem;
+  const fs::path dir = folder.Path();
+  for (const char* sub : {"models", "controllers", "scenes"}) fs::create_directory(dir / sub);
+  std::string model, controller;
+  {
+    std::ifstream m(KESTRUNE_SOURCE_DIR "/content/models/hero.gltf");
+    model.assign(std::istreambuf_iterator<char>(m), {});
+    std::ifstream c(KESTRUNE_SOURCE_DIR "/content/controllers/hero.json");
+    controller.assign(std::istreambuf_iterator<char>(c), {});
+  }
+  ASSERT_NE(model.find("\"DelayedCut\""), std::string::npos);
+  std::string renamed = model;
+  renamed.replace(renamed.find("\"DelayedCut\""), 12, "\"DelayedCutt\"");
+  std::ofstream(dir / "models/hero.gltf") << model;
+  std::ofstream(dir / "models/renamed.gltf") << renamed;
+  std::ofstream(dir / "controllers/hero.json") << controller;
+  std::string other = controller;
+  other.replace(other.find("hero.gltf"), 9, "renamed.gltf");
+  std::ofstream(dir / "controllers/renamed.json") << other;
+  for (const char* name : {"hero", "renamed"})
+    std::ofstream(dir / "scenes" / (std::string(name) + ".json"))
+        << R"({ "name": "S", "objects": [ { "name": "Hero", "components": [
+             { "type": "Animator", "fields": { "controller": "controllers/)"
+        << name << R"(.json" } }, { "type": "CutReceiver" } ] } ] })";
+  content::SetRoot(dir.string());
+  content::SetObjectCheck(CheckObjectAssets);
+  kestrune::testing::TestWorld world;
+  ContentError error;
+  EXPECT_TRUE(content::CheckScene("scenes/hero.json", world, error)) << error.Message();
+  EXPECT_FALSE(content::CheckScene("scenes/renamed.json", world, error));
+  EXPECT_EQ(error.place, "Hero.Animator.controller");
+  EXPECT_NE(error.expected.find("not \"DelayedCutt\""), std::string::npos) << error.Message();
+  content::SetObjectCheck({});
+  content::ClearCaches();
+  anim::ClearModelCache();
 }
 
 }  // namespace

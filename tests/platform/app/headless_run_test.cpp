@@ -2,6 +2,7 @@
 // script give the same report (wall time aside), and the report holds what the run did.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -191,11 +192,42 @@ TEST_F(HeadlessRun, SecondsCountTheRealClockAndABadScriptStopsTheRun) {
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["frames"], 30);
 
-  int status = 0;
-  options.inputScript = (dir_ / "missing.json").string();
-  fs::remove(dir_ / "report.json");
-  EXPECT_TRUE(Run(options, &status).is_null()) << "no report from a run that could not start";
-  EXPECT_EQ(status, 2);
+  // Shorter than one frame ran none at all.
+  options.seconds = 1e-12;
+  r = Run(options);
+  ASSERT_TRUE(r.is_object());
+  EXPECT_EQ(r["frames"], 1);
+
+  // A FIFO as the script blocked the run for good.
+  ASSERT_EQ(mkfifo((dir_ / "fifo.json").c_str(), 0600), 0);
+  for (const char* script : {"missing.json", "fifo.json"}) {
+    SCOPED_TRACE(script);
+    int status = 0;
+    options.inputScript = (dir_ / script).string();
+    fs::remove(dir_ / "report.json");
+    EXPECT_TRUE(Run(options, &status).is_null()) << "no report from a run that could not start";
+    EXPECT_EQ(status, 2);
+  }
+}
+
+// A log line quoting bytes that are not UTF-8 aborted the report writer: an empty report.
+TEST_F(HeadlessRun, ALogLineThatIsNotUtf8StillGivesTheWholeReport) {
+  RunOptions options;
+  options.headless = true;
+  options.frames = 2;
+  options.reportPath = (dir_ / "report.json").string();
+  App app;
+  std::string message;
+  ASSERT_TRUE(app.LoadStartScene(message)) << message;
+  LogWarn("sound refused: audio/\xff\xfe.wav");
+  EXPECT_EQ(app.Run(options, nullptr), 0);
+  std::ifstream in(options.reportPath);
+  const json r = json::parse(in);
+  EXPECT_EQ(r["frames"], 2);
+  bool found = false;
+  for (const std::string& text : LogTexts(r))
+    found = found || text.find("audio/\xef\xbf\xbd\xef\xbf\xbd.wav") != std::string::npos;
+  EXPECT_TRUE(found) << "the bad bytes are replaced with U+FFFD";
 }
 
 // A run that could not do what it was asked exited 0: a level that failed to load (a bad

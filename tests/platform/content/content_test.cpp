@@ -4,12 +4,14 @@
 #include "platform/content/content.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "platform/content/internal/json_file.h"
 #include "platform/content/project_settings.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/json_text.h"
@@ -373,6 +375,29 @@ const BrokenCase kBroken[] = {
      "/etc/hostname",
      "",
      "a file id inside the content folder"},
+    // References in content reached outside the folder: only JSON ids were confined.
+    {"a template out of the content folder",
+     {{"s.json", Scene(R"({ "template": "../outside.json" })")}},
+     "s.json",
+     "s.json",
+     "objects[0].template",
+     "../outside.json: expected a file id inside the content folder"},
+    {"an asset by absolute path",
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "/data/x.json" } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.sword",
+     "/data/x.json: expected a file id inside the content folder"},
+    {"an asset that climbs out through a folder",
+     {{"s.json",
+       Scene(
+           R"({ "name": "A", "components": [ { "type": "Holder", "fields": { "sword": "data/../../x.json" } } ] })")}},
+     "s.json",
+     "s.json",
+     "objects[0].components[0].fields.sword",
+     "data/../../x.json: expected a file id inside the content folder"},
     // Numbers past what the fields hold once aborted the checker and the game.
     {"a number past a double",
      {{"s.json", "{ \"name\": \"S\", \"objects\": [\n  { \"name\": \"A\", \"layer\": 1e999 } ] }"}},
@@ -433,6 +458,58 @@ TEST_F(BrokenContent, IsRefusedWithOneMessageAndNothingHalfMade) {
     ContentError checked;
     EXPECT_FALSE(content::CheckScene(c.scene, world, checked)) << c.name;
     EXPECT_EQ(checked.Message(), error.Message()) << c.name;
+  }
+}
+
+// A chain of 1,000 templates, each an instance of the next, took 31 s to check; 20,000 crashed.
+TEST_F(BrokenContent, TemplateChainsPastTheLimitAreRefusedWhereTheyGoTooDeep) {
+  auto chain = [&](std::size_t length) {
+    content::ClearCaches();
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::string next = i + 1 < length ? R"(, "children": [ { "template": "templates/t)" +
+                                                    std::to_string(i + 1) + R"(.json" } ])"
+                                              : "";
+      Write("templates/t" + std::to_string(i) + ".json",
+            R"({ "name": "T)" + std::to_string(i) + "\"" + next + " }");
+    }
+    Write("s.json", Scene(R"({ "template": "templates/t0.json" })"));
+  };
+  const kestrune::testing::LogCapture quiet(LogLevel::Warn);
+  chain(kMaxTemplateDepth);
+  ContentError error;
+  EXPECT_TRUE(content::CheckScene("s.json", world, error)) << error.Message();
+  chain(kMaxTemplateDepth + 1);
+  // Files past the limit are never read, however long the chain.
+  Write("templates/t" + std::to_string(kMaxTemplateDepth + 1) + ".json", "not read");
+  EXPECT_FALSE(content::CheckScene("s.json", world, error));
+  EXPECT_NE(error.Message().find("templates/t" + std::to_string(kMaxTemplateDepth) +
+                                 ".json: expected templates that use templates at most 32 deep"),
+            std::string::npos)
+      << error.Message();
+}
+
+// A FIFO as a content file blocked the checker and the game for good; a parse error quoted the
+// raw bytes it last read, which broke the report.
+TEST_F(BrokenContent, OnlyRegularFilesAreReadAndMessagesQuotePrintableText) {
+  fs::create_directories(dir_ / "scenes");
+  ASSERT_EQ(mkfifo((dir_ / "scenes" / "fifo.json").c_str(), 0600), 0);
+  fs::create_directories(dir_ / "scenes" / "folder.json");
+  Write("scenes/bytes.json", "{ \"name\": \"\xff\xfe\x01\" }");
+  const struct {
+    const char* id;
+    const char* expected;
+  } cases[] = {
+      {"scenes/fifo.json", "it is a FIFO, not a regular file"},
+      {"scenes/folder.json", "it is a folder, not a regular file"},
+      {"scenes/bytes.json", "\\xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ContentError error;
+    EXPECT_FALSE(content::ReadJson(c.id, error));
+    const std::string message = error.Message();
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    for (const char ch : message) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << message;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <fstream>
@@ -329,41 +330,30 @@ static void FillStore(const fs::path& file, int keys) {
   }
 }
 
-TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
-  // Contents of each kind of broken file.
-  std::mt19937 rng(7);
-  std::string random(20000, '\0');
-  for (char& c : random) c = static_cast<char>(rng());
+TEST_F(SaveStoreTest, DamagedStoresAreMovedAsideOnceAndAFreshStoreWorks) {
+  // Contents of each kind of damaged store: its header still says it is ours.
   FillStore(dir_ / "good.db", 120);
   std::string good = ReadBytes(dir_ / "good.db");
   ASSERT_GT(good.size(), 4096u * 8);
   std::string truncated = good.substr(0, 4096 * 3);
   std::string scribbled = good;
   for (std::size_t i = 4096 * 2; i < scribbled.size(); i += 97) scribbled[i] = '\x55';
-  std::string foreign;
-  {
-    fs::path other = dir_ / "other.db";
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE scores (name TEXT, points INT)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    foreign = ReadBytes(other);
-  }
+  std::string schemaless = good;
+  for (std::size_t i = 100; i < 4096; ++i) schemaless[i] = '\0';
   struct Case {
     const char* name;
     std::string bytes;
   };
   const Case cases[] = {
-      {"random bytes", random},
       {"truncated store", truncated},
       {"pages scribbled over", scribbled},
-      {"text file", "{\"current_lvl\": 3}\nthis is not a database\n"},
-      {"another program's database", foreign},
+      {"first page wiped past the header", schemaless},
   };
   for (std::size_t n = 0; n < std::size(cases); ++n) {
     const Case& c = cases[n];
     SCOPED_TRACE(c.name);
     WriteBytes(file_, c.bytes);
+    EXPECT_EQ(RefuseSavePath(file_), std::nullopt);
     LogCapture log(LogLevel::Warn);
     SaveOpenResult opened = SaveStore::Open(file_);
     ASSERT_EQ(opened.status, SaveOpenStatus::MovedAside);
@@ -382,6 +372,72 @@ TEST_F(SaveStoreTest, UnreadableFilesAreMovedAsideOnceAndAFreshStoreWorks) {
     EXPECT_EQ(opened.store.LoadInt("current_lvl", 1), 4);
     EXPECT_EQ(log.lines.size(), 1u);
   }
+}
+
+// --save once renamed whatever it was given and made a store there: a document, a device.
+TEST_F(SaveStoreTest, PathsThatAreNotOurStoresAreRefusedAndLeftAlone) {
+  std::mt19937 rng(7);
+  std::string random(20000, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  auto sqliteFile = [&](const char* name, const char* sql) {
+    fs::path path = dir_ / name;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+  };
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = dir_ / "folder";
+  fs::create_directory(folder);
+  const fs::path text = dir_ / "notes.txt";
+  WriteBytes(text, "{\"current_lvl\": 3}\nthis is not a database\n");
+  const fs::path noise = dir_ / "noise.bin";
+  WriteBytes(noise, random);
+  const struct {
+    const char* name;
+    fs::path path;
+    const char* why;
+  } cases[] = {
+      {"a FIFO", fifo, "not a regular file"},
+      {"a folder", folder, "not a regular file"},
+      {"a text file", text, "not an SQLite database"},
+      {"random bytes", noise, "not an SQLite database"},
+      {"another program's database",
+       sqliteFile("scores.db", "CREATE TABLE scores (name TEXT, points INT)"),
+       "without the game's tables"},
+      {"a database with another application id",
+       sqliteFile("app.db", "PRAGMA application_id=7; CREATE TABLE kv (key TEXT, value TEXT)"),
+       "another program's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool isFile = fs::is_regular_file(c.path);
+    const std::string before = isFile ? ReadBytes(c.path) : std::string();
+    std::optional<std::string> refused = RefuseSavePath(c.path);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find(c.why), std::string::npos) << *refused;
+    LogCapture log(LogLevel::Warn);
+    SaveOpenResult opened = SaveStore::Open(c.path);
+    EXPECT_EQ(opened.status, SaveOpenStatus::Refused);
+    EXPECT_EQ(log.lines.size(), 1u);
+    ASSERT_TRUE(opened.store.SaveInt("coins", 5));
+    EXPECT_EQ(opened.store.LoadInt("coins", 0), 5);
+    fs::path aside = c.path;
+    aside += ".corrupt-1";
+    EXPECT_FALSE(fs::exists(aside));
+    if (isFile) {
+      EXPECT_EQ(ReadBytes(c.path), before);
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(folder));
+  // A missing path, an empty file and an empty database may all become a store.
+  EXPECT_EQ(RefuseSavePath(dir_ / "new.db"), std::nullopt);
+  WriteBytes(dir_ / "empty.db", "");
+  EXPECT_EQ(RefuseSavePath(dir_ / "empty.db"), std::nullopt);
+  EXPECT_EQ(RefuseSavePath(sqliteFile("blank.db", "")), std::nullopt);
 }
 
 TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
