@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/pointer_event_data.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/device/desktop_haptics.h"
 #include "platform/device/haptics.h"
 
 namespace engine {

@@ -11,6 +11,7 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/internal/physics_world_impl.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace engine::physics {
 

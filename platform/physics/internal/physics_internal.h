@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine::physics::detail {

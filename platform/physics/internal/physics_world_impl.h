@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/internal/physics_internal.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace engine::physics::detail {
 
