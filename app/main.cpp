@@ -18,8 +18,8 @@
 #include "game/runner/autoplayer.h"
 #include "game/runner/run_report.h"
 #include "platform/app/app.h"
-#include "platform/app/asset_check.h"
 #include "platform/app/engine_systems.h"
+#include "platform/app/joint_check.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/component_reference.h"
 #include "platform/content/content.h"
@@ -99,11 +99,12 @@ int Check(bool components) {
     std::fprintf(stderr, "kestrune check: build.json: expected %s\n", problem->c_str());
     return 1;
   }
-  // Fonts and images too, read by the loaders the game uses; and where the level loader is.
+  // Fonts and images too, read by the loaders the game uses, what joints hold, and where the
+  // level loader is.
   bool loader = false;
   content::SetObjectCheck([&loader](Object& object, ContentError& refusal) {
     loader = loader || game::HoldsLevelLoader(object);
-    return CheckObjectAssets(object, refusal);
+    return CheckObjectContent(object, refusal);
   });
   int failures = 0;
   for (std::size_t i = 0; i < scenes.BuildList().size(); ++i) {
@@ -124,8 +125,8 @@ int Check(bool components) {
   world.Clear();
   if (failures) return 1;
   std::printf(
-      "kestrune check: %zu scenes, their templates, fonts and images and the game rules are "
-      "valid\n",
+      "kestrune check: %zu scenes, their templates, fonts, images and joints and the game rules "
+      "are valid\n",
       scenes.BuildList().size());
   return 0;
 }
@@ -208,8 +209,9 @@ int main(int argc, char** argv) {
   }
 
   App app(context);
-  // A scene whose fonts or images the game cannot read is refused, as `check` refuses it.
-  content::SetObjectCheck(CheckObjectAssets);
+  // A scene whose fonts or images the game cannot read, or whose joints cannot hold, is refused,
+  // as `check` refuses it.
+  content::SetObjectCheck(CheckObjectContent);
   ContentError settingsError;
   if (!content::LoadProjectSettings(settingsError) || !game::CheckRuleTags(settingsError)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", settingsError.Message().c_str());

@@ -1,7 +1,7 @@
 // Physics costs: one fixed step with many convex debris bodies on a level floor (while they
 // fall, and over a whole minute of game time as the pile settles and falls asleep), the hulls
 // of the halves one dash makes, and one oriented overlap box among 500 bodies (the slicer asks
-// this every frame of a dash).
+// this every frame of a dash); ragdolls falling and settled, with and without their joints.
 
 #include <benchmark/benchmark.h>
 
@@ -208,6 +208,111 @@ void BM_SyncAmong500Bodies(benchmark::State& state) {
   for (auto _ : state) scene.phys.SyncTransforms();
 }
 BENCHMARK(BM_SyncAmong500Bodies)->Unit(benchmark::kMicrosecond);
+
+// Ten ragdolls of eleven boxed bones each, laid out as the character generator rigs a figure:
+// falling at once from a standing pose (the first 1.5 s after they go limp) and lying settled
+// (a step after 10 s), with their joints and, to compare, the same bones without joints.
+struct RagdollScene {
+  physics::PhysicsWorld phys;
+  kestrune::testing::TestWorld world;
+  Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
+  std::vector<Rigidbody*> bones;
+
+  struct Bone {
+    const char* name;
+    int parent;  // index in kBones, -1 for the hips
+    glm::vec3 at, center, size;
+    float share;
+    int joint;  // 0 none, 1 hinge, 2 character
+  };
+  static constexpr Bone kBones[] = {
+      {"Hips", -1, {0, 0.95f, 0}, {0, 0, 0}, {0.34f, 0.2f, 0.22f}, 0.14f, 0},
+      {"Spine", 0, {0, 0.12f, 0}, {0, 0.27f, 0}, {0.36f, 0.5f, 0.24f}, 0.26f, 2},
+      {"Head", 1, {0, 0.55f, 0}, {0, 0.14f, 0.01f}, {0.26f, 0.26f, 0.26f}, 0.08f, 2},
+      {"RightUpperArm", 1, {0.25f, 0.48f, 0}, {0, -0.15f, 0}, {0.11f, 0.3f, 0.11f}, 0.04f, 2},
+      {"RightLowerArm", 3, {0, -0.3f, 0}, {0, -0.185f, 0}, {0.1f, 0.38f, 0.1f}, 0.03f, 1},
+      {"LeftUpperArm", 1, {-0.25f, 0.48f, 0}, {0, -0.15f, 0}, {0.11f, 0.3f, 0.11f}, 0.04f, 2},
+      {"LeftLowerArm", 5, {0, -0.3f, 0}, {0, -0.185f, 0}, {0.1f, 0.38f, 0.1f}, 0.03f, 1},
+      {"RightUpperLeg", 0, {0.11f, -0.06f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, 0.12f, 2},
+      {"RightLowerLeg", 7, {0, -0.42f, 0}, {0, -0.23f, 0.02f}, {0.13f, 0.48f, 0.17f}, 0.07f, 1},
+      {"LeftUpperLeg", 0, {-0.11f, -0.06f, 0}, {0, -0.21f, 0}, {0.15f, 0.42f, 0.15f}, 0.12f, 2},
+      {"LeftLowerLeg", 9, {0, -0.42f, 0}, {0, -0.23f, 0.02f}, {0.13f, 0.48f, 0.17f}, 0.07f, 1},
+  };
+
+  RagdollScene(int count, bool joints) {
+    Object& floor = world.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+    for (int f = 0; f < count; ++f) {
+      Object& root = world.CreateObject("Figure");
+      root.GetTransform().SetPosition({0, 0, 2.0f * f - count});
+      std::vector<Object*> made;
+      for (const Bone& b : kBones) {
+        Object& o = world.CreateObject(
+            b.name, b.parent < 0 ? &root.GetTransform() : &made[b.parent]->GetTransform());
+        o.layer = 15;
+        o.GetTransform().SetLocalPosition(b.at);
+        auto* box = o.AddComponent<BoxCollider>();
+        box->center = b.center;
+        box->size = b.size;
+        auto* body = o.AddComponent<Rigidbody>();
+        body->mass = 3.0f * b.share;
+        body->drag = 0.05f;
+        body->angularDrag = 0.8f;
+        body->sleepThreshold = 0.5f;  // the rig's: limbs pressed on each other tremble
+        bones.push_back(body);
+        made.push_back(&o);
+        if (!joints || b.parent < 0) continue;
+        Joint* j = nullptr;
+        if (b.joint == 1) {
+          auto* hinge = o.AddComponent<HingeJoint>();
+          hinge->limits = {-150, 5};
+          j = hinge;
+        } else {
+          auto* character = o.AddComponent<CharacterJoint>();
+          character->axis = {0, 1, 0};
+          character->secondaryAxis = {1, 0, 0};
+          j = character;
+        }
+        j->connectedBody = made[b.parent]->GetComponent<Rigidbody>();
+      }
+      // A push at the chest, as a killing blow gives, so that they fall over.
+      made[1]->GetComponent<Rigidbody>()->AddForce({0, 0, 2.0f}, ForceMode::Impulse);
+    }
+    phys.SyncTransforms();
+  }
+};
+
+void BM_RagdollsFalling(benchmark::State& state) {
+  const bool joints = state.range(0) != 0;
+  constexpr int kSteps = 75;
+  double stepMs = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<RagdollScene>(10, joints);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->phys.Step(0.02f);
+    stepMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  // The time shown is for all 75 steps; this is one step's.
+  state.counters["step_ms"] = stepMs / (static_cast<double>(state.iterations()) * kSteps);
+}
+BENCHMARK(BM_RagdollsFalling)->Arg(0)->Arg(1)->ArgName("joints")->Unit(benchmark::kMillisecond);
+
+void BM_RagdollsSettled(benchmark::State& state) {
+  RagdollScene scene(10, state.range(0) != 0);
+  for (int i = 0; i < 500; ++i) scene.phys.Step(0.02f);
+  for (auto _ : state) scene.phys.Step(0.02f);
+  int asleep = 0;
+  for (const Rigidbody* b : scene.bones) asleep += b->IsSleeping();
+  state.counters["asleep"] = asleep;
+}
+BENCHMARK(BM_RagdollsSettled)->Arg(0)->Arg(1)->ArgName("joints")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

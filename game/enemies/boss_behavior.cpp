@@ -17,6 +17,11 @@
 #include "platform/time/tween.h"
 
 namespace game {
+namespace {
+
+constexpr float kBlowHeight = 2.0f;  // where a blow meets the boss: its chest [wu]
+
+}  // namespace
 
 void BossBehavior::Awake() {
   // Deliberately not the singleton's registration: the boss is found by search.
@@ -66,7 +71,9 @@ void BossBehavior::Update() {
       const glm::vec3 next = agent->NextPosition();
       agent->SetDestination(target);
       // The agent decides the progress along the level; the boss stays in the hero's plane.
-      self.SetPosition({target.x, next.y, next.z});
+      // A limp boss's bones are the physics' now.
+      if (!_ragdollController || !_ragdollController->IsLimp())
+        self.SetPosition({target.x, next.y, next.z});
     }
     if (_animator) _animator->SetBool("Walk", true);
   } else {
@@ -77,7 +84,8 @@ void BossBehavior::Update() {
 
 engine::Routine BossBehavior::EnterRangedCombat() {
   enterCombat = true;
-  if (PlayerInput* hero = PlayerInput::Instance())
+  if (PlayerInput* hero = PlayerInput::Instance();
+      hero && (!_ragdollController || !_ragdollController->IsLimp()))
     engine::Running().Get<engine::TweenService>().LookAt(
         GetTransform(), hero->GetTransform().Position(), kTurnSeconds, /*yawOnly=*/true,
         engine::TimeKind::Game);
@@ -120,8 +128,21 @@ void BossBehavior::TakeDamage(int value) {
 engine::Routine BossBehavior::KillDatBoy() {
   if (deathParticles) deathParticles->Play();
   engine::audio::Audio().PlayAt(deathSound, GetTransform().Position());
-  if (_ragdollController) _ragdollController->ActivateRagdoll(false);
-  if (engine::Transform* first = GetTransform().Child(0)) first->GetObject().SetActive(false);
+  if (RagdollController* ragdoll = _ragdollController.Get()) {
+    // Its mass, from the bones, and the hero's facing give the push of the blow.
+    RagdollController::Blow blow;
+    if (const PlayerInput* hero = PlayerInput::Instance()) {
+      float mass = 0.0f;
+      for (const auto& bone : ragdoll->_rigidbodies)
+        if (bone) mass += bone->mass;
+      blow.impulse = hero->GetTransform().Forward() * (kKillingBlowSpeed * mass);
+    }
+    blow.point = GetTransform().Position() + glm::vec3(0.0f, kBlowHeight, 0.0f);
+    ragdoll->ActivateRagdoll(false, bodyCutThrough_ ? RagdollController::Blow{} : blow);
+  }
+  // Cut through, the figure gives way to its halves; otherwise it falls as it is.
+  if (engine::Transform* first = GetTransform().Child(0); first && bodyCutThrough_)
+    first->GetObject().SetActive(false);
   engine::Running().Get<engine::Clock>().SetTimeScale(kDeathTimeScale);
 
   const glm::vec3 centre = GetTransform().Position();

@@ -44,6 +44,8 @@ class BossBehavior : public Singleton<BossBehavior> {
   static constexpr float kDeathSlowMotion = 0.5f;   // game time
   static constexpr float kExplosionForce = 100.0f;  // over one physics step
   static constexpr float kExplosionRadius = 20.0f;  // [wu]
+  /// The push of a lethal cut that misses the body, along the hero's facing. [wu/s per kg]
+  static constexpr float kKillingBlowSpeed = 2.5f;
 
   /// A strike that `Attack` scheduled and that has not been cast yet.
   struct PendingStrike {
@@ -74,6 +76,10 @@ class BossBehavior : public Singleton<BossBehavior> {
   void Update() override;
 
   void TakeDamage(int value);
+  /// The slicer says whether the cut it is about to deal split the boss's body: a lethal cut
+  /// that did hides the figure for its halves; one that missed the body leaves the figure to
+  /// fall limp, pushed the way the hero struck.
+  void SetBodyCutThrough(bool cut) { bodyCutThrough_ = cut; }
   engine::Routine KillDatBoy();
   void KillBoy();
 
@@ -98,6 +104,7 @@ class BossBehavior : public Singleton<BossBehavior> {
   std::vector<engine::Collider*> players;
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   bool enterCombat = false;
+  bool bodyCutThrough_ = true;
   engine::Ref<engine::anim::Animator> _animator;
   std::optional<engine::physics::RaycastHit> hit;  // of the latest strike
   double attackAt_ = 0.0;

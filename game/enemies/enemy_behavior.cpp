@@ -49,6 +49,8 @@ void EnemyBehavior::FellOut() {
   engine::StartRoutine(*this, KillDatBoy());
 }
 
+bool EnemyBehavior::Limp() const { return _ragdollController && _ragdollController->IsLimp(); }
+
 WayPoint* EnemyBehavior::_wayPointManager() const { return GetObject().GetComponent<WayPoint>(); }
 
 void EnemyBehavior::TakeDamage() {
@@ -59,7 +61,15 @@ void EnemyBehavior::TakeDamage() {
   if (lives == 0 && !armored) engine::StartRoutine(*this, KillDatBoy());
 }
 
-void EnemyBehavior::StruckBySliceable() {
+void EnemyBehavior::StruckBySliceable(const engine::Collision& collision) {
+  // What the prop gives the enemy in a blow that does not bounce: the pair's reduced mass times
+  // their closing speed, where they touched.
+  const float prop = collision.rigidbody ? collision.rigidbody->mass : 0.0f;
+  const auto* own = GetObject().GetComponent<engine::Rigidbody>();
+  const float self = own ? own->mass : prop;
+  const float reduced = prop + self > 0.0f ? prop * self / (prop + self) : 0.0f;
+  blowImpulse_ = reduced * collision.relativeVelocity;
+  blowPoint_ = collision.contacts.empty() ? GetTransform().Position() : collision.point;
   // Heard only when the blow counts.
   if (lives >= 0 || armored) engine::audio::Audio().PlayAt(hitSound, GetTransform().Position());
   if (lives == 0 || armored) {
@@ -67,12 +77,14 @@ void EnemyBehavior::StruckBySliceable() {
   } else if (lives > 0) {
     TakeDamage();
   }
-  // lives < 0 and not armored: the blow does nothing.
+  // lives < 0 and not armored: the blow does nothing. A death it started has taken its push;
+  // one that comes later (the pit) must not.
+  blowImpulse_ = glm::vec3(0.0f);
 }
 
 engine::Routine EnemyBehavior::KillDatBoy() {
   if (deathParticles) deathParticles->Play();
-  if (_ragdollController) _ragdollController->ActivateRagdoll(false);
+  if (_ragdollController) _ragdollController->ActivateRagdoll(false, {blowImpulse_, blowPoint_});
   co_await engine::WaitSeconds{0.25f};
 
   HideMarker();
@@ -105,7 +117,7 @@ void EnemyBehavior::KillBoy() {
 
 void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != tags::kSliceable) return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 void TriggerDeath::OnCollisionEnter(const engine::Collision& collision) {

@@ -10,6 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
@@ -42,10 +43,13 @@ class EnemyBehavior : public engine::Component {
  protected:
   EnemyBehavior() = default;
   WayPoint* _wayPointManager() const;
-  /// The contact rule after the kind's own gates.
-  void StruckBySliceable();
+  /// The contact rule after the kind's own gates; a blow that kills pushes the ragdoll.
+  void StruckBySliceable(const engine::Collision& collision);
   /// Hides the whole marker, its distance label included.
   void HideMarker();
+  /// Its ragdoll has gone limp: the dying enemy's own behaviour may still run for a moment,
+  /// but moving or turning its root would drag the loose bones along.
+  bool Limp() const;
 
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   engine::Ref<engine::ui::Image> enemyWaypoint;
@@ -55,6 +59,9 @@ class EnemyBehavior : public engine::Component {
 
  private:
   bool fellOut_ = false;
+  // The latest blow from a flying prop: it pushes the ragdoll the way it struck.
+  glm::vec3 blowImpulse_{0.0f};
+  glm::vec3 blowPoint_{0.0f};
 };
 
 /// Stands still and only reacts to being struck.

@@ -83,7 +83,7 @@ void MeleeEnemy::Update() {
       const glm::vec3 next = agent->NextPosition();
       agent->SetDestination(p);
       // The hero dashes in one plane of constant x; the agent only decides the progress.
-      GetTransform().SetPosition({p.x, next.y, next.z});
+      if (!Limp()) GetTransform().SetPosition({p.x, next.y, next.z});
     }
     if (animator) animator->SetBool("Run", true);
   } else {
@@ -94,7 +94,7 @@ void MeleeEnemy::Update() {
 
 engine::Routine MeleeEnemy::EnterRangedCombat() {
   enterCombat = true;
-  if (const PlayerInput* hero = PlayerInput::Instance())
+  if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
     engine::Running().Get<engine::TweenService>().LookAt(
         GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
         engine::TimeKind::Game);
@@ -132,7 +132,7 @@ void MeleeEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != tags::kSliceable || !controlable) return;
   const engine::Rigidbody* body = collision.rigidbody;
   if (!body || glm::length(body->Velocity()) <= kHurtingSpeed) return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 }  // namespace game

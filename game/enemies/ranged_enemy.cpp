@@ -33,7 +33,7 @@ void RangedEnemy::Update() {
 
 engine::Routine RangedEnemy::EnterRangedCombat() {
   enterCombat = true;
-  if (const PlayerInput* hero = PlayerInput::Instance())
+  if (const PlayerInput* hero = PlayerInput::Instance(); hero && !Limp())
     engine::Running().Get<engine::TweenService>().LookAt(
         GetTransform(), hero->GetTransform().Position(), kTurnSeconds, true,
         engine::TimeKind::Game);
@@ -75,7 +75,7 @@ void RangedEnemy::Fire() {
 
 void RangedEnemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.GetObject().tag != tags::kSliceable || !controlable) return;
-  StruckBySliceable();
+  StruckBySliceable(collision);
 }
 
 }  // namespace game

@@ -63,22 +63,18 @@ void PlayerInput::Start() {
 }
 
 void PlayerInput::FixedUpdate() {
+  const double at = engine::Running().Get<engine::Clock>().FixedStepEndTime();
+  // The hero faces where its turns have it after this step, as at any frame rate.
+  facing_.Step(GetTransform(), at, isGrounded);
   // The dashing body follows the dash's own path at each step's time: moved once a frame, its
   // pushes on what it meets would depend on how many steps the frame took.
   // The plane sweeps there first, so the body never shoves what the blade has yet to reach.
   if (canCut && dashPath_ && rb && rb->isKinematic) {
-    const double at = engine::Running().Get<engine::Clock>().FixedStepEndTime();
     GetTransform().SetPosition(dashPath_(at));
     CutAlongDash(at);
   }
   isGrounded = GroundDetection();
   if (anim) anim->SetBool("isGrounded", isGrounded);
-  if (isGrounded) {
-    // One upright tween per grounded step; they overlap and none cancels another.
-    const float yaw = GetTransform().EulerAngles().y;
-    engine::Running().Get<engine::TweenService>().Rotate(GetTransform(), glm::vec3(0.0f, yaw, 0.0f),
-                                                         0.2f, engine::TimeKind::Game);
-  }
 }
 
 void PlayerInput::Update() {
@@ -87,7 +83,10 @@ void PlayerInput::Update() {
 
   ResultMaster* result = ResultMaster::Instance();
   GameSettings* settings = GameSettings::Instance();
-  if (result && settings && !result->endOfGame && settings->gameStarted) {
+  // The start panel may have run the aim handling in this frame already (its release starts
+  // the game): the frame is handled once, and as a release frame it adds nothing to the timer.
+  const bool aimedThisFrame = aimedFrame_ == clock.FrameCount();
+  if (result && settings && !result->endOfGame && settings->gameStarted && !aimedThisFrame) {
     if (canDraw)
       LineRendering();
     else
@@ -147,7 +146,10 @@ glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) c
 
 void PlayerInput::LineRendering() {
   const engine::Input& input = engine::Running().Get<engine::Input>();
-  engine::TweenService& tweens = engine::Running().Get<engine::TweenService>();
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
+  aimedFrame_ = clock.FrameCount();
+  // The hero's turns count from the frame's last physics step (see HeroFacing).
+  const double lastStep = clock.FixedStepEndTime();
   engine::Transform& self = GetTransform();
 
   // A press on a button (the shop, the sound switches) is the button's, through its release.
@@ -184,8 +186,7 @@ void PlayerInput::LineRendering() {
       line->SetPosition(1, aimEnd);
     }
     joystickPoint = aimEnd;
-    if (isGrounded)
-      tweens.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, engine::TimeKind::Game);
+    if (isGrounded) facing_.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, lastStep);
   }
 
   if (input.GetButtonUp(0)) {
@@ -193,7 +194,7 @@ void PlayerInput::LineRendering() {
     if (line) line->SetEnabled(false);
     engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     if (anim) anim->SetSpeed(1.0f);
-    tweens.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, engine::TimeKind::Game);
+    facing_.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, lastStep);
     if (rb) rb->SetKinematic(true);
     inputReleased = true;
     if (spinZone) spinZone->GetObject().SetActive(false);
@@ -237,12 +238,14 @@ void PlayerInput::DelayedCut() {
 
   const glm::vec3 dashStart = GetTransform().Position();
   const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
-  const double strike = engine::Running().Get<engine::Clock>().GameTime();
+  // The dash counts from the frame's last physics step, as the hero's turns do: each step then
+  // finds the hero at the same point of its dash and facing the same way at any frame rate.
+  const double strike = engine::Running().Get<engine::Clock>().FixedStepEndTime();
   dashPath_ = [dashStart, dashEnd, strike](double gameTime) {
     const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
     return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
   };
-  if (m_sliceController) m_sliceController->BeginDash(dashPath_);
+  if (m_sliceController) m_sliceController->BeginDash(dashPath_, strike, kDashTime);
   engine::TweenOptions options;
   options.ease = kDashEase;
   options.onComplete = [this] {

@@ -6,6 +6,7 @@
 // asks the slicer to cut what the plane passed, pays each cut (game rules) and starts the haptic
 // pulses once per dash.
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
+#include "game/player/hero_facing.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
@@ -94,6 +96,8 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
   bool pressOnControl_ = false;  // the press in progress went down on a button
+  HeroFacing facing_;            // the upright and look-at turns, once per physics step
+  int64_t aimedFrame_ = -1;      // the frame the aim handling last ran in
   std::function<glm::vec3(double gameTime)> dashPath_;  // the hero's dash, while one runs
 };
 

@@ -62,7 +62,7 @@ bool BossLevel() {
 
 }  // namespace
 
-void SliceController::BeginDash(DashPath path) {
+void SliceController::BeginDash(DashPath path, double start, double duration) {
   dashPath_ = std::move(path);
   const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   splitThisDash_.BeginDash(clock.FrameCount());
@@ -70,6 +70,14 @@ void SliceController::BeginDash(DashPath path) {
   if (cutPlane) sweepFrom_ = CurrentPlanePose();
   sweptSince_ = clock.GameTime();
   tickCarry_ = 0.0;
+  pathTicksLeft_ = 0;
+  if (dashPath_) {
+    // The first tick is the strike's own moment, as a frame's cut finds the hero where the frame
+    // before left it: a dash of 0.2 s gives 12 ticks, at its start and every tick after.
+    sweptSince_ = std::min(start, sweptSince_);
+    tickCarry_ = kBossTick;
+    pathTicksLeft_ = static_cast<int>(std::ceil(duration / kBossTick - 1e-6));
+  }
 }
 
 SliceController::PlanePose SliceController::CurrentPlanePose() const {
@@ -97,6 +105,10 @@ int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
     tickCarry_ += std::max(0.0, gameTime - sweptSince_);
     dueTicks = static_cast<int>(std::floor(tickCarry_ / kBossTick + 1e-6));
     tickCarry_ = std::max(0.0, tickCarry_ - dueTicks * kBossTick);
+    if (dashPath_) {
+      dueTicks = std::min(dueTicks, pathTicksLeft_);
+      pathTicksLeft_ -= dueTicks;
+    }
   }
   const PlanePose now = CurrentPlanePose();
   const PlanePose from = sweepFrom_.value_or(now);
@@ -130,7 +142,8 @@ int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
 
 int SliceController::TicksOn(const engine::Collider& target, const PlanePose& from,
                              const PlanePose& to, double sweptTime, int ticks) const {
-  if (ticks <= 1 || sweptTime <= 0.0) return std::min(ticks, 1);
+  // Without the dash's path a tick is only known to fall in the sweep that found the boss.
+  if (!dashPath_ && (ticks <= 1 || sweptTime <= 0.0)) return std::min(ticks, 1);
   const glm::vec3 half = cutPlane->GetTransform().LocalScale();
   const engine::LayerMask layer = engine::LayerMask::Of(target.GetObject().layer);
   const double now = sweptUpTo_;
@@ -138,16 +151,18 @@ int SliceController::TicksOn(const engine::Collider& target, const PlanePose& fr
   for (int i = 1; i <= ticks; ++i) {
     // Tick i came this long before now: the carry left over, then whole ticks.
     const double back = tickCarry_ + (ticks - i) * kBossTick;
-    const float t = static_cast<float>(std::clamp(1.0 - back / sweptTime, 0.0, 1.0));
+    const float t =
+        sweptTime > 0.0 ? static_cast<float>(std::clamp(1.0 - back / sweptTime, 0.0, 1.0)) : 1.0f;
     // Along the dash's own easing when it gave its path, else in a straight run.
     glm::vec3 at = glm::mix(from.position, to.position, t);
-    if (dashPath_) at = to.position + dashPath_(now - back) - dashPath_(now);
+    // The plane keeps its offset from the hero, wherever this frame's tween has put the hero.
+    if (dashPath_) at = dashPath_(now - back) + (to.position - GetTransform().Position());
     const std::vector<engine::Collider*> found =
         engine::physics::OverlapBox(at, half, glm::slerp(from.rotation, to.rotation, t), layer);
     touching += std::find(found.begin(), found.end(), &target) != found.end();
   }
-  // The sweep touched it, if only between two of the ticks.
-  return std::max(1, touching);
+  // Along the path, the ticks that found it; else the sweep touched it, if only between two.
+  return dashPath_ ? touching : std::max(1, touching);
 }
 
 SliceController::PlanePose SliceController::PoseNearest(const PlanePose& from, const PlanePose& to,
@@ -196,7 +211,7 @@ bool SliceController::SliceHit(engine::Object& hit) {
       // Only the lethal cut, made once its health is gone, splits the boss.
       const bool lethal = boss->health <= 0;
       const size_t partsBefore = boss->bossParts.size();
-      if (lethal) BakeAndSplit(ActiveSkinnedParts(hit), true);
+      if (lethal) boss->SetBodyCutThrough(BakeAndSplit(ActiveSkinnedParts(hit), true) > 0);
       if (boss->deathParticles) boss->deathParticles->Play();
       boss->TakeDamage(BossBehavior::kDamagePerCut);
       engine::LogDebug("Enemy name: " + boss->ToString());
@@ -224,19 +239,21 @@ bool SliceController::SliceHit(engine::Object& hit) {
   return CreateHull(hit);
 }
 
-void SliceController::BakeAndSplit(
+int SliceController::BakeAndSplit(
     const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts, bool dropBakedMesh) {
   // Every pose is frozen before the first split, so no half is cut from a moved skeleton.
   for (const auto& part : parts)
     if (part && !splitThisDash_.Contains(part->GetObject())) Bake(*part);
+  int split = 0;
   for (const auto& part : parts) {
     if (!part || splitThisDash_.Contains(part->GetObject())) continue;
     engine::Object& go = part->GetObject();
-    CreateHull(go);
+    split += CreateHull(go);
     if (!dropBakedMesh) continue;
     if (auto* r = go.GetComponent<engine::MeshRenderer>()) GetWorld().Destroy(r);
     if (auto* f = go.GetComponent<engine::MeshFilter>()) GetWorld().Destroy(f);
   }
+  return split;
 }
 
 void SliceController::Bake(engine::SkinnedMeshRenderer& renderer) {

@@ -32,7 +32,7 @@ class SliceController : public engine::Component {
   static constexpr float kHullLifetime = 10.0f;
   static constexpr float kHullShrinkTime = 2.0f;
   /// The boss's health is set for a box checked this often: a dash takes a cut for each such
-  /// tick of game time after its strike that the box spent on the boss, so no frame rate
+  /// tick of game time, from its strike on, at which the box lies on the boss, so no frame rate
   /// makes it tougher or weaker. [s]
   static constexpr double kBossTick = 1.0 / 60.0;
   /// Push of a fresh half along the hero's facing. [kg wu/s]
@@ -48,9 +48,10 @@ class SliceController : public engine::Component {
 
   /// Where the hero is at a game time of its dash.
   using DashPath = std::function<glm::vec3(double gameTime)>;
-  /// A dash starts: its first Slice sweeps the box from the plane's pose now. With its path,
-  /// the boss ticks of a long frame follow the dash's easing.
-  void BeginDash(DashPath path = {});
+  /// A dash starts: its first Slice sweeps the box from the plane's pose now. With its path
+  /// (from `start`, for `duration` seconds of game time), the boss ticks fall at the path's
+  /// start and every tick after while it lasts, each checking the box where the path has it.
+  void BeginDash(DashPath path = {}, double start = 0.0, double duration = 0.0);
   /// Deals with every collider of `layerMask` that the box around the cut plane touched since
   /// the last call of this dash (or the dash's start), in the engine's order; without a dash
   /// under way, with what the box touches now. Returns how many were dealt with: the
@@ -71,9 +72,9 @@ class SliceController : public engine::Component {
   static void PushAlongHero(engine::Object& half);
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
   /// renderer and mesh holder the bake added are removed again after the split (the boss keeps
-  /// its skinned parts in place on boss levels).
-  void BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
-                    bool dropBakedMesh);
+  /// its skinned parts in place on boss levels). Returns how many parts were split.
+  int BakeAndSplit(const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& parts,
+                   bool dropBakedMesh);
   /// Freezes the current pose of an animated mesh into a static mesh on the same object.
   static void Bake(engine::SkinnedMeshRenderer& renderer);
 
@@ -98,6 +99,7 @@ class SliceController : public engine::Component {
   double tickCarry_ = 0.0;               // game time of this dash since its last boss tick
   double sweptUpTo_ = 0.0;               // the game time the current call sweeps up to
   DashPath dashPath_;                    // the hero's path in this dash, when it gave one
+  int pathTicksLeft_ = 0;                // boss ticks the path's dash has still to give
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

@@ -27,12 +27,14 @@ using LocalClock = std::function<LocalDateTime()>;
 /// The device's local time now.
 LocalDateTime LocalNow();
 
-/// The same local clock time `days` calendar days later (earlier when negative). Dates are
-/// normalised (31 Jan + 1 is 1 Feb); a clock time that does not exist on the new date (inside
-/// a spring-forward gap) moves forward as the C library's mktime does.
+/// The same local clock time `days` calendar days later (earlier when negative), by the
+/// game's own calendar arithmetic, the same on every C library. Dates are normalised (31 Jan
+/// + 1 is 1 Feb, 31 Dec + 1 is 1 Jan of the next year); the clock time is kept as it is, even
+/// one that does not exist on the new date (inside a spring-forward gap): a reminder then
+/// fires at the first moment the wall clock passes it.
 LocalDateTime AddCalendarDays(const LocalDateTime& time, int days);
 
-/// Day of the week, 0 = Sunday .. 6 = Saturday.
+/// Day of the week, 0 = Sunday .. 6 = Saturday (no C library call).
 int DayOfWeek(const LocalDateTime& time);
 
 /// "2025-03-24T18:30:00"; parsing accepts exactly that form.

@@ -61,6 +61,39 @@ void RegisterPhysicsTypes() {
       .Field("sharedMesh", &MeshCollider::sharedMesh,
              "The mesh; empty: the MeshFilter's on the same object.")
       .Register();
+  TypeBuilder<Joint>("Joint",
+                     "Base of every joint: ties the body on its object to a connected body. Angles "
+                     "count from the pose the two had when the joint first acted.")
+      .Field("connectedBody", &Joint::connectedBody,
+             "The other object's Rigidbody; the joint's own object needs one too.")
+      .Field("anchor", &Joint::anchor, "The pivot in this object's local space. [wu, local]")
+      .Field("axis", &Joint::axis,
+             "Hinge: the axis it turns about; character joint: the twist axis. [local]")
+      .Field("secondaryAxis", &Joint::secondaryAxis,
+             "Character joint: the axis of the first swing, across `axis`. [local]")
+      .Field("enableCollision", &Joint::enableCollision, "The two bodies collide with each other.")
+      .Register();
+  TypeBuilder<HingeJoint>("HingeJoint", "Turns about one axis only (knees, elbows, doors).")
+      .Base<Joint>()
+      .Field("useLimits", &HingeJoint::useLimits, "Keep the angle within `limits`.")
+      .Field("limits", &HingeJoint::limits,
+             "[low, high] angle about `axis`: -180 <= low <= 0 <= high <= 180. [deg]")
+      .Register();
+  TypeBuilder<CharacterJoint>(
+      "CharacterJoint",
+      "A ball joint with limits (hips, shoulders, spine, neck): twist about `axis`, first swing "
+      "about `secondaryAxis`, second swing about their cross product.")
+      .Base<Joint>()
+      .Field("twistLimits", &CharacterJoint::twistLimits,
+             "[low, high]: -89 <= low <= 0 <= high <= 89. [deg]")
+      .Field("swing1Limits", &CharacterJoint::swing1Limits,
+             "[low, high] about `secondaryAxis`: -180 <= low <= 0 <= high <= 180. [deg]")
+      .Field("swing2Limits", &CharacterJoint::swing2Limits,
+             "[low, high] about the third axis: -180 <= low <= 0 <= high <= 180. [deg]")
+      .Register();
+  TypeBuilder<FixedJoint>("FixedJoint", "Holds the two bodies in the pose they had (welded parts).")
+      .Base<Joint>()
+      .Register();
 }
 
 }  // namespace engine

@@ -73,6 +73,11 @@ PhysicsWorld::~PhysicsWorld() {
       Access::Rec(*rb) = nullptr;
       Access::World(*rb) = nullptr;
     }
+  for (auto& j : impl_->joints)
+    if (Joint* joint = j->ref.Get()) {
+      Access::Rec(*joint) = nullptr;
+      Access::World(*joint) = nullptr;
+    }
   impl_.reset();
 }
 
@@ -81,6 +86,12 @@ void PhysicsWorld::Interpolate(float alpha) { impl_->Interpolate(alpha); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ColliderCount() const { return impl_->colliders.size(); }
+size_t PhysicsWorld::JointCount() const { return impl_->joints.size(); }
+size_t PhysicsWorld::ActiveJointCount() const {
+  size_t n = 0;
+  for (const auto& j : impl_->joints) n += j->inWorld;
+  return n;
+}
 
 bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
@@ -116,6 +127,11 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  // Constraints hold their bodies: they go first.
+  for (auto& j : joints) {
+    JointOutOfWorld(*j);
+    j->constraint.reset();
+  }
   for (auto& c : colliders) RemoveOwn(*c);
   for (auto& b : bodies) TakeOutOfWorld(*b);
 }
@@ -177,6 +193,9 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   if (!rec) return;
   std::vector<ColliderRec*> members = rec->members;
   for (ColliderRec* m : members) Attach(*m, nullptr);
+  // Its joints let go; they hold on again if the body comes back.
+  std::vector<JointRec*> held = rec->joints;
+  for (JointRec* j : held) LinkJoint(*j, nullptr, nullptr);
   TakeOutOfWorld(*rec);
   const Object* object = &rb.GetObject();
   auto it = bodyByObject.find(object);
@@ -540,6 +559,8 @@ void PhysicsWorld::Impl::RemoveOwn(ColliderRec& c) {
 
 void PhysicsWorld::Impl::TakeOutOfWorld(BodyRec& b) {
   if (!b.inWorld) return;
+  // A constraint never holds a body outside the world; the next sync puts it back.
+  for (JointRec* j : b.joints) JointOutOfWorld(*j);
   WakeAround(*b.body);
   world.removeRigidBody(b.body.get());
   b.inWorld = false;
@@ -615,6 +636,7 @@ void PhysicsWorld::Impl::Sync() {
     PutInWorld(b);
   }
   for (auto& c : colliders) SyncOwnObject(*c);
+  SyncJoints();
   if (writeOrderDirty) RefreshWriteOrder();
 }
 
@@ -640,7 +662,15 @@ void PhysicsWorld::Impl::Step(float dt) {
   if (dt <= 0.0f) return;
   for (auto& b : bodies)
     if (b->body) b->preStepVelocity = ToGlm(b->body->getLinearVelocity());
-  world.stepSimulation(dt, 0, dt);
+  // A limb that swings fast about its joint drifts off it by its turn in one step (a body
+  // moves its centre in a straight line while it turns): while a joint's bodies move, the
+  // step is taken in halves.
+  if (JointsMoving()) {
+    world.stepSimulation(0.5f * dt, 0, 0.5f * dt);
+    world.stepSimulation(0.5f * dt, 0, 0.5f * dt);
+  } else {
+    world.stepSimulation(dt, 0, dt);
+  }
   WriteBack();
   DispatchHooks();
 }

@@ -6,8 +6,8 @@
 //   for each fixed step: world.RunFixedUpdate(); physics.Step(Clock::kFixedStep);
 //   after the fixed steps, before Update: physics.Interpolate(remaining accumulator / step).
 // Step syncs moved kinematic, static and trigger colliders from their transforms, advances
-// exactly `dt` with no substeps, writes dynamic bodies back into their transforms, then calls
-// OnCollisionEnter and OnTriggerEnter (see Step for the rules).
+// exactly `dt` (in two halves while a joint's bodies move), writes dynamic bodies back into their
+// transforms, then calls OnCollisionEnter and OnTriggerEnter (see Step for the rules).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -20,6 +20,7 @@
 #include "platform/core/layer_mask.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ class PhysicsWorld {
   ///  1. sync: moved kinematic bodies, static colliders and triggers take their transforms'
   ///     poses; changed fields, layers, scales and meshes are rebuilt; a dynamic body whose
   ///     transform was set by code is moved there;
-  ///  2. simulate `dt` (no substeps);
+  ///  2. simulate `dt`: in one go, or in two halves while a joint holds a body that moves;
   ///  3. dynamic bodies write their poses into their transforms (parents before children);
   ///  4. hooks, for pairs that touch now and did not at the step before, in a stable order:
   ///     OnCollisionEnter when neither is a trigger and at least one body is dynamic;
@@ -104,6 +105,9 @@ class PhysicsWorld {
   /// Counts for tests and tools.
   size_t BodyCount() const;
   size_t ColliderCount() const;
+  /// Enabled joints, and those of them holding their bodies in the simulation now.
+  size_t JointCount() const;
+  size_t ActiveJointCount() const;
 
   struct Impl;
 

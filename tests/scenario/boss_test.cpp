@@ -378,5 +378,47 @@ TEST(BossDash, ADashInPlaceOnTheBossTakesTwelveCutsAtAnyFrameRate) {
   }
 }
 
+// A frame's cut finds the hero where the frame before left it, so at 60 frames a second a
+// 0.2 s dash cuts 12 times, from its start up to a frame before its end. The same four dashes
+// take those cuts at every frame rate.
+TEST(BossDash, EachDashTakesTheCutsOfItsFramesAtSixtyFramesASecondAndAsManyAtAnyRate) {
+  const int level = BossLevels().front();
+  const struct {
+    const char* name;
+    float from;  // the hero's start along the level, from the boss [wu]
+    int cuts;
+  } cases[] = {
+      {"starts on it", 0.0f, 2},
+      {"ends on it", -5.875f, 7},
+      {"passes through it", -4.0f, 6},
+      {"starts on it and passes through", -0.75f, 3},
+  };
+  for (const auto& c : cases)
+    for (int fps : {60, 10, 20, 30, 120}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(fps) + " frames per second");
+      TempDir dir;
+      GameRun run({.save = dir.File("save.db"), .level = level, .frameTime = 1.0f / fps});
+      ASSERT_TRUE(run.WaitForLevel(level));
+      game::BossBehavior* boss = run.App().GetWorld().FindFirstExact<game::BossBehavior>();
+      ASSERT_NE(boss, nullptr);
+      // Held where it stands and as it stands, so each dash meets it the same way.
+      boss->SetEnabled(false);
+      if (auto* agent = boss->GetObject().GetComponent<engine::NavAgent>())
+        agent->SetEnabled(false);
+      boss->GetObject().GetComponent<engine::anim::Animator>()->SetSpeed(0.0f);
+      constexpr int kHealth = 10000;
+      boss->health = kHealth;
+      run.HeroBody()->SetKinematic(true);
+      run.Hero()->GetTransform().SetPosition(boss->GetTransform().Position() +
+                                             glm::vec3(0.0f, 0.0f, c.from));
+      run.Frame();
+      // A full stick along the level: the dash runs the whole line.
+      run.PressAndAim(GameRun::StarterPoint(), {1.0f, 0.0f});
+      run.Release();
+      ASSERT_TRUE(run.WaitForDashEnd());
+      EXPECT_EQ((kHealth - boss->health) / game::BossBehavior::kDamagePerCut, c.cuts);
+    }
+}
+
 }  // namespace
 }  // namespace scenario

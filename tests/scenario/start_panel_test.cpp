@@ -90,5 +90,23 @@ TEST(StartPanel, ATapOnASoundSwitchNeitherAimsNorDashes) {
   EXPECT_EQ(run.Events("timeScale").size(), timeScaleWrites);
 }
 
+// The start panel hands the first release to the hero's aim handling; the hero's own step in
+// that frame neither handles it again nor counts the frame into the cool-down, as no other
+// release frame does, whichever of the two runs first.
+TEST(StartPanel, TheFirstReleaseIsHandledOnceAndItsFrameIsNotPartOfTheCoolDown) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1, .logLevel = engine::LogLevel::Debug});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  run.Down(GameRun::StarterPoint());
+  run.Frames(3);
+  run.Up(GameRun::StarterPoint());
+  game::PlayerInput* player = run.Player();
+  ASSERT_FALSE(player->canDraw);
+  EXPECT_EQ(player->timer, 0.0f);
+  int releases = 0;
+  for (const json& e : run.Events("log")) releases += e["text"] == "Anim Speed: 1";
+  EXPECT_EQ(releases, 1);
+}
+
 }  // namespace
 }  // namespace scenario

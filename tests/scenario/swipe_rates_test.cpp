@@ -63,6 +63,18 @@ const Swipe kSlightlyDown{"slightly down",
                            {0.6, PointerEvent::Move, {470, 540}},
                            {1.4, PointerEvent::Move, {480, 530}},
                            {1.5, PointerEvent::Up, {480, 530}}}};
+const Swipe kSlightlyUp{"slightly up",
+                        {{0.5, PointerEvent::Down, {270, 585}},
+                         {0.6, PointerEvent::Move, {470, 630}},
+                         {1.4, PointerEvent::Move, {480, 640}},
+                         {1.5, PointerEvent::Up, {480, 640}}}};
+// A player's swipe that once won level 1 only at 60 frames a second and above: the released
+// hero's look up and its upright turns shared the turn by frames, not by physics steps.
+const Swipe kPlayersSwipe{"player's slightly up",
+                          {{0.5, PointerEvent::Down, {270, 585}},
+                           {0.6, PointerEvent::Move, {470, 640}},
+                           {1.4, PointerEvent::Move, {520, 650}},
+                           {1.5, PointerEvent::Up, {520, 650}}}};
 // The drag comes a twentieth of a second after the press, the release as long after it.
 const Swipe kQuickFlick{"quick flick",
                         {{0.5, PointerEvent::Down, {270, 585}},
@@ -84,10 +96,11 @@ TEST(SwipeAtFrameRates, TheSameSwipeLeavesTheSameEnemiesAndCoins) {
     const Swipe& swipe;
     const std::vector<int>& rates;
   } cases[] = {
-      {1, kLevelSwipe, all},        {1, kSlightlyDown, all}, {3, kLevelSwipe, all},
-      {3, kSlightlyDown, all},      {3, kLongHold, all},     {3, kQuickFlick, fromTwenty},
-      {8, kLevelSwipe, all},        {8, kSlightlyDown, all}, {8, kLongHold, all},
-      {8, kQuickFlick, fromTwenty},
+      {1, kLevelSwipe, all},   {1, kSlightlyDown, all}, {1, kSlightlyUp, all},
+      {1, kPlayersSwipe, all}, {3, kLevelSwipe, all},   {3, kSlightlyDown, all},
+      {3, kSlightlyUp, all},   {3, kLongHold, all},     {3, kQuickFlick, fromTwenty},
+      {8, kLevelSwipe, all},   {8, kSlightlyDown, all}, {8, kSlightlyUp, all},
+      {8, kPlayersSwipe, all}, {8, kLongHold, all},     {8, kQuickFlick, fromTwenty},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", " + c.swipe.name);
@@ -97,6 +110,14 @@ TEST(SwipeAtFrameRates, TheSameSwipeLeavesTheSameEnemiesAndCoins) {
       EXPECT_EQ(other.enemiesLeft, at60.enemiesLeft) << fps << " frames per second";
       EXPECT_EQ(other.coins, at60.coins) << fps << " frames per second";
     }
+  }
+}
+
+TEST(SwipeAtFrameRates, APlayersSlightlyUpSwipeWinsLevelOneAtEveryFrameRate) {
+  for (int fps : {10, 20, 30, 60, 120}) {
+    const Outcome outcome = Play(1, fps, kPlayersSwipe.events, 6.0);
+    EXPECT_EQ(outcome.enemiesLeft, 0u) << fps << " frames per second";
+    EXPECT_GT(outcome.coins, 0) << fps << " frames per second";
   }
 }
 

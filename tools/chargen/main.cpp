@@ -1,5 +1,6 @@
-// kestrune_chargen: writes the game's characters and swords as .gltf files.
-//   kestrune_chargen OUTPUT_DIR        (the repo keeps them in content/models/)
+// kestrune_chargen: writes the game's characters and swords as .gltf files, and the humanoids'
+// ragdoll rigs as templates over them.
+//   kestrune_chargen CONTENT_DIR       (models into CONTENT_DIR/models, rigs into templates)
 // Low-poly, flat-shaded box figures; each box rides one bone rigidly, so the bones are also
 // good ragdoll segments (hips, spine, head, upper and lower arms and legs).
 
@@ -13,11 +14,15 @@
 #include "tools/chargen/chest_model.h"
 #include "tools/chargen/enemy_weapons.h"
 #include "tools/chargen/gltf_writer.h"
+#include "tools/chargen/ragdoll_rig.h"
 
 namespace chargen {
 namespace {
 
 using engine::QuatFromEuler;
+
+constexpr float kBossHeight = 1.6f;
+constexpr float kBossBulk = 1.5f;
 
 // ---- Geometry ----
 
@@ -340,8 +345,8 @@ Model Boss() {
             {0.3f, 0.3f, 0.32f, 1},
             {0.95f, 0.45f, 0.1f, 1}};
   look.hat = Look::Horns;
-  look.height = 1.6f;
-  look.bulk = 1.5f;
+  look.height = kBossHeight;
+  look.bulk = kBossBulk;
   Humanoid h = BuildHumanoid("Boss", look, "");
   Idle(h, 2.5f, 4.0f);
   Stride(h, "Walk", 1.2f, 25.0f, 20.0f, 6.0f);
@@ -432,16 +437,37 @@ Model Sword(const SwordLook& s) {
 int main(int argc, char** argv) {
   using namespace chargen;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: kestrune_chargen OUTPUT_DIR\n");
+    std::fprintf(stderr, "usage: kestrune_chargen CONTENT_DIR\n");
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
+  const std::filesystem::path content = argv[1];
+  const std::filesystem::path dir = content / "models";
+  const std::filesystem::path templates = content / "templates";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  std::filesystem::create_directories(templates, ec);
   int failures = 0;
-  WriteOrDie(Hero(), dir / "hero.gltf", failures);
-  WriteOrDie(Enemy(), dir / "enemy.gltf", failures);
-  WriteOrDie(Boss(), dir / "boss.gltf", failures);
+  // The figures' masses are their main bodies' in the character templates (the boss has none
+  // of its own); the rig's bones share them.
+  const struct {
+    Model model;
+    const char* file;
+    RigSpec rig;
+  } figures[] = {
+      {Hero(), "hero", {"models/hero.gltf", "HeroRig", 1.0f, 1.0f, 1.0f}},
+      {Enemy(), "enemy", {"models/enemy.gltf", "EnemyRig", 1.0f, 1.0f, 3.0f}},
+      {Boss(), "boss", {"models/boss.gltf", "BossRig", kBossHeight, kBossBulk, 12.0f}},
+  };
+  for (const auto& f : figures) {
+    WriteOrDie(f.model, dir / (std::string(f.file) + ".gltf"), failures);
+    const std::filesystem::path rig = templates / (std::string(f.file) + "_rig.json");
+    if (WriteRagdollRig(f.model, f.rig, rig)) {
+      std::printf("wrote %s\n", rig.string().c_str());
+    } else {
+      std::fprintf(stderr, "kestrune_chargen: cannot write %s\n", rig.string().c_str());
+      ++failures;
+    }
+  }
   if (!WriteBossParts(dir)) ++failures;
   WriteOrDie(Chest(), dir / "chest.gltf", failures);
   const SwordLook swords[] = {

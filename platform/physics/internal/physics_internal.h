@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -44,6 +45,7 @@ struct ShapeParams {
 };
 
 struct BodyRec;
+struct JointRec;
 
 struct ColliderRec {
   Collider* collider = nullptr;
@@ -124,8 +126,34 @@ struct BodyRec {
   bool movedLastStep = false;
   glm::vec3 preStepVelocity{0.0f};
   int depth = 0;
+  std::vector<JointRec*> joints;  // joints that hold this body, own or connected
 
   Motion GetMotion() const { return kinematic ? Motion::Kinematic : Motion::Dynamic; }
+};
+
+/// What a joint's constraint was built from; a difference means a rebuild.
+struct JointParams {
+  Joint::Kind kind = Joint::Kind::Fixed;
+  glm::vec3 anchor{0.0f}, axis{0.0f}, secondaryAxis{0.0f}, scale{1.0f};
+  glm::vec2 limitsA{0.0f}, limitsB{0.0f}, limitsC{0.0f};
+  bool useLimits = false;
+  bool enableCollision = false;
+  const Rigidbody* restFor = nullptr;
+  bool operator==(const JointParams&) const = default;
+};
+
+struct JointRec {
+  Joint* joint = nullptr;
+  Ref<Joint> ref;
+  size_t index = 0;
+  BodyRec* own = nullptr;        // the body on the joint's object
+  BodyRec* connected = nullptr;  // the connected body's record
+  std::unique_ptr<btTypedConstraint> constraint;
+  bool inWorld = false;
+  bool warned = false;
+  JointParams built;
+  btTransform principalOwn = btTransform::getIdentity();
+  btTransform principalConnected = btTransform::getIdentity();
 };
 
 /// The components' private fields, for this module's sources.
@@ -135,6 +163,11 @@ struct Access {
   static BodyRec*& Rec(Rigidbody& b) { return b.rec_; }
   static PhysicsWorld*& World(Rigidbody& b) { return b.world_; }
   static Ref<MeshFilter>& Filter(MeshCollider& m) { return m.filter_; }
+  static JointRec*& Rec(Joint& j) { return j.rec_; }
+  static PhysicsWorld*& World(Joint& j) { return j.world_; }
+  static const Rigidbody*& RestFor(Joint& j) { return j.restFor_; }
+  static glm::vec3& RestPos(Joint& j) { return j.restPos_; }
+  static glm::quat& RestRot(Joint& j) { return j.restRot_; }
   static PhysicsWorld::Impl& Impl(PhysicsWorld& w) { return *w.impl_; }
 };
 

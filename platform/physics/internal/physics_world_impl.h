@@ -41,6 +41,8 @@ struct PhysicsWorld::Impl {
   void RemoveCollider(Collider& c);
   void AddBody(Rigidbody& rb);
   void RemoveBody(Rigidbody& rb);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
 
   // ---- Sync: records and Bullet objects follow the components and transforms.
   void Sync();
@@ -71,6 +73,17 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   void ApplyLayerMatrix();
 
+  // ---- Joints (physics_joints.cpp).
+  /// Links each joint to its bodies' records and puts its constraint in the world exactly
+  /// while both bodies are there and one of them is dynamic.
+  void SyncJoints();
+  void LinkJoint(detail::JointRec& j, detail::BodyRec* own, detail::BodyRec* connected);
+  void JointOutOfWorld(detail::JointRec& j);
+  void BuildConstraint(detail::JointRec& j, const detail::JointParams& params);
+  void ForgetContacts(btRigidBody& a, btRigidBody& b);
+  /// Some joint holds a body that is awake and simulated.
+  bool JointsMoving() const;
+
   // ---- Contacts (physics_contacts.cpp).
   void GatherTouches(std::vector<detail::Touch>& out);
   void DispatchHooks();
@@ -88,6 +101,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<detail::ColliderRec>> colliders;
   std::vector<std::unique_ptr<detail::BodyRec>> bodies;
   std::unordered_map<const Object*, detail::BodyRec*> bodyByObject;
+  std::vector<std::unique_ptr<detail::JointRec>> joints;
   std::vector<detail::BodyRec*> writeOrder;  // parents before children
   bool writeOrderDirty = true;
   bool attachDirty = true;

@@ -108,6 +108,28 @@ TEST_F(FirstTouchTest, AReleaseBeforeThePauseEventGivesNoSlowMotion) {
   EXPECT_FLOAT_EQ(animator->GetSpeed(), 1.0f);
 }
 
+// The start panel hands the release to the aim handling before the hero's own step runs: that
+// step must not count the release's frame into the cool-down, as no other release frame does.
+TEST_F(FirstTouchTest, TheCoolDownCountsFromTheFrameAfterTheFirstReleaseAsAfterAnyOther) {
+  Frames(2);
+  Down(kStarterPoint);
+  Frame();
+  input.PointerUp(kStarterPoint);  // in a frame of its own length
+  Frame();
+  ASSERT_TRUE(settings->gameStarted);
+  ASSERT_FALSE(player->canDraw);
+  EXPECT_EQ(player->timer, 0.0f);
+  while (!player->canDraw) Frame();
+  Frames(30);  // the dash in place is long over
+
+  Down(kStarterPoint);
+  Frame();
+  input.PointerUp(kStarterPoint);  // in a frame of its own length
+  Frame();
+  ASSERT_FALSE(player->canDraw);
+  EXPECT_EQ(player->timer, 0.0f);
+}
+
 TEST_F(FirstTouchTest, APressOffTheStarterAimsButNeitherDismissesNorStarts) {
   Frames(2);
   const glm::vec3 stickBefore = stick->GetTransform().Position();

@@ -66,6 +66,29 @@ TEST_F(RemindersTest, AMondayEveningStartRemindsOnTuesdayThursdayAndNextMonday) 
   }
 }
 
+TEST_F(RemindersTest, RemindersAcrossNewYearAndAMonthEndGetTheirCalendarDates) {
+  struct Case {
+    LocalDateTime start;
+    LocalDateTime expected[3];  // 1, 3 and 7 days on
+  };
+  const Case cases[] = {
+      {{2026, 12, 30, 21, 15, 0},
+       {{2026, 12, 31, 21, 15, 0}, {2027, 1, 2, 21, 15, 0}, {2027, 1, 6, 21, 15, 0}}},
+      {{2027, 1, 30, 8, 0, 0},
+       {{2027, 1, 31, 8, 0, 0}, {2027, 2, 2, 8, 0, 0}, {2027, 2, 6, 8, 0, 0}}},
+      {{2028, 2, 27, 8, 0, 0},
+       {{2028, 2, 28, 8, 0, 0}, {2028, 3, 1, 8, 0, 0}, {2028, 3, 5, 8, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::FormatLocal(c.start));
+    now = c.start;
+    StartScene({"Come back"});
+    std::vector<engine::Notification> pending = desktop->Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(pending[i].fireTime, c.expected[i]) << i;
+  }
+}
+
 TEST_F(RemindersTest, TheChannelIsRegisteredWithTheGamesValues) {
   StartScene({"Come back"});
   std::vector<engine::NotificationChannel> channels = desktop->Channels();

@@ -12,6 +12,7 @@
 #include "game/rules/game_rules.h"
 #include "game/rules/tags.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "tests/game/slicing/level_fixture.h"
 
@@ -325,6 +326,48 @@ TEST_F(SliceControllerTest, APieceCutAgainBeforeItShrinksLeavesNoDanglingShrink)
   EXPECT_EQ(Halves().size(), 4u);
   RunUntilRealTime(13.0);
   EXPECT_TRUE(Halves().empty());
+}
+
+TEST_F(SliceControllerTest, JointsGoWithTheBodiesACutRemoves) {
+  // A crate hinged to a kinematic post: the cut takes the crate, and its joint with it.
+  engine::Object& post = world.CreateObject("Post");
+  post.GetTransform().SetPosition({0, 3, 0});
+  post.AddComponent<engine::BoxCollider>();
+  post.AddComponent<engine::Rigidbody>()->isKinematic = true;
+  engine::Object& crate = MakeProp("Crate", {0, 1, 0}, "Sliceable", kPropLayer);
+  crate.AddComponent<engine::Rigidbody>()->useGravity = false;
+  auto* hinge = crate.AddComponent<engine::HingeJoint>();
+  hinge->connectedBody = post.GetComponent<engine::Rigidbody>();
+  hinge->anchor = {0, 2, 0};
+  Frame();
+  Frame();  // the first frame takes no physics step
+  ASSERT_EQ(physics.ActiveJointCount(), 1u);
+  player->canCut = true;
+  Frame();
+  player->canCut = false;
+  Frame();
+  EXPECT_EQ(physics.JointCount(), 0u);
+  EXPECT_EQ(physics.ActiveJointCount(), 0u);
+
+  // Two halves welded together hold while they fly, and their joint goes when they do.
+  std::vector<engine::Object*> halves = Halves();
+  ASSERT_EQ(halves.size(), 2u);
+  halves[1]->AddComponent<engine::FixedJoint>()->connectedBody =
+      halves[0]->GetComponent<engine::Rigidbody>();
+  Frame();
+  Frame();
+  EXPECT_EQ(physics.ActiveJointCount(), 1u);
+  const glm::vec3 apart =
+      halves[1]->GetTransform().Position() - halves[0]->GetTransform().Position();
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_LT(glm::distance(
+                halves[1]->GetTransform().Position() - halves[0]->GetTransform().Position(), apart),
+            0.02f);
+  RunUntilRealTime(clock.RealTime() + SliceController::kHullLifetime +
+                   SliceController::kHullShrinkTime + 0.5);
+  EXPECT_TRUE(Halves().empty());
+  EXPECT_EQ(physics.JointCount(), 0u);
+  EXPECT_EQ(physics.ActiveJointCount(), 0u);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ std::string Read(const std::filesystem::path& path) {
 
 #ifdef KESTRUNE_CHARGEN
 // A generator change without regenerated content (or a generator that is not deterministic)
-// shows up here: its output today must match content/models byte for byte.
-TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
+// shows up here: its output today must match content/models and the rigs in content/templates
+// byte for byte.
+TEST(GeneratedContent, CommittedModelsAndRigsAreWhatTheGeneratorWrites) {
   namespace fs = std::filesystem;
   const kestrune::testing::TempFolder folder("kestrune-chargen-check");
   ASSERT_TRUE(folder.Ok());
@@ -28,16 +29,17 @@ TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
   const std::string command =
       std::string("\"") + KESTRUNE_CHARGEN + "\" \"" + out.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const fs::path committed = fs::path(KESTRUNE_SOURCE_DIR) / "content" / "models";
+  const fs::path committed = fs::path(KESTRUNE_SOURCE_DIR) / "content";
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(out)) {
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
     ++files;
-    const fs::path mine = committed / entry.path().filename();
-    ASSERT_TRUE(fs::exists(mine)) << mine << " is missing: run kestrune_chargen content/models";
+    const fs::path mine = committed / fs::relative(entry.path(), out);
+    ASSERT_TRUE(fs::exists(mine)) << mine << " is missing: run kestrune_chargen content";
     EXPECT_TRUE(Read(entry.path()) == Read(mine))
-        << mine << " differs from the generator's output: run kestrune_chargen content/models";
+        << mine << " differs from the generator's output: run kestrune_chargen content";
   }
-  EXPECT_GE(files, 8);
+  EXPECT_GE(files, 11);
 }
 #endif
 
