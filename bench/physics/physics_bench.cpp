@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -313,6 +314,104 @@ void BM_RagdollsSettled(benchmark::State& state) {
   state.counters["asleep"] = asleep;
 }
 BENCHMARK(BM_RagdollsSettled)->Arg(0)->Arg(1)->ArgName("joints")->Unit(benchmark::kMicrosecond);
+
+// 200 halves shrinking away at the end of their life, awake (just cut, still moving) and
+// asleep (settled first): every frame each half's scale drops a little, then a step. Halves
+// skip each other, as the game's layer matrix has it. The median frame over the 60 frames of
+// the shrink.
+void BM_ShrinkHalves(benchmark::State& state) {
+  const bool settled = state.range(0) != 0;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      DebrisScene scene(200, 0.8f);
+      physics::ResetLayerCollisions();
+      physics::SetLayerCollision(9, 9, false);
+      for (int i = 0; i < (settled ? 600 : 20); ++i) scene.phys.Step(0.02f);
+      for (int frame = 1; frame <= 60; ++frame) {
+        auto start = std::chrono::steady_clock::now();
+        const float s = 1.0f - 0.95f * static_cast<float>(frame) / 60.0f;
+        for (Rigidbody* b : scene.bodies) b->GetTransform().SetLocalScale(glm::vec3(s));
+        scene.phys.Step(1.0f / 60.0f);
+        scene.phys.Interpolate(0.5f);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+      }
+      physics::ResetLayerCollisions();
+    }
+    state.ResumeTiming();
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
+}
+BENCHMARK(BM_ShrinkHalves)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("settled")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A settled pile of 200 halves being cut again and again: every fourth step one half leaves (cut),
+// two new ones drop in beside it and the oldest goes, as a long fight leaves it. Halves skip each
+// other, as the game's layer matrix has it. The median step over two seconds, and how many sleep.
+void BM_CutPile(benchmark::State& state) {
+  std::vector<double> ms;
+  double asleep = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      DebrisScene scene(200, 0.8f);
+      physics::ResetLayerCollisions();
+      physics::SetLayerCollision(9, 9, false);
+      for (int i = 0; i < 600; ++i) scene.phys.Step(0.02f);
+      for (int step = 0; step < 120; ++step) {
+        if (step % 4 != 0) {
+          auto start = std::chrono::steady_clock::now();
+          scene.phys.Step(1.0f / 60.0f);
+          ms.push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count());
+          continue;
+        }
+        Rigidbody* cut = scene.bodies[scene.bodies.size() / 2];
+        scene.bodies.erase(scene.bodies.begin() + static_cast<long>(scene.bodies.size() / 2));
+        const glm::vec3 at = cut->GetTransform().Position();
+        auto start = std::chrono::steady_clock::now();
+        scene.world.Destroy(&cut->GetObject());
+        scene.world.EndOfFrame();
+        for (int k = 0; k < 2; ++k) {
+          Object& o = scene.world.CreateObject("Half");
+          o.layer = 9;
+          o.GetTransform().SetPosition(at + glm::vec3(0.3f * k, 0.5f, 0.0f));
+          auto* mc = o.AddComponent<MeshCollider>();
+          mc->sharedMesh = scene.meshes[(step + k) % scene.meshes.size()];
+          mc->convex = true;
+          scene.bodies.push_back(o.AddComponent<Rigidbody>());
+          scene.bodies.back()->sleepThreshold = 0.8f;
+        }
+        // The pile stays at 200: the oldest half goes as well.
+        Rigidbody* oldest = scene.bodies.front();
+        scene.bodies.erase(scene.bodies.begin());
+        scene.world.Destroy(&oldest->GetObject());
+        scene.world.EndOfFrame();
+        scene.phys.Step(1.0f / 60.0f);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+      }
+      asleep = scene.Asleep();
+      physics::ResetLayerCollisions();
+    }
+    state.ResumeTiming();
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["asleep"] = asleep;
+}
+BENCHMARK(BM_CutPile)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine

@@ -113,7 +113,7 @@ void BossBehavior::Strike(glm::vec3 normalPosition) {
   if (!pending_.empty()) pending_.erase(pending_.begin());
   hit = engine::physics::Raycast(normalPosition, GetTransform().Forward(), Reach(), playerLayer);
   if (!hit) return;
-  if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
+  if (ResultMaster* result = ResultMaster::Instance()) result->LoseTo(LossCause::Boss);
 }
 
 void BossBehavior::TakeDamage(int value) {

@@ -38,7 +38,7 @@ void BulletBehavior::Update() {
 
   if (!engine::physics::Raycast(position, targetForward, kHitReach, playerLayerMask)) return;
   ResultMaster* result = ResultMaster::Instance();
-  if (result && !result->endOfGame) result->Lost();
+  if (result && !result->endOfGame) result->LoseTo(LossCause::Shot);
 }
 
 void BulletBehavior::ConfigureSlicedBullet() { GetWorld().Destroy(&GetObject()); }

@@ -125,7 +125,7 @@ void MeleeEnemy::Strike(StrikeRecord& record) {
   if (!hit) return;
   record.hit = *hit;
   engine::audio::Audio().PlayAt(strikeSound, hit->point);
-  if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
+  if (ResultMaster* result = ResultMaster::Instance()) result->LoseTo(LossCause::Struck);
 }
 
 void MeleeEnemy::OnCollisionEnter(const engine::Collision& collision) {

@@ -46,6 +46,11 @@ void RegisterFlowTypes() {
              "Claims the level reward; shown when it is due.")
       .Field("winPanel", &ResultMaster::winPanel, "Shown by the win.")
       .Field("lostPanel", &ResultMaster::lostPanel, "Shown by the loss.")
+      .Field("lostTitle", &ResultMaster::lostTitle,
+             "The loss panel's title: set to what ended the run.")
+      .Field("hudRank", &ResultMaster::hudRank, "The HUD's rank meter: hidden by the win.")
+      .Field("hitFlash", &ResultMaster::hitFlash, "Red screen faded in when the hero is hit.")
+      .Field("hitSound", &ResultMaster::hitSound, "The blow that hits the hero.")
       .Field("bossHealthBar", &ResultMaster::bossHealthBar, "Health bar of boss levels.")
       .Field("bonusLevel", &ResultMaster::bonusLevel, "Chests to cut against a countdown.")
       .Field("bossLevel", &ResultMaster::bossLevel, "Won when the boss is dead.")

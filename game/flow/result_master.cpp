@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/boss_level.h"
 #include "game/flow/game_settings.h"
+#include "game/player/camera_zoom.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game/rules/game_rules.h"
@@ -122,6 +123,8 @@ void ResultMaster::Update() {
 
 void ResultMaster::Win() {
   SetObjectActive(winPanel.Get(), true);
+  // The panel shows the rank itself; the HUD's would show through it.
+  SetObjectActive(hudRank.Get(), false);
 
   RankMaster* rank = RankMaster::Instance();
   int r = rank ? rank->currentRank : 0;
@@ -166,8 +169,58 @@ void ResultMaster::Win() {
   engine::LogDebug("Win: " + std::to_string(total));
 }
 
-void ResultMaster::Lost() {
+const char* LossCauseName(LossCause cause) {
+  switch (cause) {
+    case LossCause::Fell:
+      return "fell";
+    case LossCause::Shot:
+      return "shot";
+    case LossCause::Struck:
+      return "struck";
+    case LossCause::Boss:
+      return "boss";
+    case LossCause::ChainBroken:
+      return "chain";
+  }
+  return "fell";
+}
+
+const char* LossCauseTitle(LossCause cause) {
+  switch (cause) {
+    case LossCause::Fell:
+      return "YOU FELL";
+    case LossCause::Shot:
+      return "SHOT DOWN";
+    case LossCause::Struck:
+      return "CUT DOWN";
+    case LossCause::Boss:
+      return "THE BOSS WON";
+    case LossCause::ChainBroken:
+      return "CHAIN BROKEN";
+  }
+  return "YOU FELL";
+}
+
+void ResultMaster::ShowHit() {
+  constexpr float kFlashSeconds = 0.45f;
+  constexpr float kShakeSeconds = 0.3f;
+  constexpr float kShakeSize = 0.25f;  // [wu]
+  engine::audio::Audio().PlayInterface(hitSound);
+  if (engine::ui::CanvasGroup* flash = hitFlash.Get()) {
+    flash->alpha = 1.0f;
+    engine::Running().Get<engine::TweenService>().Value(
+        [flash] { return flash->alpha; }, [flash](float v) { flash->alpha = v; }, 0.0f,
+        kFlashSeconds, engine::TimeKind::Real, {}, &flash->GetObject());
+  }
+  if (PlayerInput* player = PlayerInput::Instance())
+    if (CameraZoom* zoom = player->GetObject().GetComponent<CameraZoom>())
+      zoom->Shake(kShakeSeconds, kShakeSize);
+}
+
+void ResultMaster::LoseTo(LossCause cause) {
   if (!endOfGame) {
+    if (cause != LossCause::Fell && cause != LossCause::ChainBroken) ShowHit();
+    if (engine::ui::Text* title = lostTitle.Get()) title->SetText(LossCauseTitle(cause));
     PlayerInput* player = PlayerInput::Instance();
     if (player)
       if (engine::ParticleSystem* particles = player->deathParticles.Get()) particles->Play();
@@ -182,7 +235,7 @@ void ResultMaster::Lost() {
     engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     result_ = "lost";
     engine::audio::Audio().PlayInterface(lostSound);
-    engine::report::Record("lost");
+    engine::report::Record("lost", {{"cause", LossCauseName(cause)}});
     engine::LogDebug("Lost");
   }
   endOfGame = true;

@@ -10,11 +10,18 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/time/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace game {
+
+/// What ended the hero's run: named on the loss panel and in the report.
+enum class LossCause { Fell, Shot, Struck, Boss, ChainBroken };
+
+const char* LossCauseName(LossCause cause);   // "fell", "shot", ...
+const char* LossCauseTitle(LossCause cause);  // "YOU FELL", "SHOT DOWN", ...
 
 class EnemyBehavior;
 class ChestBehavior;
@@ -34,6 +41,10 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::Object> claimButton;
   engine::Ref<engine::Object> winPanel;
   engine::Ref<engine::Object> lostPanel;
+  engine::Ref<engine::ui::Text> lostTitle;        // names what ended the run
+  engine::Ref<engine::Object> hudRank;            // the HUD's rank meter, hidden by the win panel
+  engine::Ref<engine::ui::CanvasGroup> hitFlash;  // a red screen, faded in when the hero is hit
+  engine::audio::Sound hitSound;                  // the blow that hits the hero
   float reward = 0.0f;  // figure shown on both panels; tweened by Win() or Lost()
   engine::Ref<engine::ui::Slider> bossHealthBar;
   engine::audio::Sound winSound;   // the win sting
@@ -53,7 +64,15 @@ class ResultMaster : public Singleton<ResultMaster> {
   void Update() override;
 
   void Win();
-  void Lost();
+  /// A loss to a fall (what designers' bindings call).
+  void Lost() { LoseTo(LossCause::Fell); }
+  void LoseTo(LossCause cause);
+
+ private:
+  /// A blow on the hero: the screen flashes, the blow sounds and the camera shakes.
+  void ShowHit();
+
+ public:
   void ClaimReward();
   void NextLevel();
   void RetryLevel();

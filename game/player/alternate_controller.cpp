@@ -189,7 +189,7 @@ engine::Routine AlternateController::ChainOfCuts() {
 
   co_await engine::WaitSeconds{kVerdictDelay};
   ResultMaster* result = ResultMaster::Instance();
-  if (result && !result->endOfGame) result->Lost();
+  if (result && !result->endOfGame) result->LoseTo(LossCause::ChainBroken);
 }
 
 void AlternateController::SetSpinZone(bool on) { SetActive(spinZone.Get(), on); }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "game/economy/shop.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/camera_zoom.h"
-#include "game/player/dash_stop.h"
+#include "game/player/dash_route.h"
 #include "game/player/shape_behavior.h"
 #include "game/rules/game_rules.h"
 #include "game/slicing/slice_controller.h"
@@ -17,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/device/services.h"
 #include "platform/input/input.h"
+#include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 #include "platform/ui/joystick.h"
@@ -56,10 +59,10 @@ void PlayerInput::Start() {
   m_sliceController = GetObject().GetComponent<SliceController>();
   cameraZoom = GetObject().GetComponent<CameraZoom>();
   rb = GetObject().GetComponent<engine::Rigidbody>();
-  if (line) line->SetEnabled(false);
+  HideRoute();
   startX = GetTransform().Position().x;
   // Until a held frame aims, the aim end is where the hero stands: a tap dashes in place.
-  joystickPoint = GetTransform().Position();
+  joystickPoint = aimTarget = GetTransform().Position();
 }
 
 void PlayerInput::FixedUpdate() {
@@ -106,7 +109,10 @@ void PlayerInput::Update() {
     float& alpha = fakePostProcessing->alpha;
     alpha += ((visible ? 1.0f : 0.0f) - alpha) * t;
   }
-  if (cameraZoom) cameraZoom->Zoom(visible ? cameraZoom->maxValue : cameraZoom->startValue);
+  if (cameraZoom) {
+    const std::vector<glm::vec3> framed = visible ? line->positions : std::vector<glm::vec3>{};
+    cameraZoom->Frame(visible, GetTransform().Position(), framed);
+  }
 }
 
 void PlayerInput::LateUpdate() {
@@ -126,7 +132,13 @@ void PlayerInput::CutAlongDash(double gameTime) {
     GetWorld().Instantiate(*hitPrefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   // Each cut pays, so the coins do not depend on how many frames the dash took.
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(Rules().coinsPerCut * cuts);
-  if (line) sliceDirection = UnitOrZero(line->GetPosition(1) - sliceStartPosition);
+  // Along the dash's route; a dash set off by other code than the release, along the line.
+  glm::vec3 end = sliceStartPosition;
+  if (!route_.points.empty())
+    end = route_.End();
+  else if (line && line->PositionCount() > 0)
+    end = line->GetPosition(line->PositionCount() - 1);
+  sliceDirection = UnitOrZero(end - sliceStartPosition);
   // A dash in place has no direction to look along.
   if (sliceDirection != glm::vec3(0.0f))
     detectedObjects =
@@ -140,8 +152,41 @@ void PlayerInput::CutAlongDash(double gameTime) {
   }
 }
 
-glm::vec3 PlayerInput::DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const {
-  return DashStop(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
+DashRoute PlayerInput::PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd) const {
+  return PlanDash(GetObject(), from, aimEnd, SolidLayers(groundLayer, sliceLayer));
+}
+
+float PlayerInput::CutHeight() const {
+  const engine::Object* plane = m_sliceController ? m_sliceController->cutPlane.Get() : nullptr;
+  if (!plane) return 0.0f;
+  return plane->GetTransform().Position().y - GetTransform().Position().y;
+}
+
+void PlayerInput::ShowRoute(const DashRoute& route) {
+  // Drawn where the cut plane will pass, so what lies on the line is what gets cut.
+  const glm::vec3 lift(0.0f, CutHeight(), 0.0f);
+  if (line) {
+    line->SetEnabled(true);
+    line->SetPositionCount(static_cast<int>(route.points.size()));
+    for (size_t i = 0; i < route.points.size(); ++i)
+      line->SetPosition(static_cast<int>(i), route.points[i] + lift);
+  }
+  if (aimMarker) {
+    constexpr int kRingPoints = 17;
+    constexpr float kRingRadius = 0.35f;
+    const glm::vec3 centre = route.End() + lift;
+    aimMarker->SetEnabled(glm::distance(route.Start(), route.End()) > 0.05f);
+    aimMarker->SetPositionCount(kRingPoints);
+    for (int i = 0; i < kRingPoints; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / (kRingPoints - 1);
+      aimMarker->SetPosition(i, centre + kRingRadius * glm::vec3(0.0f, std::sin(a), std::cos(a)));
+    }
+  }
+}
+
+void PlayerInput::HideRoute() {
+  if (line) line->SetEnabled(false);
+  if (aimMarker) aimMarker->SetEnabled(false);
 }
 
 void PlayerInput::LineRendering() {
@@ -160,11 +205,7 @@ void PlayerInput::LineRendering() {
   }
 
   if (input.GetButtonDown(0)) {
-    if (line) {
-      line->SetEnabled(true);
-      line->SetPosition(0, self.Position());
-      line->SetPosition(1, self.Position());
-    }
+    ShowRoute(DashRoute{{self.Position(), self.Position()}});
     if (anim) {
       anim->SetSpeed(2.0f);
       anim->SetTrigger("Cut");
@@ -177,21 +218,17 @@ void PlayerInput::LineRendering() {
     glm::vec2 stick(0.0f);  // (h, v); zero without a finger on the stick
     if (const engine::ui::Joystick* joystick = engine::ui::Joystick::Current())
       stick = joystick->InputVector();
-    // The line shows where the dash will end: short of the ground or a wall in the way.
-    const glm::vec3 aimEnd =
-        DashEnd(p, glm::vec3(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength));
-    if (line) {
-      line->SetEnabled(true);
-      line->SetPosition(0, p);
-      line->SetPosition(1, aimEnd);
-    }
-    joystickPoint = aimEnd;
+    // The line shows the route the dash will take: along the ground, up to a wall.
+    aimTarget = glm::vec3(p.x, p.y + stick.y * lineLength, p.z + stick.x * lineLength);
+    route_ = PlanRoute(p, aimTarget);
+    ShowRoute(route_);
+    joystickPoint = route_.End();
     if (isGrounded) facing_.LookAt(self, joystickPoint, 0.5f, /*yawOnly=*/true, lastStep);
   }
 
   if (input.GetButtonUp(0)) {
     // The release keeps the aim end of the last held frame: the stick reads zero by now.
-    if (line) line->SetEnabled(false);
+    HideRoute();
     engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
     if (anim) anim->SetSpeed(1.0f);
     facing_.LookAt(self, joystickPoint, 0.1f, /*yawOnly=*/false, lastStep);
@@ -237,13 +274,21 @@ void PlayerInput::DelayedCut() {
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
 
   const glm::vec3 dashStart = GetTransform().Position();
-  const glm::vec3 dashEnd = DashEnd(dashStart, glm::vec3(startX, joystickPoint.y, joystickPoint.z));
+  route_ = PlanRoute(dashStart, glm::vec3(startX, aimTarget.y, aimTarget.z));
+  const glm::vec3 dashEnd = route_.End();
+  engine::report::Record("dash", {{"startX", dashStart.x},
+                                  {"startY", dashStart.y},
+                                  {"startZ", dashStart.z},
+                                  {"endX", dashEnd.x},
+                                  {"endY", dashEnd.y},
+                                  {"endZ", dashEnd.z},
+                                  {"stop", DashHaltName(route_.halt)}});
   // The dash counts from the frame's last physics step, as the hero's turns do: each step then
   // finds the hero at the same point of its dash and facing the same way at any frame rate.
   const double strike = engine::Running().Get<engine::Clock>().FixedStepEndTime();
-  dashPath_ = [dashStart, dashEnd, strike](double gameTime) {
+  dashPath_ = [route = route_, strike](double gameTime) {
     const float t = static_cast<float>(std::clamp((gameTime - strike) / kDashTime, 0.0, 1.0));
-    return glm::mix(dashStart, dashEnd, engine::ApplyEase(kDashEase, t));
+    return route.At(engine::ApplyEase(kDashEase, t));
   };
   if (m_sliceController) m_sliceController->BeginDash(dashPath_, strike, kDashTime);
   engine::TweenOptions options;
@@ -258,7 +303,11 @@ void PlayerInput::DelayedCut() {
     dashPath_ = nullptr;
     SpawnShape(true);
   };
-  tweens.Move(GetTransform(), dashEnd, kDashTime, engine::TimeKind::Game, std::move(options));
+  // The tween eases the fraction of the route done; the hero follows the route's corners.
+  tweens.Value(
+      [] { return 0.0f; },
+      [this, route = route_](float fraction) { GetTransform().SetPosition(route.At(fraction)); },
+      1.0f, kDashTime, engine::TimeKind::Game, std::move(options), &GetObject());
 }
 
 engine::Routine PlayerInput::VibrationChecker(int count) {

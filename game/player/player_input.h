@@ -2,9 +2,10 @@
 // The hero's controller. The player presses, drags the stick to aim (an aim line grows from the
 // hero), and releases: the hero faces the aim point and the cut animation strikes. Its two
 // events (PauseCut, DelayedCut) freeze the wind-up in slow motion while the finger stays down,
-// then dash the hero to the aim end over 0.2 s, stopping short of solid ground; every dash frame
-// asks the slicer to cut what the plane passed, pays each cut (game rules) and starts the haptic
-// pulses once per dash.
+// then dash the hero along the planned route over 0.2 s (sliding along the ground, stopping at
+// walls, see dash_route.h); the aim line shows that route. Every dash frame asks the slicer to
+// cut what the plane passed, pays each cut (game rules) and starts the haptic pulses once per dash;
+// every dash is recorded in the run report.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
+#include "game/player/dash_route.h"
 #include "game/player/hero_facing.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/sound.h"
@@ -39,7 +41,8 @@ class PlayerInput : public Singleton<PlayerInput> {
 
   std::shared_ptr<Inventory> _inventory;
   float startX = 0.0f;
-  engine::Ref<engine::LineRenderer> line;  // point 0 at the hero, point 1 the aim end
+  engine::Ref<engine::LineRenderer> line;       // the planned route, at the cut plane's height
+  engine::Ref<engine::LineRenderer> aimMarker;  // a ring where the route ends
   float lineLength = 6.0f;
   engine::Ref<engine::Object> swordPlace;   // hand socket
   engine::Ref<engine::Object> checkGround;  // centre of the ground probe
@@ -62,7 +65,8 @@ class PlayerInput : public Singleton<PlayerInput> {
   std::vector<engine::physics::RaycastHit> detectedObjects;
   engine::RoutineHandle vibrationCoroutine;
   bool sliceOnce = false;
-  glm::vec3 joystickPoint{0.0f};
+  glm::vec3 joystickPoint{0.0f};  // where the dash aimed now ends
+  glm::vec3 aimTarget{0.0f};      // the stick's point, before the route was planned
 
   void Start() override;
   void FixedUpdate() override;
@@ -82,12 +86,14 @@ class PlayerInput : public Singleton<PlayerInput> {
  private:
   engine::Routine VibrationChecker(int count);
   /// One cut step of the dash, up to `gameTime`: the slicer cuts what the plane passed since the
-  /// last step; each
-  /// cut pays, and the first cut of the dash starts the haptic pulses.
+  /// last step; each cut pays, and the first cut of the dash starts the haptic pulses.
   void CutAlongDash(double gameTime);
-  /// The aim end `aimEnd`, or the point short of it where the dash from `from` meets solid
-  /// ground.
-  glm::vec3 DashEnd(const glm::vec3& from, const glm::vec3& aimEnd) const;
+  /// The route of a dash from `from` toward `aimEnd` through the level's solid ground.
+  DashRoute PlanRoute(const glm::vec3& from, const glm::vec3& aimEnd) const;
+  void ShowRoute(const DashRoute& route);
+  void HideRoute();
+  /// How far above the hero's feet the cut plane passes: the line is drawn there.
+  float CutHeight() const;
   void SpawnShape(bool withWeapon);
 
   engine::Ref<engine::Rigidbody> rb;
@@ -95,6 +101,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<SliceController> m_sliceController;
   engine::Ref<CameraZoom> cameraZoom;
   engine::Ref<engine::Camera> mainCam;
+  DashRoute route_;              // the dash under way or aimed
   bool pressOnControl_ = false;  // the press in progress went down on a button
   HeroFacing facing_;            // the upright and look-at turns, once per physics step
   int64_t aimedFrame_ = -1;      // the frame the aim handling last ran in

@@ -13,15 +13,17 @@ void RegisterPlayerTypes() {
   engine::TypeBuilder<PlayerInput>(
       "PlayerInput",
       "The hero's controller: aim line from the stick, release, dash to the aim end in the plane "
-      "x = startX, cuts during the dash. A dash that does not rise stops where the hero's capsule "
-      "would meet groundLayer geometry outside sliceLayer, and the line shows that end. Needs an "
+      "x = startX, cuts during the dash. A dash that does not rise slides along groundLayer "
+      "geometry outside sliceLayer and stops at a wall; the line shows that route. Needs an "
       "Animator "
       "(parameters \"isGrounded\" and \"Cut\"; "
       "the Cut clip's events call PauseCut then DelayedCut), a Rigidbody, a SliceController and a "
       "CameraZoom on the same object.")
       .Field("_inventory", &PlayerInput::_inventory,
              "Shared inventory; its currentWeapon tints the cut effect.")
-      .Field("line", &PlayerInput::line, "Aim line, 2 points: 0 at the hero, 1 at the aim end.")
+      .Field("line", &PlayerInput::line,
+             "Aim line: the dash's route from the hero to its end, at the cut plane's height.")
+      .Field("aimMarker", &PlayerInput::aimMarker, "Ring drawn where the aim line ends.")
       .Field(
           "lineLength", &PlayerInput::lineLength,
           "Aim line length at full stick deflection; also the haptic-count ray length. [> 0] [wu]")
@@ -96,8 +98,9 @@ void RegisterPlayerTypes() {
 
   engine::TypeBuilder<CameraZoom>(
       "CameraZoom",
-      "Eases the virtual camera's follow-offset x to maxValue while the aim "
-      "line shows, back to startValue otherwise.")
+      "While the aim line shows, eases the virtual camera back (follow-offset x, "
+      "up to maxValue) and pans it until the hero and the whole line are on screen; back to "
+      "startValue and the hero otherwise.")
       .Field("cm_Virtual", &CameraZoom::cm_Virtual,
              "The virtual camera that follows the hero; switched on at start.")
       .Field("startValue", &CameraZoom::startValue,
@@ -105,6 +108,8 @@ void RegisterPlayerTypes() {
       .Field("maxValue", &CameraZoom::maxValue,
              "Follow-offset x while aiming; the upper bound. [wu]")
       .Field("allow", &CameraZoom::allow, "Zooming is on (off unless set).")
+      .Field("margin", &CameraZoom::margin, "Room kept around what the aim framing shows. [wu]")
+      .Field("heroHeight", &CameraZoom::heroHeight, "The hero's height, framed with it. [wu]")
       .Register();
 
   engine::TypeBuilder<PostProcessingController>(
@@ -119,6 +124,8 @@ void RegisterPlayerTypes() {
       "Touch area of the floating stick: a press places the stick, drags "
       "deflect it, the release zeroes it. Cover the whole play area.")
       .Field("cursor", &JoystickScreen::cursor, "Image hidden when the finger lifts.")
+      .Field("stickView", &JoystickScreen::stickView,
+             "The stick's pictures: shown only while a finger is down.")
       .Register();
 
   engine::TypeBuilder<ShapeBehavior>(

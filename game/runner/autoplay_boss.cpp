@@ -7,7 +7,7 @@
 
 #include "game/enemies/boss_behavior.h"
 #include "game/flow/result_master.h"
-#include "game/player/dash_stop.h"
+#include "game/player/dash_route.h"
 #include "game/player/player_input.h"
 #include "game/rules/tags.h"
 #include "platform/core/engine_context.h"

@@ -6,7 +6,7 @@
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
-#include "game/player/dash_stop.h"
+#include "game/player/dash_route.h"
 #include "game/player/player_input.h"
 #include "game/rules/tags.h"
 #include "game/runner/autoplay_boss.h"

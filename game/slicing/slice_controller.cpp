@@ -346,21 +346,39 @@ void SliceController::AddHullComponents(engine::Object& go) {
   // The wait runs on the real clock so slow motion does not keep debris around; the shrink
   // itself runs on game time. Both end quietly when the half is gone first (cut again).
   engine::Ref<engine::Object> half(&go);
-  engine::Running().Get<engine::TweenService>().DelayedCall(
+  const engine::TweenHandle wait = engine::Running().Get<engine::TweenService>().DelayedCall(
       kHullLifetime,
       [half] {
-        engine::Object* o = half.Get();
-        if (!o) return;
-        engine::TweenOptions shrink;
-        shrink.onComplete = [half] {
-          if (engine::Object* done = half.Get()) done->GetWorld().Destroy(done);
-        };
-        engine::Running().Get<engine::TweenService>().Scale(
-            o->GetTransform(), glm::vec3(0.0f), kHullShrinkTime, engine::TimeKind::Game, shrink);
+        if (engine::Object* o = half.Get()) StartShrink(*o);
       },
       engine::TimeKind::Real, &go);
+  liveHalves_.push_back({half, wait});
+  CapLiveHalves();
 
   PushAlongHero(go);
+}
+
+void SliceController::StartShrink(engine::Object& half) {
+  engine::Ref<engine::Object> ref(&half);
+  engine::TweenOptions shrink;
+  shrink.onComplete = [ref] {
+    if (engine::Object* done = ref.Get()) done->GetWorld().Destroy(done);
+  };
+  engine::Running().Get<engine::TweenService>().Scale(
+      half.GetTransform(), glm::vec3(0.0f), kHullShrinkTime, engine::TimeKind::Game, shrink);
+}
+
+void SliceController::CapLiveHalves() {
+  auto& tweens = engine::Running().Get<engine::TweenService>();
+  // Gone (cut again) or shrinking already: no longer whole.
+  std::erase_if(liveHalves_,
+                [&](const LiveHalf& h) { return !h.half.Get() || !tweens.IsActive(h.wait); });
+  while (static_cast<int>(liveHalves_.size()) > std::max(maxLiveHalves, 0)) {
+    LiveHalf oldest = liveHalves_.front();
+    liveHalves_.pop_front();
+    tweens.Kill(oldest.wait);
+    if (engine::Object* o = oldest.half.Get()) StartShrink(*o);
+  }
 }
 
 void SliceController::PushAlongHero(engine::Object& half) {

@@ -4,6 +4,7 @@
 // test: at any frame rate the plane cuts all it passes); CreateHull splits one object and
 // turns its halves into debris (or, on boss levels, hidden parts handed to the boss).
 
+#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,7 @@
 #include "platform/core/object.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/slicing/slice_objects.h"
+#include "platform/time/tween.h"
 
 namespace game {
 
@@ -45,6 +47,8 @@ class SliceController : public engine::Component {
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> enemy;  // parts of the last enemy cut
   engine::Ref<BulletBehavior> bullet;                           // the last bullet cut
   engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
+  /// Halves whole at once at most; a cut past it starts the oldest's shrink at once. [count]
+  int maxLiveHalves = 100;
 
   /// Where the hero is at a game time of its dash.
   using DashPath = std::function<glm::vec3(double gameTime)>;
@@ -68,6 +72,10 @@ class SliceController : public engine::Component {
  private:
   bool CreateHull(engine::Object& go);
   void AddHullComponents(engine::Object& go);
+  /// Starts the half's shrink; it is destroyed at the end.
+  static void StartShrink(engine::Object& half);
+  /// Starts the shrink of the oldest whole halves past maxLiveHalves.
+  void CapLiveHalves();
   /// A fresh half's push along the hero's facing.
   static void PushAlongHero(engine::Object& half);
   /// Bakes every part first, then splits them one by one; with `dropBakedMesh` the static
@@ -100,6 +108,11 @@ class SliceController : public engine::Component {
   double sweptUpTo_ = 0.0;               // the game time the current call sweeps up to
   DashPath dashPath_;                    // the hero's path in this dash, when it gave one
   int pathTicksLeft_ = 0;                // boss ticks the path's dash has still to give
+  struct LiveHalf {
+    engine::Ref<engine::Object> half;
+    engine::TweenHandle wait;  // the wait before its shrink
+  };
+  std::deque<LiveHalf> liveHalves_;  // whole halves, oldest first
 };
 
 /// Marks cut-face materials in scenes; nothing looks for it.

@@ -22,6 +22,9 @@ void RegisterSlicingTypes() {
           "search box.")
       .Field("cutSounds", &SliceController::cutSounds,
              "The sound of a cut, by the cut object's material, else its tag, else the default.")
+      .Field("maxLiveHalves", &SliceController::maxLiveHalves,
+             "Most halves whole at once: a cut past it starts the oldest half's shrink at once, "
+             "so a long fight's debris stays bounded.")
       .Register();
   engine::TypeBuilder<CrossSliceMaterial>("CrossSliceMaterial",
                                           "Marks a cut-face material; no behaviour.")

@@ -62,6 +62,15 @@ glm::mat4 Transform::LocalMatrix() const {
                    glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
+void Transform::SetWatch(TransformWatch* watch) {
+  if (watch_) {
+    auto& list = watch_->changed;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  watch_ = watch;
+  if (watch_ && worldDirty_) watch_->changed.push_back(this);
+}
+
 void Transform::RefreshWorld() const {
   if (parent_) {
     if (parent_->worldDirty_) parent_->RefreshWorld();

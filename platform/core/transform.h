@@ -29,9 +29,21 @@ inline uint64_t epoch = 1;
 /// later (Transform::ChainChangedAt) must be read again.
 inline uint64_t TransformEpoch() { return transform_detail::epoch; }
 
+class Transform;
+
+/// The watched transforms whose world pose went stale since the watcher last emptied `changed`
+/// (a transform or an ancestor changed), so a cache of poses revisits only those. A transform is
+/// listed when it goes stale; the watcher reads the pose of each it takes off the list.
+struct TransformWatch {
+  std::vector<Transform*> changed;
+};
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(owner) {}
+  ~Transform() {
+    if (watch_) SetWatch(nullptr);
+  }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -106,6 +118,9 @@ class Transform {
   Transform& Root();
   /// The epoch of the latest change of this transform or any of its ancestors: its world pose is
   /// what it was at every epoch from this one on.
+  /// Lists this transform in `watch` whenever its world pose goes stale (now too, if it is);
+  /// nullptr stops it and takes it off the old watcher's list.
+  void SetWatch(TransformWatch* watch);
   uint64_t ChainChangedAt() const {
     uint64_t latest = changedAt_;
     for (const Transform* p = parent_; p; p = p->parent_) latest = std::max(latest, p->changedAt_);
@@ -127,12 +142,14 @@ class Transform {
   void MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
+    if (watch_) watch_->changed.push_back(this);
     for (Transform* c : children_) c->MarkWorldDirty();
   }
   void RefreshWorld() const;
 
   Transform* parent_ = nullptr;
   uint64_t changedAt_ = 0;
+  TransformWatch* watch_ = nullptr;
   std::vector<Transform*> children_;
   // World pose from the chain of local poses, valid while !worldDirty_. 96 bytes.
   struct WorldPose {

@@ -84,7 +84,7 @@ bool AabbsOverlap(const btVector3& lo0, const btVector3& hi0, const btVector3& l
 size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform& pose,
                LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out) {
   out.clear();
-  impl.Sync();
+  impl.SyncChanged();
   btVector3 lo, hi;
   shape.getAabb(pose, lo, hi);
   Candidates candidates;
@@ -165,7 +165,7 @@ size_t Ray(PhysicsWorld::Impl& impl, const glm::vec3& origin, const glm::vec3& d
   out.clear();
   float len = glm::length(direction);
   if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return 0;
-  impl.Sync();
+  impl.SyncChanged();
   glm::vec3 dir = direction / len;
   float reach = std::min(maxDistance, kLongestRay);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -307,6 +307,22 @@ size_t PhysicsWorld::OverlapBox(const glm::vec3& centre, const glm::vec3& halfEx
   return Overlap(*impl_, box, MakeBt(centre, glm::normalize(rotation)), mask, triggers, out);
 }
 
+size_t PhysicsWorld::OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                    LayerMask mask, QueryTriggers triggers,
+                                    std::vector<Collider*>& out) {
+  if (!(radius > 0.0f)) {
+    out.clear();
+    return 0;
+  }
+  // Bullet's capsule lies along its y axis between its caps' centres.
+  const glm::vec3 axis = point1 - point0;
+  const float axisLength = glm::length(axis);
+  glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+  if (axisLength > 1e-6f) turn = glm::quat(glm::vec3(0, 1, 0), axis / axisLength);
+  btCapsuleShape capsule(radius, axisLength);
+  return Overlap(*impl_, capsule, MakeBt(0.5f * (point0 + point1), turn), mask, triggers, out);
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, LayerMask mask,
                                                 QueryTriggers triggers) {
@@ -346,7 +362,7 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point0,
   const float len = glm::length(direction);
   if (!(radius > 0.0f) || !(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len))
     return std::nullopt;
-  impl_->Sync();
+  impl_->SyncChanged();
   const glm::vec3 dir = direction / len;
   const float reach = std::min(maxDistance, kLongestRay);
   // Bullet's capsule lies along its y axis between its caps' centres.
@@ -390,6 +406,13 @@ std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& half
 bool CheckSphere(const glm::vec3& centre, float radius, LayerMask mask, QueryTriggers triggers) {
   std::vector<Collider*> out;
   return Running().Get<PhysicsWorld>().OverlapSphere(centre, radius, mask, triggers, out) > 0;
+}
+
+bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius, LayerMask mask,
+                  QueryTriggers triggers) {
+  std::vector<Collider*> out;
+  return Running().Get<PhysicsWorld>().OverlapCapsule(point0, point1, radius, mask, triggers, out) >
+         0;
 }
 
 std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,

@@ -10,8 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/internal/physics_world_impl.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace engine::physics {
 
@@ -65,11 +68,13 @@ PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world forget it.
   for (auto& c : impl_->colliders)
     if (Collider* col = c->ref.Get()) {
+      col->GetTransform().SetWatch(nullptr);
       Access::Rec(*col) = nullptr;
       Access::World(*col) = nullptr;
     }
   for (auto& b : impl_->bodies)
     if (Rigidbody* rb = b->ref.Get()) {
+      rb->GetTransform().SetWatch(nullptr);
       Access::Rec(*rb) = nullptr;
       Access::World(*rb) = nullptr;
     }
@@ -145,6 +150,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   rec->id = nextId++;
   rec->index = colliders.size();
   Access::Rec(c) = rec.get();
+  Watch(c.GetTransform(), nullptr, rec.get());
   colliders.push_back(std::move(rec));
   attachDirty = true;
 }
@@ -152,8 +158,11 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   ColliderRec* rec = Access::Rec(c);
   if (!rec) return;
+  // Its body, rebuilt without it, is synced by the next query.
+  if (rec->body) watch.changed.push_back(&rec->body->rb->GetTransform());
   Attach(*rec, nullptr);
   RemoveOwn(*rec);
+  Unwatch(c.GetTransform(), nullptr, rec);
   size_t i = rec->index;
   std::unique_ptr<ColliderRec> dead = std::move(colliders[i]);
   if (i + 1 != colliders.size()) {
@@ -183,6 +192,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   rec->parentSeen = rb.GetTransform().Parent();
   Access::Rec(rb) = rec.get();
   bodyByObject.emplace(&rb.GetObject(), rec.get());
+  Watch(rb.GetTransform(), rec.get(), nullptr);
   bodies.push_back(std::move(rec));
   attachDirty = true;
   writeOrderDirty = true;
@@ -197,6 +207,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   std::vector<JointRec*> held = rec->joints;
   for (JointRec* j : held) LinkJoint(*j, nullptr, nullptr);
   TakeOutOfWorld(*rec);
+  Unwatch(rb.GetTransform(), rec, nullptr);
   const Object* object = &rb.GetObject();
   auto it = bodyByObject.find(object);
   if (it != bodyByObject.end() && it->second == rec) {
@@ -221,6 +232,26 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
 }
 
 // ---- Impl: sync ----
+
+void PhysicsWorld::Impl::Watch(Transform& t, BodyRec* b, ColliderRec* c) {
+  Watched& w = watched[&t];
+  if (w.bodies.empty() && w.colliders.empty()) t.SetWatch(&watch);
+  if (b) w.bodies.push_back(b);
+  if (c) w.colliders.push_back(c);
+}
+
+void PhysicsWorld::Impl::Unwatch(Transform& t, BodyRec* b, ColliderRec* c) {
+  auto it = watched.find(&t);
+  if (it == watched.end()) return;
+  Watched& w = it->second;
+  if (b) w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+  if (c)
+    w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c), w.colliders.end());
+  if (w.bodies.empty() && w.colliders.empty()) {
+    t.SetWatch(nullptr);
+    watched.erase(it);
+  }
+}
 
 BodyRec* PhysicsWorld::Impl::FindBody(Collider& c) const {
   for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
@@ -260,6 +291,33 @@ void PhysicsWorld::Impl::ResolveAttachments(bool all) {
   attachDirty = false;
 }
 
+bool PhysicsWorld::Impl::ShapeFieldsChanged(ColliderRec& c) const {
+  // Read for every collider at every query: the fields straight, no ShapeParams built.
+  Collider& col = *c.collider;
+  if (!c.builtValid || col.isTrigger != c.trigger) return true;
+  const ShapeParams& p = c.built;
+  switch (col.GetShape()) {
+    case Collider::Shape::Box: {
+      auto& b = static_cast<BoxCollider&>(col);
+      return b.center != p.center || b.size != p.size;
+    }
+    case Collider::Shape::Sphere: {
+      auto& s = static_cast<SphereCollider&>(col);
+      return s.center != p.center || s.radius != p.radius;
+    }
+    case Collider::Shape::Capsule: {
+      auto& k = static_cast<CapsuleCollider&>(col);
+      return k.center != p.center || k.radius != p.radius || k.height != p.height ||
+             std::clamp(k.direction, 0, 2) != p.direction;
+    }
+    case Collider::Shape::Mesh:
+      break;
+  }
+  auto& mc = static_cast<MeshCollider&>(col);
+  const bool onDynamic = !mc.convex && c.body && !c.body->rb->isKinematic;
+  return !(ParamsOf(col, ResolveMesh(mc).get(), !mc.convex && onDynamic) == p);
+}
+
 void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   Collider& col = *c.collider;
   const Mesh* resolved = nullptr;
@@ -277,6 +335,14 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   c.scaleSeen = TransformEpoch();
   if (c.builtValid && params == c.built && scale == c.builtScale && col.isTrigger == c.trigger)
     return;
+  // Only the scale of a body's one hull changed (a shrinking half): scale it in place.
+  if (c.builtValid && params == c.built && col.isTrigger == c.trigger && c.inCompound && c.body &&
+      c.body->body && !c.body->shapeDirty && c.body->children.size() == 1 &&
+      RescaleHull(c, scale)) {
+    c.builtScale = scale;
+    RescaledBody(*c.body);
+    return;
+  }
 
   MeshPtr mesh;
   if (resolved) mesh = ResolveMesh(static_cast<MeshCollider&>(col));
@@ -461,6 +527,42 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
   PushSettings(b);
 }
 
+void PhysicsWorld::Impl::RescaledBody(BodyRec& b) {
+  const ColliderRec& m = *b.children[0];
+  Transform& t = b.rb->GetTransform();
+  const btTransform objectPose = b.created && !b.kinematic
+                                     ? b.body->getWorldTransform() * b.principal.inverse()
+                                     : MakeBt(t.Position(), t.Rotation());
+  b.principal = MakeBt(m.relPos, m.relRot) * m.offset;
+  const btTransform pose = objectPose * b.principal;
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  if (!b.kinematic) {
+    const float mass = std::max(b.mass, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
+    b.body->setMassProps(mass, inertia);
+    b.body->updateInertiaTensor();
+    b.body->activate(true);  // it falls as it shrinks, as a rebuilt one would
+  }
+  if (b.inWorld) world.updateSingleAabb(b.body.get());
+  b.rescaled = true;
+  anyRescaled = true;
+}
+
+void PhysicsWorld::Impl::ForgetRescaledContacts() {
+  anyRescaled = false;
+  auto rescaled = [](const btCollisionObject* o) {
+    return o->getUserIndex() == kBodyTag &&
+           static_cast<const BodyRec*>(o->getUserPointer())->rescaled;
+  };
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (rescaled(m->getBody0()) || rescaled(m->getBody1())) m->clearManifold();
+  }
+  for (auto& b : bodies) b->rescaled = false;
+}
+
 void PhysicsWorld::Impl::SyncBodyPose(BodyRec& b) {
   Transform& t = b.rb->GetTransform();
   glm::vec3 pos = t.Position();
@@ -536,6 +638,12 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
     const btCollisionObject* self;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      // A body the layer matrix keeps from touching it cannot rest on it (a half beside a
+      // half cut again sleeps on).
+      const btBroadphaseProxy* mine = self->getBroadphaseHandle();
+      if (mine && (!(mine->m_collisionFilterGroup & proxy->m_collisionFilterMask) ||
+                   !(proxy->m_collisionFilterGroup & mine->m_collisionFilterMask)))
+        return true;
       if (other != self && other->getActivationState() == ISLAND_SLEEPING) other->activate(true);
       return true;
     }
@@ -605,17 +713,73 @@ bool MovedSince(const BodyRec& b, uint64_t epoch) {
 }  // namespace
 
 void PhysicsWorld::Impl::Sync() {
-  // Queries sync too, many times a frame: a body or collider whose chain of transforms has not
-  // changed since its pose was last synced needs no world pose computed again.
   if (LayerMatrixVersion() != matrixVersion) ApplyLayerMatrix();
   ResolveAttachments(attachDirty);
+  fullSyncDue = false;
   for (auto& b : bodies) ApplyBodySettings(*b);
   for (auto& c : colliders) UpdateColliderShape(*c);
-  for (auto& rec : bodies) {
-    BodyRec& b = *rec;
+  for (auto& rec : bodies) SyncBody(*rec);
+  for (auto& c : colliders) SyncOwnObject(*c);
+  // Only the step needs constraints: queries (SyncChanged) leave them to it.
+  SyncJoints();
+  if (writeOrderDirty) RefreshWriteOrder();
+  // Everything was read against the epochs: what the watch listed is synced.
+  for (Transform* t : watch.changed) t->Rotation();
+  watch.changed.clear();
+}
+
+void PhysicsWorld::Impl::SyncChanged() {
+  if (LayerMatrixVersion() != matrixVersion || attachDirty || fullSyncDue) return Sync();
+  ++visit;
+  changedScratch.swap(watch.changed);
+  bodyScratch.clear();
+  colliderScratch.clear();
+  auto takeBody = [&](BodyRec* b) {
+    if (b && b->visit != visit) {
+      b->visit = visit;
+      bodyScratch.push_back(b);
+    }
+  };
+  for (Transform* t : changedScratch) {
+    t->Rotation();  // fresh again, so its next change lists it again
+    auto it = watched.find(t);
+    if (it == watched.end()) continue;
+    for (BodyRec* b : it->second.bodies) takeBody(b);
+    for (ColliderRec* c : it->second.colliders) {
+      if (c->visit == visit) continue;
+      c->visit = visit;
+      colliderScratch.push_back(c);
+      // A collider moved under another body (or off its own) changes the attachments.
+      if (!(c->body && &c->body->rb->GetObject() == &c->collider->GetObject()) &&
+          FindBody(*c->collider) != c->body)
+        attachDirty = true;
+      takeBody(c->body);
+    }
+  }
+  changedScratch.clear();
+  if (attachDirty) return Sync();
+  // A collider's own fields (sizes, trigger) have no watch: read them all, cheaply.
+  for (auto& rec : colliders) {
+    ColliderRec& c = *rec;
+    if (c.visit == visit || !ShapeFieldsChanged(c)) continue;
+    c.visit = visit;
+    colliderScratch.push_back(&c);
+    takeBody(c.body);
+  }
+  for (BodyRec* b : bodyScratch) ApplyBodySettings(*b);
+  for (ColliderRec* c : colliderScratch) UpdateColliderShape(*c);
+  for (BodyRec* b : bodyScratch) SyncBody(*b);
+  for (ColliderRec* c : colliderScratch) SyncOwnObject(*c);
+  if (writeOrderDirty) RefreshWriteOrder();
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRec& b) {
+  // Queries sync too, many times a frame: a body whose chain of transforms has not changed
+  // since its pose was last synced needs no world pose computed again.
+  {
     if (!b.shapeDirty && b.body && !MovedSince(b, b.poseSeen)) {
       PutInWorld(b);
-      continue;
+      return;
     }
     b.poseSeen = TransformEpoch();
     if (!b.shapeDirty && b.body) {
@@ -635,9 +799,6 @@ void PhysicsWorld::Impl::Sync() {
     SyncBodyPose(b);
     PutInWorld(b);
   }
-  for (auto& c : colliders) SyncOwnObject(*c);
-  SyncJoints();
-  if (writeOrderDirty) RefreshWriteOrder();
 }
 
 void PhysicsWorld::Impl::PrepareBody(BodyRec& b) {
@@ -653,12 +814,15 @@ void PhysicsWorld::Impl::PrepareCollider(ColliderRec& c) {
   if (attachDirty) ResolveAttachments(true);
   if (c.body) ApplyBodySettings(*c.body);
   UpdateColliderShape(c);
+  // Its body may have left the world for a rebuild: the next query's sync takes it.
+  watch.changed.push_back(&c.collider->GetTransform());
 }
 
 // ---- Impl: step ----
 
 void PhysicsWorld::Impl::Step(float dt) {
   Sync();
+  if (anyRescaled) ForgetRescaledContacts();
   if (dt <= 0.0f) return;
   for (auto& b : bodies)
     if (b->body) b->preStepVelocity = ToGlm(b->body->getLinearVelocity());

@@ -84,6 +84,9 @@ class PhysicsWorld {
   size_t OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
                     const glm::quat& rotation, LayerMask mask, QueryTriggers triggers,
                     std::vector<Collider*>& out);
+  /// Colliders the capsule between caps' centres `point0` and `point1` touches.
+  size_t OverlapCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                        LayerMask mask, QueryTriggers triggers, std::vector<Collider*>& out);
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                     float maxDistance, LayerMask mask, QueryTriggers triggers);
   size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -134,6 +137,10 @@ std::vector<Collider*> OverlapBox(const glm::vec3& centre, const glm::vec3& half
 /// True when any collider of `mask` overlaps the sphere (ground checks).
 bool CheckSphere(const glm::vec3& centre, float radius, LayerMask mask = LayerMask::All(),
                  QueryTriggers triggers = QueryTriggers::Collide);
+/// True when any collider of `mask` overlaps the capsule (is a standing body free here).
+bool CheckCapsule(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                  LayerMask mask = LayerMask::All(),
+                  QueryTriggers triggers = QueryTriggers::Collide);
 /// Nearest hit; `direction` need not be unit length.
 std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                   float maxDistance = kInfinity, LayerMask mask = LayerMask::All(),

@@ -1,5 +1,6 @@
-// Bullet shapes from collider fields. Scale is baked into the shape (Bullet's local scaling
-// would not scale an offset centre), so a scale change rebuilds the shape.
+// Bullet shapes from collider fields. Scale is baked into primitive and triangle shapes (Bullet's
+// local scaling would not scale an offset centre), so a scale change rebuilds them; a hull keeps
+// its points unscaled and takes a new scale in place (a shrinking half rescales every frame).
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
@@ -206,6 +207,16 @@ static void ReleaseShape(ColliderRec& c) {
   c.offset = btTransform::getIdentity();
 }
 
+bool RescaleHull(ColliderRec& c, const glm::vec3& scale) {
+  const glm::vec3 s = glm::abs(scale);
+  if (!c.shape || c.built.shape != Collider::Shape::Mesh || !c.built.convex || s.x < kTinyScale ||
+      s.y < kTinyScale || s.z < kTinyScale)
+    return false;
+  static_cast<btConvexHullShape&>(*c.shape).setLocalScaling(ToBt(scale));
+  c.offset = btTransform(btQuaternion::getIdentity(), ToBt(c.hullCentre * scale));
+  return true;
+}
+
 bool BuildShape(ColliderRec& c, const ShapeParams& p, const MeshPtr& mesh, const glm::vec3& scale) {
   ReleaseShape(c);
   glm::vec3 s = glm::abs(scale);
@@ -263,17 +274,13 @@ bool BuildShape(ColliderRec& c, const ShapeParams& p, const MeshPtr& mesh, const
       c.hullVersion = mesh->version;
     }
     if (c.hullPoints.empty()) return false;
-    // Scaled into scratch, then handed over at once: adding points one by one regrows the
-    // shape's array about six times.
-    static std::vector<btVector3> scaled;
-    scaled.clear();
-    for (const btVector3& v : c.hullPoints) scaled.push_back(v * ToBt(scale));
-    auto hull = std::make_unique<btConvexHullShape>(&scaled[0].x(), static_cast<int>(scaled.size()),
+    // Handed over at once: adding points one by one regrows the shape's array about six times.
+    auto hull = std::make_unique<btConvexHullShape>(&c.hullPoints[0].x(),
+                                                    static_cast<int>(c.hullPoints.size()),
                                                     static_cast<int>(sizeof(btVector3)));
     hull->setMargin(kHullMargin);
     c.shape = std::move(hull);
-    c.offset = btTransform(btQuaternion::getIdentity(), ToBt(c.hullCentre * scale));
-    return true;
+    return RescaleHull(c, scale);
   }
   // Exact triangles, scale baked in, in the object's frame.
   c.triVerts.clear();

@@ -81,7 +81,8 @@ void VirtualCamera::ComputePose(glm::vec3& position, glm::quat& rotation) {
   Transform& own = GetTransform();
   position = own.Position();
   rotation = own.Rotation();
-  if (Object* target = follow.Get()) position = target->GetTransform().Position() + followOffset;
+  if (Object* target = follow.Get())
+    position = target->GetTransform().Position() + followOffset + pan;
   if (Object* look = lookAt.Get()) {
     glm::vec3 dir = look->GetTransform().Position() - position;
     if (glm::dot(dir, dir) > 1e-10f) rotation = LookRotation(glm::normalize(dir));

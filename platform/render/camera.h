@@ -78,6 +78,9 @@ class VirtualCamera : public Component {
   /// Camera position relative to the follow target, in world axes. Code may change it at any
   /// time (the zoom eases its x). [Units: wu]
   glm::vec3 followOffset{-16.0f, 2.0f, 0.0f};
+  /// Moves the camera and the point it looks at together, in world axes: a pan away from the
+  /// follow target (the aim framing). [Units: wu]
+  glm::vec3 pan{0.0f};
   /// Vertical field of view given to the main camera. [1..179] [Units: degrees]
   float fieldOfView = 50.0f;
 

@@ -42,7 +42,8 @@ void AppendLineQuads(const LineRenderer& line, const glm::vec3& cameraPos, Sprit
     prevT = t;
   }
   uint32_t quads = uint32_t(vertices.size() / 4) - first;
-  if (quads) out.batches.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0});
+  if (quads)
+    out.batches.push_back({first, quads, line.blend == BlendMode::Additive, 2, 0, line.onTop});
 }
 
 }  // namespace engine::render::detail

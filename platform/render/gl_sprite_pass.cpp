@@ -13,6 +13,7 @@
 #include "platform/render/internal/gl_quad_indices.h"
 #include "platform/render/internal/gl_shaders.h"
 #include "platform/render/internal/gl_texture_cache.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/renderer.h"
 
 namespace engine::render::detail {
@@ -49,10 +50,13 @@ void GlSpritePass::Draw(const FrameScene& scene, const Camera& camera, const glm
   quads_.vertices.clear();
   quads_.batches.clear();
   glm::vec3 cameraPos = camera.GetTransform().Position();
-  for (LineRenderer* line : scene.lines) AppendLineQuads(*line, cameraPos, quads_);
+  for (LineRenderer* line : scene.lines)
+    if (!line->onTop) AppendLineQuads(*line, cameraPos, quads_);
   glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
   for (ParticleSystem* system : scene.particles)
     AppendParticleQuads(*system, right, up, textures, stats, quads_);
+  for (LineRenderer* line : scene.lines)
+    if (line->onTop) AppendLineQuads(*line, cameraPos, quads_);
   if (quads_.batches.empty()) return;
   quadIndices.Ensure(uint32_t(quads_.vertices.size() / 4));
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -66,6 +70,10 @@ void GlSpritePass::Draw(const FrameScene& scene, const Camera& camera, const glm
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
   for (const SpriteBatch& b : quads_.batches) {
+    if (b.onTop)
+      glDisable(GL_DEPTH_TEST);
+    else
+      glEnable(GL_DEPTH_TEST);
     SetBlend(b.additive ? BlendMode::Additive : BlendMode::Transparent);
     glUniform1i(modeLoc, b.mode);
     glActiveTexture(GL_TEXTURE0);
@@ -74,6 +82,7 @@ void GlSpritePass::Draw(const FrameScene& scene, const Camera& camera, const glm
                    (void*)(uintptr_t(b.firstQuad) * 24));
     ++stats.drawCalls;
   }
+  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }
 

@@ -23,6 +23,8 @@ class LineRenderer : public RendererComponent {
   glm::vec4 endColor{1.0f};
   /// Additive glows; Opaque and Transparent both draw alpha-blended.
   BlendMode blend = BlendMode::Transparent;
+  /// Drawn over the scene, after everything else, whatever lies in front (the aim line).
+  bool onTop = false;
 
   int PositionCount() const { return static_cast<int>(positions.size()); }
   /// Grows with copies of the last point (or the origin), or shrinks.

@@ -94,6 +94,7 @@ void RegisterRenderTypes() {
       .Field("startColor", &LineRenderer::startColor, "Colour at the first point.")
       .Field("endColor", &LineRenderer::endColor, "Colour at the last point.")
       .Field("blend", &LineRenderer::blend, "0/1: alpha blended, 2: additive.")
+      .Field("onTop", &LineRenderer::onTop, "Drawn over the scene, whatever lies in front.")
       .Register();
   TypeBuilder<PostProcessVolume>("PostProcessVolume", "Full-screen colour grade and vignette.")
       .Field("weight", &PostProcessVolume::weight, "Blend weight. [0..1]")

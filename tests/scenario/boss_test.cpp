@@ -222,6 +222,8 @@ TEST_F(BossLevel, TheBossChasesAndStrikesBeforeTheFirstTouch) {
   ASSERT_TRUE(run_->RunUntil([&] { return result_->endOfGame; }, 900)) << "never struck";
   EXPECT_LT(std::abs(BossAt().z - run_->Hero()->GetTransform().Position().z), start);
   EXPECT_STREQ(result_->ResultText(), "lost");
+  ASSERT_EQ(run_->Events("lost").size(), 1u);
+  EXPECT_EQ(run_->Events("lost")[0]["cause"], "boss");
   EXPECT_FALSE(run_->Settings()->gameStarted);
 }
 

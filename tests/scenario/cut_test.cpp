@@ -258,6 +258,9 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
   EXPECT_STREQ(result->ResultText(), "won");
   EXPECT_EQ(deaths, enemiesCount);
   EXPECT_LE(winFrame - emptiedFrame, 1) << "the win came late";
+  // The HUD's rank gives way to the win panel's own.
+  ASSERT_NE(result->hudRank.Get(), nullptr);
+  EXPECT_FALSE(result->hudRank->ActiveSelf()) << "the HUD rank shows through the win panel";
 
   // The reward for the rank reached, credited at once; the next level stored at once.
   const int reward = OrdinaryReward(enemiesCount, rankAtWin);

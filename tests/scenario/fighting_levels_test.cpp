@@ -1,5 +1,6 @@
 // The levels with melee and ranged enemies: a player who only starts the level and then stands
-// still loses it to a strike or a bullet, and the built-in player cuts a bullet in its way.
+// still loses it to a strike or a bullet, which the loss names, and the built-in player cuts a
+// bullet in its way.
 // (Each is also won by --autoplay: autoplay_test.cpp.)
 
 #include <algorithm>
@@ -40,6 +41,15 @@ TEST_P(StandingStill, LosesTheLevel) {
 
   EXPECT_STREQ(result->ResultText(), "lost");
   EXPECT_FALSE(result->enemies.empty());
+  // The panel and the report name the blow, and the screen flashes with it.
+  const std::vector<json> lost = run.Events("lost");
+  ASSERT_EQ(lost.size(), 1u);
+  const std::string cause = lost[0]["cause"];
+  EXPECT_TRUE(cause == "shot" || cause == "struck") << cause;
+  ASSERT_NE(result->lostTitle.Get(), nullptr);
+  EXPECT_EQ(result->lostTitle->text, cause == "shot" ? "SHOT DOWN" : "CUT DOWN");
+  ASSERT_NE(result->hitFlash.Get(), nullptr);
+  EXPECT_GT(result->hitFlash->alpha, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(FightingLevels, StandingStill, ::testing::ValuesIn(FightingLevels()),

@@ -10,6 +10,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
@@ -68,8 +69,10 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   // The aim line shows from the hero to the aim end while the finger is down.
   ASSERT_NE(player->line.Get(), nullptr);
   EXPECT_TRUE(player->line->Enabled() && player->line->GetObject().ActiveInHierarchy());
-  EXPECT_NEAR(glm::distance(player->line->WorldPosition(0), p), 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::distance(player->line->WorldPosition(1), aimEnd), 0.0f, 1e-3f);
+  // It is drawn at the height the cut plane passes.
+  const glm::vec3 lift(0.0f, run.CutPlaneOffset().y, 0.0f);
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(0), p + lift), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(player->line->WorldPosition(1), aimEnd + lift), 0.0f, 1e-3f);
 
   // Release: time back to 1 and the game started, both in this frame.
   run.Release();
@@ -113,6 +116,10 @@ TEST(StickAcrossSwipes, TheKnobShowsOnEveryDragAndEveryReleaseZeroesTheStick) {
   auto* knob = stick->handle->GetObject().GetComponent<engine::ui::Image>();
   ASSERT_NE(knob, nullptr);
   auto knobShown = [&] { return knob->Enabled() && knob->GetObject().ActiveInHierarchy(); };
+  // Drawn only while a finger is down: idle, its ring sat over the ground under the hero.
+  auto* view = stick->GetObject().GetComponent<engine::ui::CanvasGroup>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->alpha, 0.0f);
 
   // Straight up: the hero lands where it took off, and the level goes on.
   const glm::vec2 up{0.0f, 0.5f};
@@ -123,10 +130,12 @@ TEST(StickAcrossSwipes, TheKnobShowsOnEveryDragAndEveryReleaseZeroesTheStick) {
     EXPECT_NEAR(glm::distance(stick->InputVector(), up), 0.0f, 1e-3f);
     EXPECT_TRUE(knobShown());
     EXPECT_GT(glm::length(stick->handle->anchoredPosition), 1.0f) << "the knob follows the drag";
+    EXPECT_EQ(view->alpha, 1.0f);
     run.Release();
     EXPECT_EQ(stick->InputVector(), glm::vec2(0.0f));
     EXPECT_TRUE(knobShown());
     ASSERT_TRUE(run.WaitUntilReady());
+    EXPECT_EQ(view->alpha, 0.0f);
   }
 
   // A tap aims at the hero itself.

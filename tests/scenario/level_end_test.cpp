@@ -58,7 +58,10 @@ TEST(DeathZone, LosesTheLevelOnceAndALaterStrikeOrWinChangesNothing) {
   ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 120))
       << "the zone never took the hero";
   EXPECT_STREQ(result->ResultText(), "lost");
-  EXPECT_EQ(run.Events("lost").size(), 1u);
+  ASSERT_EQ(run.Events("lost").size(), 1u);
+  EXPECT_EQ(run.Events("lost")[0]["cause"], "fell");
+  ASSERT_NE(result->lostTitle.Get(), nullptr);
+  EXPECT_EQ(result->lostTitle->text, "YOU FELL");
   EXPECT_FLOAT_EQ(run.App().GetClock().TimeScale(), 1.0f);
   run.Frames(130);  // the loss figure counts over 2 s
   EXPECT_FLOAT_EQ(result->reward, static_cast<float>(std::clamp(
@@ -67,7 +70,7 @@ TEST(DeathZone, LosesTheLevelOnceAndALaterStrikeOrWinChangesNothing) {
   // What would end a running level, one after the other.
   DropOnto(run, zone);
   run.Frames(60);
-  result->Lost();  // an enemy's strike
+  result->LoseTo(game::LossCause::Struck);  // an enemy's strike
   for (game::EnemyBehavior* enemy : run.App().GetWorld().FindAll<game::EnemyBehavior>())
     enemy->KillBoy();
   EXPECT_TRUE(result->enemies.empty());

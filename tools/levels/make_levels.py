@@ -48,7 +48,7 @@ def camera_rig(look, z, y):
              {"type": "CameraBrain", "fields": {"blendTime": 0.5}}]},
         {"name": "Follow Camera", "active": False,
          "components": [{"type": "VirtualCamera", "fields": {
-             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [18, 2.5, 0], "fieldOfView": 60}}]},
+             "priority": 10, "follow": {"ref": "Hero"}, "followOffset": [11, 1.8, 0], "fieldOfView": 60}}]},
         {"name": "Sun", "transform": {"rotation": [50, 60, 0]},
          "components": [{"type": "Light", "fields": look.light()}]},
         {"name": "SpinZone", "active": False, "transform": {"position": [0, y + 1, z]},
@@ -102,8 +102,10 @@ def stick():
     return [
         # No cursor: the area hides it at every release and nothing shows it again, so wiring
         # the stick's own handle there would lose the knob after the first swipe.
-        element("JoystickArea", stretch(), image([1, 1, 1, 0]), {"type": "JoystickScreen"}),
+        element("JoystickArea", stretch(), image([1, 1, 1, 0]),
+                {"type": "JoystickScreen", "fields": {"stickView": {"ref": "Canvas/Joystick"}}}),
         element("Joystick", rect((0.5, 0.3), size=(240, 240)),
+                {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
                 {"type": "Joystick", "fields": {"background": {"ref": "Canvas/Joystick/Background"},
                                                 "handle": {"ref": "Canvas/Joystick/Handle"},
                                                 "handleRange": 1.0, "deadZone": 0.0}},
@@ -121,11 +123,11 @@ def start_panel(number, name, name_colour, tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                         # Where the player looks first: which level this is, and its name.
-                        label("Title", rect((0.5, 0.785), size=(500, 100)), "LEVEL %d" % number, 76),
-                        label("LevelName", rect((0.5, 0.72), size=(500, 60)), name, 40, name_colour),
-                        # The hero's head reaches 0.585 of the screen's height: the hint stands on
+                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76),
+                        label("LevelName", rect((0.5, 0.77), size=(500, 60)), name, 40, name_colour),
+                        # The hero's head reaches 0.645 of the screen's height: the hint stands on
                         # a line just above it and a second line grows upward, toward the name.
-                        label("Hint", rect((0.5, 0.6), pivot=(0.5, 0), size=(500, 100)),
+                        label("Hint", rect((0.5, 0.655), pivot=(0.5, 0), size=(500, 100)),
                               "Drag to aim, release to slash", 30, align=7),
                        *(tutorial_hand() if tutorial else []),
                        button("ShopButton", rect((0.5, 0.12), size=(260, 90)), "Swords",
@@ -220,6 +222,9 @@ def canvas(number, level, look):
                 element("AimShade", stretch(), image([0.05, 0.02, 0.1, 0.35], raycast=False),
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 *hud(level["kind"] == "bonus"),
+                # Flashes when the hero is hit.
+                element("HitFlash", stretch(), image([0.95, 0.1, 0.05, 0.55], raycast=False),
+                        {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
                 shop_panel(),
@@ -240,7 +245,10 @@ def managers():
             "countIcon": {"ref": "Canvas/EnemyCount/Icon"},
             "chestSprite": "sprites/chest_icon.png", "enemySprite": "sprites/enemy_icon.png",
             "claimButton": {"ref": "Canvas/WinPanel/ClaimButton"},
-            "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"}}},
+            "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"},
+            "lostTitle": {"ref": "Canvas/LostPanel/Title"}, "hudRank": {"ref": "Canvas/RankMeter"},
+            "hitFlash": {"ref": "Canvas/HitFlash"},
+            "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
         {"type": "RankMaster", "fields": {
             "smoothing": 4, "scaleDuration": 0.25,
             "shortText": {"ref": "Canvas/RankMeter/Letter"}, "longText": {"ref": "Canvas/RankMeter/Praise"},

@@ -58,11 +58,13 @@ struct ColliderRec {
   bool trigger = false;       // as built
   bool hullFallback = false;  // concave mesh forced convex on a dynamic body
   bool warned = false;
+  bool builtValid = false;  // `built`/`builtScale`/`trigger` describe the current shape
 
   ShapeParams built;
   glm::vec3 builtScale{1.0f};
   uint64_t scaleSeen = 0;  // TransformEpoch() when builtScale was last found current
   uint64_t poseSeen = 0;   // TransformEpoch() when the own object's pose was last synced
+  uint64_t visit = 0;      // the query sync that last took it
   std::unique_ptr<btCollisionShape> shape;          // null when the collider has no usable shape
   btTransform offset = btTransform::getIdentity();  // collider object frame -> shape frame
 
@@ -72,7 +74,6 @@ struct ColliderRec {
   std::vector<btVector3> hullPoints;
   glm::vec3 hullCentre{0.0f};
   MeshPtr meshHold;  // keeps the mesh the shape was built from alive (its address is the key)
-  bool builtValid = false;  // `built`/`builtScale`/`trigger` describe the current shape
   // Triangle mesh storage for a concave shape (scale baked in).
   std::vector<btScalar> triVerts;
   std::vector<int> triIndices;
@@ -103,7 +104,9 @@ struct BodyRec {
   bool inWorld = false;
   bool shapeDirty = true;  // members or their shapes changed: rebuild before use
   bool created = false;    // `body` exists and has been placed once
+  bool rescaled = false;   // its hull took a new scale since the last step
   uint64_t poseSeen = 0;   // TransformEpoch() when the pose and the members were last synced
+  uint64_t visit = 0;      // the query sync that last took it
   const Transform* parentSeen = nullptr;
 
   // Applied settings.

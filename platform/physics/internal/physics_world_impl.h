@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/transform.h"
 #include "platform/physics/internal/physics_internal.h"
 #include "platform/physics/mesh_collider.h"
 
@@ -46,6 +47,13 @@ struct PhysicsWorld::Impl {
 
   // ---- Sync: records and Bullet objects follow the components and transforms.
   void Sync();
+  /// What a query needs: the records on transforms that changed since the last sync (their
+  /// fields too); every record's fields are read again at the next step.
+  void SyncChanged();
+  /// One body's part of the sync: a rebuild when its shape or members moved, its pose.
+  void SyncBody(detail::BodyRec& b);
+  void Watch(Transform& t, detail::BodyRec* b, detail::ColliderRec* c);
+  void Unwatch(Transform& t, detail::BodyRec* b, detail::ColliderRec* c);
   /// Just what one body needs before a method call on it acts (its shape, settings, pose).
   void PrepareBody(detail::BodyRec& b);
   /// The collider's attachment and shape, so InPhysicsWorld and AttachedRigidbody are current.
@@ -59,7 +67,15 @@ struct PhysicsWorld::Impl {
   void Attach(detail::ColliderRec& c, detail::BodyRec* body);
   detail::BodyRec* FindBody(Collider& c) const;
   void UpdateColliderShape(detail::ColliderRec& c);
+  /// Whether the collider's fields ask for another shape than the one built.
+  bool ShapeFieldsChanged(detail::ColliderRec& c) const;
   void RebuildBody(detail::BodyRec& b);
+  /// A body whose one collider, a hull, took a new scale in place: its centre of mass, mass
+  /// properties and bounds follow, without leaving the world.
+  void RescaledBody(detail::BodyRec& b);
+  /// Drops the contact points of rescaled bodies: measured on the old shape they would hold a
+  /// shrunken body up.
+  void ForgetRescaledContacts();
   void ApplyBodySettings(detail::BodyRec& b);
   void PushSettings(detail::BodyRec& b);
   void ApplySleepThreshold(detail::BodyRec& b);
@@ -103,8 +119,21 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Object*, detail::BodyRec*> bodyByObject;
   std::vector<std::unique_ptr<detail::JointRec>> joints;
   std::vector<detail::BodyRec*> writeOrder;  // parents before children
+  // The transforms of the records, watched so that a query visits only what changed.
+  struct Watched {
+    std::vector<detail::BodyRec*> bodies;
+    std::vector<detail::ColliderRec*> colliders;
+  };
+  TransformWatch watch;
+  std::unordered_map<const Transform*, Watched> watched;
+  std::vector<Transform*> changedScratch;
+  std::vector<detail::BodyRec*> bodyScratch;
+  std::vector<detail::ColliderRec*> colliderScratch;
+  uint64_t visit = 0;
   bool writeOrderDirty = true;
   bool attachDirty = true;
+  bool anyRescaled = false;
+  bool fullSyncDue = true;  // a record left or changed out of the watch's sight: sync all
   uint64_t matrixVersion = 0;
   uint64_t nextId = 1;
 
@@ -126,6 +155,9 @@ uint64_t LayerMatrixVersion();
 /// collider has nothing usable. Mesh hulls are cached in the record (shape_builder.cpp).
 bool BuildShape(ColliderRec& c, const ShapeParams& params, const MeshPtr& mesh,
                 const glm::vec3& scale);
+/// Gives a built hull a new scale in place; false (nothing changed) for any other shape or a
+/// scale too small to keep a shape.
+bool RescaleHull(ColliderRec& c, const glm::vec3& scale);
 /// The hull points (mesh space) of a convex collider on `mesh`: a hull handed down by a cut,
 /// or the mesh reduced once and kept while it lives unchanged (hull_cache.cpp).
 const std::vector<btVector3>& MeshHull(const MeshPtr& mesh);

@@ -21,6 +21,7 @@ struct SpriteBatch {
   bool additive;
   int mode;  // 0 soft dot, 1 texture, 2 strip
   TextureId texture;
+  bool onTop = false;  // drawn over the scene, with no depth test
 };
 
 /// Four vertices per quad, each batch a run of quads.

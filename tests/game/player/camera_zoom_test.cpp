@@ -1,9 +1,10 @@
-// The aiming view: the follow offset's x eases toward its goal by 5 x frame time, the overlay by
-// 4 x frame time, both on the scaled clock.
+// The aiming view: Zoom eases the follow offset's x toward its goal by 5 x frame time; while
+// aiming, the framing keeps the hero and the whole aim line on screen.
 
 #include <cmath>
 
 #include "hero_fixture.h"
+#include "platform/render/screen.h"
 #include "tests/support/test_world.h"
 
 namespace game::testing {
@@ -62,37 +63,46 @@ TEST(PostProcessingController, SetsTheVolumeWeight) {
 
 using AimViewTest = HeroFixture;
 
-TEST_F(AimViewTest, AimingEasesTheCameraInAndTheOverlayUpTenTimesSlowerInSlowMotion) {
+// The camera once moved out only 15% while aiming (its easing ran on the slowed clock) and the
+// line's end was off-screen: while aiming, the hero and every point of the line are on screen.
+TEST_F(AimViewTest, WhileAimingTheHeroAndTheWholeLineAreOnScreenAndTheViewComesBackAfter) {
+  engine::Object& cameraObject = world.CreateObject("Main Camera");
+  auto* camera = cameraObject.AddComponent<engine::Camera>();
+  virtualCamera->follow = hero;
+  zoom->startValue = -8.0f;
+  zoom->maxValue = -40.0f;
   StartDirectly();
-  ASSERT_TRUE(virtualCamera->GetObject().ActiveSelf());
-  virtualCamera->followOffset.x = zoom->startValue;
-  overlay->alpha = 0.0f;
-
-  // Six frames at full speed: the wind-up's pause event comes later (0.25 s of clip at speed 2).
-  Down(kStarterPoint);
-  Frames(5);
-  ASSERT_FLOAT_EQ(clock.TimeScale(), 1.0f);
-  const float zoomKeep = std::pow(1.0f - 5.0f * kFrame, 6.0f);
-  const float fadeKeep = std::pow(1.0f - 4.0f * kFrame, 6.0f);
-  EXPECT_NEAR(virtualCamera->followOffset.x, -12.0f - 4.0f * zoomKeep, 1e-4f);
-  EXPECT_NEAR(overlay->alpha, 1.0f - fadeKeep, 1e-4f);
-
-  ASSERT_TRUE(HoldUntil([&] { return clock.TimeScale() < 1.0f; }));
-  const float x0 = virtualCamera->followOffset.x;
-  const float a0 = overlay->alpha;
-  Frames(10);
-  const float slowZoomKeep = std::pow(1.0f - 5.0f * kFrame * 0.1f, 10.0f);
-  const float slowFadeKeep = std::pow(1.0f - 4.0f * kFrame * 0.1f, 10.0f);
-  EXPECT_NEAR(virtualCamera->followOffset.x, -12.0f + (x0 + 12.0f) * slowZoomKeep, 1e-4f);
-  EXPECT_NEAR(overlay->alpha, 1.0f + (a0 - 1.0f) * slowFadeKeep, 1e-4f);
-
-  // The release hides the line: from then on both ease back.
-  Up(kStarterPoint);
-  const float x1 = virtualCamera->followOffset.x;
-  const float a1 = overlay->alpha;
-  Frame();
-  EXPECT_NEAR(virtualCamera->followOffset.x, -16.0f + (x1 + 16.0f) * (1.0f - 5.0f * kFrame), 1e-4f);
-  EXPECT_NEAR(overlay->alpha, a1 * (1.0f - 4.0f * kFrame), 1e-4f);
+  struct Case {
+    const char* name;
+    glm::vec2 finger;  // drag from the press point, px
+  } cases[] = {{"right", {100, 0}}, {"left", {-100, 0}}, {"up", {0, 100}}, {"up left", {-70, 70}}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(HoldUntil([&] { return player->canDraw; })) << c.name;
+    Down(kStarterPoint);
+    Move(kStarterPoint + c.finger);
+    Frames(45);  // three quarters of a real second, most of it in slow motion
+    ASSERT_TRUE(line->Enabled()) << c.name;
+    glm::vec3 position;
+    glm::quat rotation;
+    virtualCamera->ComputePose(position, rotation);
+    cameraObject.GetTransform().SetPosition(position);
+    cameraObject.GetTransform().SetRotation(rotation);
+    camera->fieldOfView = virtualCamera->fieldOfView;
+    std::vector<glm::vec3> shown = line->positions;
+    const glm::vec3 feet = hero->GetTransform().Position();
+    shown.push_back(feet);
+    shown.push_back(feet + glm::vec3(0.0f, zoom->heroHeight, 0.0f));
+    for (const glm::vec3& p : shown) {
+      const glm::vec3 s = camera->WorldToScreenPoint(p);
+      EXPECT_TRUE(s.x >= 0 && s.x <= engine::screen::Width() && s.y >= 0 &&
+                  s.y <= engine::screen::Height())
+          << c.name << ": (" << p.y << ", " << p.z << ") shows at " << s.x << ", " << s.y;
+    }
+    Up(kStarterPoint + c.finger);
+    Frames(60);
+    EXPECT_NEAR(virtualCamera->followOffset.x, -8.0f, 0.05f) << c.name;
+    EXPECT_NEAR(glm::length(virtualCamera->pan), 0.0f, 0.05f) << c.name;
+  }
 }
 
 }  // namespace

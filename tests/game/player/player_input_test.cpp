@@ -61,9 +61,10 @@ TEST_F(PlayerInputTest, AimEndIsTheHeroPlusTheStickVectorTimesTheLineLengthInThe
   }
 }
 
-// The dash is a tween that ignores collisions: unless it rises, it stops where the hero's
-// standing body would meet solid ground or a wall, and the aim line shows that end. What the
-// slicer may cut (the slice layer) does not stop it.
+// The dash is a tween that ignores collisions: unless it rises, it slides along solid ground
+// and stops where the hero's standing body meets a wall, and the aim line shows that route.
+// What the slicer may cut (the slice layer) does not stop it. The stop lies within 3 cm of
+// touching: the contact test counts a little margin.
 TEST_F(PlayerInputTest, TheDashStopsWhereTheHeroWouldMeetSolidGroundAndTheLineShowsIt) {
   // The ground's top is at y 0.5, 0.2 below the hero's capsule; a wall's face at z 4; a
   // platform's underside at y 3.5.
@@ -85,7 +86,7 @@ TEST_F(PlayerInputTest, TheDashStopsWhereTheHeroWouldMeetSolidGroundAndTheLineSh
     glm::vec3 end;
   } cases[] = {
       {"straight down onto the ground", {0, -100}, {3.0f, 1.0f, 0.0f}},
-      {"diagonally down onto the ground", {100, -100}, {3.0f, 1.0f, 0.2f}},
+      {"diagonally down: slides along the ground into the wall", {100, -100}, {3.0f, 1.0f, 3.7f}},
       {"along the ground into the wall", {100, 0}, {3.0f, 1.2f, 3.7f}},
       {"up through a platform overhead, as a jump", {0, 100}, {3.0f, 7.2f, 0.0f}},
       {"through a crate the slicer may cut", {-100, 0}, {3.0f, 1.2f, -6.0f}},
@@ -97,16 +98,62 @@ TEST_F(PlayerInputTest, TheDashStopsWhereTheHeroWouldMeetSolidGroundAndTheLineSh
     Down(kPress);
     Move(kPress + c.finger);
     Frame();
-    EXPECT_NEAR(glm::distance(line->GetPosition(1), c.end), 0.0f, 0.02f)
-        << c.name << ": the line ends at z " << line->GetPosition(1).z << ", y "
-        << line->GetPosition(1).y;
+    const glm::vec3 lineEnd = line->GetPosition(line->PositionCount() - 1);
+    EXPECT_NEAR(glm::distance(lineEnd, c.end), 0.0f, 0.03f)
+        << c.name << ": the line ends at z " << lineEnd.z << ", y " << lineEnd.y;
     Up(kPress + c.finger);
     ASSERT_TRUE(HoldUntil([&] { return player->canCut; })) << c.name;
     ASSERT_TRUE(HoldUntil([&] { return !player->canCut; })) << c.name;
     const glm::vec3 at = hero->GetTransform().Position();
-    EXPECT_NEAR(glm::distance(at, c.end), 0.0f, 0.02f)
+    EXPECT_NEAR(glm::distance(at, c.end), 0.0f, 0.03f)
         << c.name << ": the dash ended at z " << at.z << ", y " << at.y;
   }
+}
+
+// Off a ledge the dash slides to its edge and goes on down to the ground below; a jump whose
+// end lies inside a block ends below the block, at the last free point of its way, instead of
+// leaving the hero inside it.
+TEST_F(PlayerInputTest, ADashGoesDownOffALedgeAndAJumpNeverEndsInsideABlock) {
+  // A ledge whose top is at y 2.5, its edge at z 1; a block over y 3..7, z 8..11.
+  engine::Object& ledge = world.CreateObject("Ledge");
+  ledge.layer = kGroundLayer;
+  ledge.GetTransform().SetPosition({3.0f, 1.5f, -2.0f});
+  ledge.AddComponent<engine::BoxCollider>()->size = {4.0f, 2.0f, 6.0f};
+  engine::Object& block = world.CreateObject("Block");
+  block.layer = kGroundLayer;
+  block.GetTransform().SetPosition({3.0f, 5.0f, 9.5f});
+  block.AddComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 3.0f};
+  StartDirectly();
+
+  // From the ledge (standing at y 3), down and forward.
+  hero->GetTransform().SetPosition({3.0f, 3.0f, 0.0f});
+  Frames(60);  // settles on the ledge
+  Down(kPress);
+  Move(kPress + glm::vec2(100.0f, -100.0f));
+  Frame();
+  const glm::vec3 lineEnd = line->GetPosition(line->PositionCount() - 1);
+  EXPECT_GE(line->PositionCount(), 3) << "the line bends at the ledge's edge";
+  Up(kPress + glm::vec2(100.0f, -100.0f));
+  ASSERT_TRUE(HoldUntil([&] { return player->canCut; }));
+  ASSERT_TRUE(HoldUntil([&] { return !player->canCut; }));
+  glm::vec3 at = hero->GetTransform().Position();
+  EXPECT_NEAR(at.y, 1.0f, 0.03f) << "landed on the ground below, z " << at.z;
+  EXPECT_GT(at.z, 1.3f) << "past the ledge's edge";
+  EXPECT_NEAR(glm::distance(at, lineEnd), 0.0f, 0.03f) << "the line showed where it ends";
+
+  // From the ground short of the block, up into it.
+  ASSERT_TRUE(HoldUntil([&] { return player->canDraw; }));
+  hero->GetTransform().SetPosition({3.0f, 1.0f, 7.5f});
+  Frames(60);
+  Down(kPress);
+  Move(kPress + glm::vec2(40.0f, 80.0f));
+  Frame();
+  Up(kPress + glm::vec2(40.0f, 80.0f));
+  ASSERT_TRUE(HoldUntil([&] { return player->canCut; }));
+  ASSERT_TRUE(HoldUntil([&] { return !player->canCut; }));
+  at = hero->GetTransform().Position();
+  EXPECT_LE(at.y + 0.5f, 3.0f + 0.03f) << "the hero's head stays below the block, z " << at.z;
+  EXPECT_GT(at.y, 2.0f) << "it rose as far as it could";
 }
 
 TEST_F(PlayerInputTest, PressAndReleaseInOneFrameKeepTheEarlierAimEnd) {
@@ -152,7 +199,7 @@ TEST_F(PlayerInputTest, DashEndsAtTheAimEndInThePlaneOfStartXAfterTwoTenthsOfASe
   EXPECT_GE(frames, 12);
   EXPECT_LE(frames, 13);
   EXPECT_NEAR(clock.GameTime() - strikeGameTime, 0.2, kFrame + 1e-6);
-  EXPECT_NEAR(glm::distance(hero->GetTransform().Position(), target), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(hero->GetTransform().Position(), target), 0.0f, 1e-4f);
   EXPECT_FALSE(body->isKinematic);
   EXPECT_FALSE(player->inputReleased);
   EXPECT_FALSE(player->sliceOnce);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/economy/shop.h"
@@ -368,6 +369,33 @@ TEST_F(SliceControllerTest, JointsGoWithTheBodiesACutRemoves) {
   EXPECT_TRUE(Halves().empty());
   EXPECT_EQ(physics.JointCount(), 0u);
   EXPECT_EQ(physics.ActiveJointCount(), 0u);
+}
+
+TEST_F(SliceControllerTest, PastTheCapOfWholeHalvesTheOldestShrinkAwayFirst) {
+  slicer->maxLiveHalves = 3;
+  MakeProp("First", {0, 1, 0}, "Sliceable", kPropLayer);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  std::vector<engine::Ref<engine::Object>> first;
+  for (engine::Object* half : Halves()) first.emplace_back(half);
+  Frame();
+  MakeProp("Second", {0, 1, 0}, "Sliceable", kPropLayer);
+  ASSERT_TRUE(slicer->Slice(engine::LayerMask::Of(kPropLayer)));
+  std::vector<engine::Ref<engine::Object>> second;
+  for (engine::Object* half : Halves())
+    if (std::none_of(first.begin(), first.end(), [&](const auto& f) { return f.Get() == half; }))
+      second.emplace_back(half);
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  RunUntilRealTime(clock.RealTime() + 1.0);
+  // Four halves, three may stay whole: the first cut's first half shrinks, the rest wait.
+  int shrinking = 0;
+  for (const auto& half : first) shrinking += half && half->GetTransform().LocalScale().x < 1.0f;
+  for (const auto& half : second) EXPECT_FLOAT_EQ(half->GetTransform().LocalScale().x, 1.0f);
+  EXPECT_EQ(shrinking, 1);
+  RunUntilRealTime(clock.RealTime() + 1.5);
+  EXPECT_EQ(Halves().size(), 3u);  // the shrink ended with the half destroyed
+  RunUntilRealTime(13.5);
+  EXPECT_TRUE(Halves().empty());  // the others kept their own ten seconds
 }
 
 }  // namespace

@@ -83,6 +83,35 @@ TEST_F(BodyTest, ASleepingHalfWakesWhenABodyLandsOnIt) {
   EXPECT_GT(ball.GetTransform().Position().y, 0.5f) << "landed on the half, not through it";
 }
 
+TEST_F(BodyTest, AHalfSleepsOnWhileHalvesItNeverTouchesComeAndGoBesideIt) {
+  physics::SetLayerCollision(9, 9, false);  // as the game's matrix has it
+  Ground();
+  auto half = [&](const char* name, const glm::vec3& at) -> Object& {
+    Object& o = Box(name, at, {1, 0.5f, 1}, true);
+    o.layer = 9;
+    o.GetComponent<Rigidbody>()->sleepThreshold = 0.8f;
+    return o;
+  };
+  Object& resting = half("Resting", {0, 0.25f, 0});
+  Object& cut = half("Cut", {0.9f, 0.25f, 0});  // overlapping it: halves pass through halves
+  Object& crate = Box("Crate", {0, 1.0f, 0}, {0.4f, 1, 0.4f}, true);  // on the resting half
+  Seconds(3.0f);
+  Rigidbody& rest = *resting.GetComponent<Rigidbody>();
+  ASSERT_TRUE(rest.IsSleeping());
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  world.Destroy(&cut);  // cut again
+  world.EndOfFrame();
+  half("New", {0.9f, 0.8f, 0});  // a new half drops in beside it
+  Steps(2);
+  EXPECT_TRUE(rest.IsSleeping());
+  EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  // What a half holds up still falls when the half goes.
+  world.Destroy(&resting);
+  world.EndOfFrame();
+  Seconds(1.0f);
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.03f);
+}
+
 TEST_F(BodyTest, KinematicBoxMovedAcrossPushesADynamicBox) {
   Ground();
   Object& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);

@@ -104,6 +104,35 @@ TEST_F(ColliderTest, ACutHalfRestsOnItsFlatFace) {
   EXPECT_LE(mc->HullPointCount(), MeshCollider::kMaxHullPoints);
 }
 
+TEST_F(ColliderTest, AShrinkingHalfsColliderShrinksWithItAndKeepsResting) {
+  Ground();
+  MeshPtr half = HalfBall(0.8f);
+  Object& o = Make("Half", {0, 0.3f, 0});
+  auto* mc = o.AddComponent<MeshCollider>();
+  mc->sharedMesh = half;
+  mc->convex = true;
+  o.AddComponent<Rigidbody>();
+  Seconds(3.0f);
+  // Shrunk a little each step, as the game's shrink does: the body follows its shape down and
+  // queries meet the smaller hull, at every scale (not only the first or the last).
+  for (int step = 1; step <= 60; ++step) {
+    const float s = 1.0f - 0.75f * static_cast<float>(step) / 60.0f;
+    o.GetTransform().SetLocalScale(glm::vec3(s));
+    Steps(1);
+    if (step % 15 != 0) continue;
+    SCOPED_TRACE(s);
+    Steps(20);
+    EXPECT_NEAR(LowestPoint(o, *half), 0.0f, 0.03f);
+    const glm::vec3 at = o.GetTransform().Position();
+    auto hit = physics::Raycast(glm::vec3(at.x, 5.0f, at.z), {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, mc);
+    EXPECT_NEAR(hit->point.y, 0.8f * s, 0.04f);
+    // Just beside the shrunken rim, where the full-size half was: nothing.
+    EXPECT_TRUE(physics::OverlapSphere(at + glm::vec3(0.8f * s + 0.1f, 0.05f, 0), 0.04f).empty());
+  }
+}
+
 TEST_F(ColliderTest, DegenerateVertexSetsStillMakeAHull) {
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
 // Overlap and ray queries: shapes, rotation, layer masks, triggers, order and freshness.
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/core/mesh.h"
@@ -380,6 +381,66 @@ TEST_F(QueryTest, QueriesSeeThisFramesChangesAndSkipWhatIsGone) {
   EXPECT_TRUE(physics::OverlapSphere({0, 0, 10}, 0.6f).empty());
   off.GetComponent<BoxCollider>()->SetEnabled(true);
   EXPECT_EQ(physics::OverlapSphere({0, 0, 10}, 0.6f).size(), 1u);
+}
+
+TEST_F(QueryTest, EachQuerySeesWhatCodeMovedSinceTheQueryBefore) {
+  // Static, dynamic and kinematic bodies, a trigger, and a collider on a child whose parent
+  // moves: each moved between two queries with no step, the second query finds it there.
+  struct Case {
+    const char* what;
+    std::function<Object&()> make;
+    std::function<Transform&(Object&)> mover;  // what code moves to take the collider along
+  };
+  auto self = [](Object& o) -> Transform& { return o.GetTransform(); };
+  const std::vector<Case> cases = {
+      {"static",
+       [&]() -> Object& {
+         return Box("S", {0, 0, 0}, {1, 1, 1});
+       },
+       self},
+      {"dynamic",
+       [&]() -> Object& {
+         return Box("D", {0, 0, 0}, {1, 1, 1}, true);
+       },
+       self},
+      {"kinematic",
+       [&]() -> Object& {
+         return Box("K", {0, 0, 0}, {1, 1, 1}, true, true);
+       },
+       self},
+      {"trigger",
+       [&]() -> Object& {
+         Object& o = Box("T", {0, 0, 0}, {1, 1, 1});
+         o.GetComponent<BoxCollider>()->isTrigger = true;
+         return o;
+       },
+       self},
+      {"child of a moved parent",
+       [&]() -> Object& {
+         Object& parent = Make("P", {0, 0, 0});
+         Object& child = Make("C", {0, 0, 0}, &parent.GetTransform());
+         child.AddComponent<BoxCollider>()->size = {1, 1, 1};
+         return child;
+       },
+       [](Object& o) -> Transform& { return *o.GetTransform().Parent(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& o = c.make();
+    Steps(1);
+    EXPECT_EQ(physics::OverlapSphere({0, 0, 0}, 0.6f).size(), 1u);
+    for (float z : {3.0f, 7.0f, 7.5f}) {
+      c.mover(o).SetPosition({0, 0, z});
+      EXPECT_EQ(physics::OverlapSphere({0, 0, z}, 0.1f).size(), 1u);
+      EXPECT_TRUE(physics::OverlapSphere({0, 0, 0}, 0.6f).empty());
+    }
+    o.GetComponent<BoxCollider>()->size = {1, 1, 4};  // a field change after the moves
+    EXPECT_EQ(physics::OverlapSphere({0, 0, 9.2f}, 0.1f).size(), 1u);
+    Object* root = &o.GetTransform().Root().GetObject();
+    world.Destroy(root);
+    EXPECT_TRUE(physics::OverlapSphere({0, 0, 7.5f}, 0.6f).empty());
+    Steps(1);
+  }
 }
 
 TEST_F(QueryTest, QueriesIgnoreTheLayerMatrix) {
