@@ -38,6 +38,13 @@
 #include "platform/run/launch_options.h"
 #include "platform/save/save_store.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/browser_run.h"
+#endif
+#ifdef KESTRUNE_BROWSER
+#include "tools/synth/write_sounds.h"
+#endif
+
 namespace {
 
 using namespace engine;
@@ -143,9 +150,10 @@ int ListNotifications(const std::string& savePath) {
 
 int main(int argc, char** argv) {
   // The game's engine context: the launch options, the sound and, once made, the app's services.
-  EngineContext context;
-  RunningContext running(context);
-  context.Emplace<audio::AudioSystem>();
+  // On the heap: in a browser the run outlives main.
+  auto context = std::make_unique<EngineContext>();
+  auto running = std::make_unique<RunningContext>(*context);
+  context->Emplace<audio::AudioSystem>();
   std::vector<std::string> args(argv + 1, argv + argc);
   kestrune::CommandLine cl;
   if (auto refused = kestrune::ParseCommandLine(args, cl, Launch())) return Usage(*refused);
@@ -160,6 +168,20 @@ int main(int argc, char** argv) {
   SharedRandom().SetSeed(kestrune::LaunchSeed(cl, ClockSeed()));
   content::SetRoot(contentDir);
   RegisterAllTypes();
+#ifdef KESTRUNE_BROWSER
+  // The page's download leaves the sounds out (they are most of the content's size): the
+  // synthesiser makes the same files here from their recipes.
+  {
+    const auto start = std::chrono::steady_clock::now();
+    std::string why;
+    int count = 0;
+    if (!synth::WriteSounds(std::filesystem::path(contentDir) / "audio", why, count))
+      std::fprintf(stderr, "kestrune: the sounds could not be made: %s\n", why.c_str());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    LogInfo("sounds: " + std::to_string(count) + " made in " + std::to_string(int(ms)) + " ms");
+  }
+#endif
 
   if (command == "check") return Check(components);
   // Only a store this game wrote is opened (and moved aside when damaged); anything else the
@@ -208,7 +230,7 @@ int main(int argc, char** argv) {
     audio::Audio().OpenDevice();
   }
 
-  App app(context);
+  auto app = std::make_unique<App>(*context);
   // A scene whose fonts or images the game cannot read, or whose joints cannot hold, is refused,
   // as `check` refuses it.
   content::SetObjectCheck(CheckObjectContent);
@@ -218,15 +240,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Physics and the renderer exist before the start scene wakes up.
-  EngineSystems systems(app, window.get());
-  systems.SetDrawOnlyForScreenshots(run.headless);
+  auto systems = std::make_unique<EngineSystems>(*app, window.get());
+  systems->SetDrawOnlyForScreenshots(run.headless);
   game::InstallReportProviders();
   std::string message;
-  if (!app.LoadStartScene(message)) {
+  if (!app->LoadStartScene(message)) {
     std::fprintf(stderr, "kestrune: content refused: %s\n", message.c_str());
     return 1;
   }
-  if (std::optional<std::string> problem = game::CampaignOrderProblem(app.Scenes().BuildList())) {
+  if (std::optional<std::string> problem = game::CampaignOrderProblem(app->Scenes().BuildList())) {
     std::fprintf(stderr, "kestrune: content refused: build.json: expected %s\n", problem->c_str());
     return 1;
   }
@@ -238,17 +260,42 @@ int main(int argc, char** argv) {
   }
   // Index 0 is the start scene itself: its loader would load it again every frame.
   if (const auto& asked = Launch().levelOverride;
-      asked && (*asked < 1 || *asked >= app.Scenes().SceneCount())) {
+      asked && (*asked < 1 || *asked >= app->Scenes().SceneCount())) {
     return Usage("--level needs a level of this build, 1 to " +
-                 std::to_string(app.Scenes().SceneCount() - 1) + ", not " + std::to_string(*asked));
+                 std::to_string(app->Scenes().SceneCount() - 1) + ", not " +
+                 std::to_string(*asked));
   }
   if (Launch().autoplay) game::Autoplayer::Install();
-  int status = app.Run(run, window ? &systems.Backend() : nullptr);
-  if (!audio::Audio().CloseOutput()) {
-    std::fprintf(stderr, "kestrune: the audio file could not be written: %s\n", audioOut.c_str());
-    status = 1;
+  auto shutDown = [audioOut](int status) {
+    if (!audio::Audio().CloseOutput()) {
+      std::fprintf(stderr, "kestrune: the audio file could not be written: %s\n", audioOut.c_str());
+      status = 1;
+    }
+    device::SetHaptics(nullptr);
+    device::SetNotifications(nullptr);
+    return status;
+  };
+#ifdef __EMSCRIPTEN__
+  if (window) {
+    // The browser calls each frame after main has returned: what the run needs lives on the
+    // heap until the run ends (destroyed in the reverse order of these members).
+    struct Live {
+      std::unique_ptr<EngineContext> context;
+      std::unique_ptr<RunningContext> running;
+      RunOptions run;
+      std::unique_ptr<Window> window;
+      std::shared_ptr<SaveStore> reminders;
+      std::unique_ptr<App> app;
+      std::unique_ptr<EngineSystems> systems;
+    };
+    auto* live = new Live{std::move(context), std::move(running), run, std::move(window), reminders,
+                          std::move(app),     std::move(systems)};
+    RunInBrowser(*live->app, live->run, live->systems->Backend(), [live, shutDown](int status) {
+      shutDown(status);
+      delete live;
+    });
+    return 0;
   }
-  device::SetHaptics(nullptr);
-  device::SetNotifications(nullptr);
-  return status;
+#endif
+  return shutDown(app->Run(run, window ? &systems->Backend() : nullptr));
 }

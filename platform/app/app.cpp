@@ -51,6 +51,7 @@ App::App(std::unique_ptr<EngineContext> own, EngineContext* context)
 }
 
 App::~App() {
+  run_.reset();
   SetLogSink({});
   routines_->Clear();
   tweens_->Clear();
@@ -83,54 +84,89 @@ bool App::ShouldStop(const RunOptions& o) {
   return false;
 }
 
-int App::Run(const RunOptions& options, WindowBackend* window) {
-  auto wallStart = std::chrono::steady_clock::now();
+struct App::RunState {
+  const RunOptions& options;
+  WindowBackend* window;
+  std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
   std::optional<InputScript> script;
+  std::optional<float> fixedFrame;
+  bool windowed = false;
+  double last = 0;
+  bool paused = false;
+};
+
+int App::Run(const RunOptions& options, WindowBackend* window) {
+  int status = 0;
+  if (!Start(options, window, status)) return status;
+  while (Frame()) {
+  }
+  return Finish();
+}
+
+bool App::Start(const RunOptions& options, WindowBackend* window, int& status) {
+  run_ = std::make_unique<RunState>(RunState{.options = options, .window = window});
+  RunState& r = *run_;
   if (!options.inputScript.empty()) {
     ContentError error;
-    script = InputScript::Load(options.inputScript, error);
-    if (!script) {
+    r.script = InputScript::Load(options.inputScript, error);
+    if (!r.script) {
       LogError("input script refused: " + error.Message());
-      return 2;
+      run_.reset();
+      status = 2;
+      return false;
     }
   }
-  const std::optional<float> fixedFrame = options.FixedFrameTime();
-  if (options.headless || !window || !window->poll) {
-    // Headless: no events and no pacing; an offscreen window, if any, only renders.
-    const float dt = fixedFrame.value_or(1.0f / 60.0f);
-    while (!ShouldStop(options)) {
-      // Events up to the real time this frame will read.
-      if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
-      TimedFrame(dt);
-    }
-  } else {
-    double last = window->now();
-    bool paused = false;
-    // --fps N: the window keeps N frames per second itself; else the screen's target rate.
-    const int pace = options.fps.value_or(0);
-    while (!ShouldStop(options)) {
-      AppEvents events;
-      window->poll(*input_, events);
-      if (events.pause && *events.pause != paused) {
-        paused = *events.pause;
-        loop_->DispatchPause(paused);
-      }
-      if (events.quit) break;
-      double now = window->now();
-      if (paused) {
-        last = now;  // paused time counts on no clock
-        window->present();
-        if (window->waitFrame) window->waitFrame(pace);
-        continue;
-      }
-      const float dt = fixedFrame.value_or(static_cast<float>(now - last));
-      if (script) script->FeedUntil(clock_->RealTime() + dt, *input_);
-      TimedFrame(dt);
-      last = now;
-      window->present();
-      if (window->waitFrame) window->waitFrame(pace);
-    }
+  r.fixedFrame = options.FixedFrameTime();
+  // Headless: no events and no pacing; an offscreen window, if any, only renders.
+  r.windowed = !options.headless && window && window->poll;
+  if (r.windowed) r.last = window->now();
+  return true;
+}
+
+void App::SetPaused(bool paused) {
+  if (!run_ || run_->paused == paused) return;
+  run_->paused = paused;
+  loop_->DispatchPause(paused);
+  if (!paused && run_->windowed) run_->last = run_->window->now();
+}
+
+bool App::Frame() {
+  RunState& r = *run_;
+  if (ShouldStop(r.options)) return false;
+  if (!r.windowed) {
+    const float dt = r.fixedFrame.value_or(1.0f / 60.0f);
+    // Events up to the real time this frame will read.
+    if (r.script) r.script->FeedUntil(clock_->RealTime() + dt, *input_);
+    TimedFrame(dt);
+    return true;
   }
+  WindowBackend& window = *r.window;
+  // --fps N: the window keeps N frames per second itself; else the screen's target rate.
+  const int pace = r.options.fps.value_or(0);
+  AppEvents events;
+  window.poll(*input_, events);
+  if (events.pause) SetPaused(*events.pause);
+  if (events.quit) return false;
+  double now = window.now();
+  if (r.paused) {
+    r.last = now;  // paused time counts on no clock
+    window.present();
+    if (window.waitFrame) window.waitFrame(pace);
+    return true;
+  }
+  const float dt = r.fixedFrame.value_or(static_cast<float>(now - r.last));
+  if (r.script) r.script->FeedUntil(clock_->RealTime() + dt, *input_);
+  TimedFrame(dt);
+  r.last = now;
+  window.present();
+  if (window.waitFrame) window.waitFrame(pace);
+  return true;
+}
+
+int App::Finish() {
+  RunState& r = *run_;
+  const RunOptions& options = r.options;
+  WindowBackend* window = r.window;
   bool screenshotFailed = false;
   if (!options.screenshotPath.empty()) {
     screenshotFailed =
@@ -142,7 +178,8 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
   // The session ends as a player's does: quit hooks run (progress is saved).
   loop_->DispatchQuit();
   world_->EndOfFrame();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - r.wallStart).count();
   int status = screenshotFailed ? 1 : 0;
   // A run that could not do what it was asked says so in its status, not only in the log.
   if (!scenes_->FirstLoadError().empty()) {
@@ -155,6 +192,7 @@ int App::Run(const RunOptions& options, WindowBackend* window) {
                  options.reportPath.c_str());
     status = 1;
   }
+  run_.reset();
   return status;
 }
 
@@ -168,7 +206,6 @@ void App::TimedFrame(float realSeconds) {
 }
 
 bool App::WriteReport(const RunOptions& options, double wallSeconds) {
-  if (options.reportPath.empty()) return true;
   nlohmann::json r;
   r["frames"] = clock_->FrameCount();
   r["gameTime"] = clock_->GameTime();
@@ -182,6 +219,8 @@ bool App::WriteReport(const RunOptions& options, double wallSeconds) {
   // A log line may quote bytes that are not UTF-8 (a file's name, a saved value): they are
   // replaced so the report is always written.
   const std::string text = r.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  reportLine_ = r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (options.reportPath.empty()) return true;
   std::ofstream out(options.reportPath);
   out << text << "\n";
   out.close();

@@ -92,6 +92,19 @@ class App {
   /// stderr each).
   int Run(const RunOptions& options, WindowBackend* window);
 
+  /// Run in steps, for a host that calls each frame itself (the browser): Start, then Frame
+  /// until it returns false, then Finish. Start returns false with the status when the run
+  /// cannot begin; Finish returns the status as Run does. `options` and `window` must outlive
+  /// the run.
+  bool Start(const RunOptions& options, WindowBackend* window, int& status);
+  bool Frame();
+  int Finish();
+  /// The app went to the background or came back (a host's own signal, e.g. a hidden page):
+  /// the same as a window's pause event; paused time counts on no clock.
+  void SetPaused(bool paused);
+  /// The report of the run Finish ended, as one line of JSON (also without --report).
+  const std::string& ReportLine() const { return reportLine_; }
+
  private:
   bool ShouldStop(const RunOptions& options);
   /// False when a report was asked for and could not be written.
@@ -115,6 +128,11 @@ class App {
   std::optional<float> lastTimeScale_;
   FrameTimes frameTimes_;
   bool loadedThisFrame_ = false;
+
+  // The run in progress (Start to Finish).
+  struct RunState;
+  std::unique_ptr<RunState> run_;
+  std::string reportLine_;
 };
 
 }  // namespace engine

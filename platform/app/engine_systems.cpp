@@ -119,9 +119,11 @@ EngineSystems::EngineSystems(App& app, Window* window)
     }
   };
   backend_.present = [this] { renderer_->Present(); };
+#ifndef __EMSCRIPTEN__
   // With vertical sync off (the game's own setting) nothing else holds the window at its
-  // target frame rate.
+  // target frame rate. In a browser the page's animation frames pace the game.
   backend_.waitFrame = [this](int fps) { limiter_.Wait(fps); };
+#endif
   backend_.now = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

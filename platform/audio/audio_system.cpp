@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/engine_context.h"
+#include "platform/core/host_page.h"
 #include "platform/core/log.h"
 
 namespace engine::audio {
@@ -37,6 +38,10 @@ AudioSystem::~AudioSystem() { CloseOutput(); }
 
 bool AudioSystem::OpenDevice() {
   CloseOutput();
+  if (!HasHostPage()) {
+    LogInfo("no audio device (no web page): the game plays silent");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogInfo(std::string("no audio device (") + SDL_GetError() + "): the game plays silent");
     return false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/host_page.h"
 #include "platform/core/log.h"
 #include "platform/device/desktop_haptics.h"
 #include "platform/device/haptics.h"
@@ -36,6 +37,7 @@ struct DesktopHaptics::Impl {
   bool EnsureSdl() {
     if (!sdlTried) {
       sdlTried = true;
+      if (!HasHostPage()) return false;
       sdlReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
       if (!sdlReady) {
         LogDebug(std::string("haptics: no controller support (") + SDL_GetError() + ")");

@@ -5,6 +5,7 @@
 // stays sharp whatever the 3D picture's resolution. Present() scales the frame into the window.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/log.h"
@@ -69,11 +70,23 @@ class GlBackend final : public Renderer::Backend {
   FrameLight light_{};
 };
 
+// The context's version as 10 x major + minor (30 for ES 3.0).
+int GlVersion() {
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 reports itself as "OpenGL ES 3.0 (WebGL 2.0 ...)".
+  const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (!text || std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
+  return major * 10 + minor;
+#else
+  return epoxy_gl_version();
+#endif
+}
+
 bool GlBackend::Init() {
   window_.MakeCurrent();
-  if (epoxy_gl_version() < 30) {
-    LogError("renderer: OpenGL ES 3.0 is needed, the context offers " +
-             std::to_string(epoxy_gl_version()));
+  if (const int version = GlVersion(); version < 30) {
+    LogError("renderer: OpenGL ES 3.0 is needed, the context offers " + std::to_string(version));
     return false;
   }
   glGenVertexArrays(1, &emptyVao_);

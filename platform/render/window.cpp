@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/host_page.h"
 #include "platform/core/log.h"
 #include "platform/render/screen.h"
 
@@ -69,6 +70,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   // Touches arrive as finger events; the mouse copies SDL makes of them are dropped below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!HasHostPage()) {
+    LogWarn("window: no display: no web page to draw in");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogWarn(std::string("window: no display: ") + SDL_GetError());
     return nullptr;
@@ -83,6 +88,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The canvas follows the page's size (its style sets it), at the device's pixel ratio.
+  flags |= SDL_WINDOW_RESIZABLE;
+#endif
   flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   int w = std::max(1, options.width), h = std::max(1, options.height);
   impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -185,11 +194,15 @@ bool Window::Offscreen() const { return impl_->offscreen; }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 
 void Window::Swap() {
+#ifndef __EMSCRIPTEN__
+  // A browser shows the frame when the frame function returns, at its own rate; SDL's swap
+  // interval there would switch the page's loop to timers.
   int wanted = std::clamp(screen::VSyncCount(), 0, 4);
   if (wanted != impl_->swapInterval) {
     impl_->swapInterval = wanted;
     if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted > 1) SDL_GL_SetSwapInterval(1);
   }
+#endif
   SDL_GL_SwapWindow(impl_->window);
 }
 

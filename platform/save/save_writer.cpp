@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "platform/save/persist.h"
+
 namespace engine {
 
 SaveWriter::SaveWriter(SaveStore& store) : store_(store), file_(store.File()) {
-  if (!file_.empty()) worker_ = std::thread([this] { Run(); });
+  if (!file_.empty() && kSaveThreads) worker_ = std::thread([this] { Run(); });
 }
 
 SaveWriter::~SaveWriter() {
@@ -25,6 +27,7 @@ void SaveWriter::Write(std::vector<SaveEntry> entries) {
   if (entries.empty()) return;
   if (!worker_.joinable()) {
     if (store_.SaveAll(entries)) ++batches_;
+    PersistSaves();
     return;
   }
   {

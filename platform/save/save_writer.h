@@ -2,7 +2,8 @@
 // Writes to the save store off the frame: the main thread hands over entries and goes on; a
 // worker thread with its own connection to the store file writes everything handed over since
 // its last write as one batch, in one transaction (a kill leaves the old or the new state).
-// A store that lives in memory has no file to share, so its writes happen at once instead.
+// A store that lives in memory has no file to share, so its writes happen at once instead; so
+// do all writes where there are no threads (the browser), each handed on to lasting storage.
 
 #include <condition_variable>
 #include <cstdint>

@@ -13,11 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/processes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshFolder(const std::string& what) {
+[[maybe_unused]] fs::path FreshFolder(const std::string& what) {
   const fs::path out =
       fs::temp_directory_path() / ("kestrune_levels_" + what + "_" + std::to_string(::getpid()));
   fs::remove_all(out);
@@ -25,7 +27,7 @@ fs::path FreshFolder(const std::string& what) {
   return out;
 }
 
-std::string Read(const fs::path& path) {
+[[maybe_unused]] std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -33,6 +35,7 @@ std::string Read(const fs::path& path) {
 }
 
 TEST(GeneratedLevels, CommittedScenesAreWhatTheCampaignMakes) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
 #ifndef KESTRUNE_PYTHON
   GTEST_SKIP() << "no Python 3 interpreter was found at configure time";
 #else

@@ -23,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/damaged_store.h"
+#include "tests/support/processes.h"
 
 namespace scenario {
 namespace {
@@ -272,6 +273,7 @@ void BuyThenWin(const fs::path& file, const std::function<bool()>& committed) {
 // A kill at any moment of a purchase and a win leaves what was saved before it, after the
 // purchase or after the win; never the coins of one with the swords or level of another.
 TEST(KilledSession, APurchaseAndAWinAreEachSavedWhole) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   // The whole session, not killed, gives the state after the win.
   const fs::path whole = dir.File("whole.db");

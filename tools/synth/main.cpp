@@ -4,35 +4,21 @@
 // so the same tool writes the same bytes every time.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/wav_file.h"
-#include "tools/synth/sounds.h"
+#include "tools/synth/write_sounds.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: kestrune_synth OUTPUT_DIR\n");
     return 2;
   }
-  static_assert(synth::kRate == engine::audio::kSampleRate);
-  const std::filesystem::path dir = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::vector<synth::Rendered> all = synth::RenderEffects();
-  for (synth::Rendered& r : synth::RenderMusic()) all.push_back(std::move(r));
-  for (const synth::Rendered& r : all) {
-    std::vector<uint8_t> bytes =
-        engine::audio::EncodeWav16(r.samples, 1, engine::audio::kSampleRate);
-    std::ofstream out(dir / r.name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "kestrune_synth: cannot write %s\n", (dir / r.name).string().c_str());
-      return 1;
-    }
+  std::string error;
+  int count = 0;
+  if (!synth::WriteSounds(argv[1], error, count)) {
+    std::fprintf(stderr, "kestrune_synth: %s\n", error.c_str());
+    return 1;
   }
-  std::printf("kestrune_synth: %zu sounds written\n", all.size());
+  std::printf("kestrune_synth: %d sounds written\n", count);
   return 0;
 }

@@ -6,11 +6,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
+[[maybe_unused]] std::string Read(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
@@ -40,6 +41,10 @@ TEST(GeneratedContent, CommittedModelsAndRigsAreWhatTheGeneratorWrites) {
         << mine << " differs from the generator's output: run kestrune_chargen content";
   }
   EXPECT_GE(files, 11);
+}
+#elif defined(__EMSCRIPTEN__)
+TEST(GeneratedContent, CommittedModelsAreWhatTheGeneratorWrites) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
 }
 #endif
 

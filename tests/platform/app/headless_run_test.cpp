@@ -26,6 +26,7 @@
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -82,13 +83,8 @@ class HeadlessRun : public ::testing::Test {
         .Register();
     content::SetRoot(kFixtures);
     SetLogToStderr(false);
-    dir_ = fs::temp_directory_path() / ("kestrune-run-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
   }
-  ~HeadlessRun() override {
-    SetLogToStderr(true);
-    fs::remove_all(dir_);
-  }
+  ~HeadlessRun() override { SetLogToStderr(true); }
 
   /// One whole run as the command line makes it; returns the report.
   json Run(RunOptions options, int* status = nullptr) {
@@ -114,7 +110,9 @@ class HeadlessRun : public ::testing::Test {
   }
 
   static constexpr const char* kFixtures = KESTRUNE_SOURCE_DIR "/tests/platform/app/fixtures";
-  fs::path dir_;
+  // Its own folder: parallel test processes share one pid in wasm.
+  const kestrune::testing::TempFolder folder_{"kestrune-run"};
+  const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(HeadlessRun, TheSameScriptGivesTheSameReportTwice) {

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tiny_font.h"
 
@@ -73,6 +74,7 @@ class KestruneBinary : public ::testing::Test {
 };
 
 TEST_F(KestruneBinary, SavePathsThatAreNotOurStoresAreRefusedUntouched) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   const fs::path fifo = dir_ / "fifo", folder = dir_ / "folder", text = dir_ / "notes.txt",
                  foreign = dir_ / "scores.db";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -105,6 +107,7 @@ TEST_F(KestruneBinary, SavePathsThatAreNotOurStoresAreRefusedUntouched) {
 }
 
 TEST_F(KestruneBinary, FifosAsTheInputScriptOrAContentFileAreRefusedWithoutWaiting) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   const std::string save = " --save \"" + (dir_ / "save.db").string() + "\"";
   ASSERT_EQ(mkfifo((dir_ / "input.json").c_str(), 0600), 0);
   EXPECT_EQ(Run(Game() + save + " --input \"" + (dir_ / "input.json").string() + "\""), 2);
@@ -125,6 +128,7 @@ TEST_F(KestruneBinary, FifosAsTheInputScriptOrAContentFileAreRefusedWithoutWaiti
 
 // A font refused at load gave a level with no text at all, and exit status 0.
 TEST_F(KestruneBinary, AFontTheGameCannotDrawRefusesTheContentForTheCheckAndTheGame) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   const std::string save = " --save \"" + (dir_ / "save.db").string() + "\"";
   EXPECT_EQ(Run("check --content \"" + content_.string() + "\""), 0) << Err();
   EXPECT_EQ(Run(Game() + save), 0) << Err();
@@ -156,6 +160,7 @@ TEST_F(KestruneBinary, AFontTheGameCannotDrawRefusesTheContentForTheCheckAndTheG
 
 // Both passed the check and then could not be played.
 TEST_F(KestruneBinary, ABuildOutOfOrderOrAStartSceneWithoutItsLoaderIsRefused) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   const std::string save = " --save \"" + (dir_ / "save.db").string() + "\"";
   const struct {
     const char* name;

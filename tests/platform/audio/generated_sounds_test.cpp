@@ -8,6 +8,9 @@
 
 #include "platform/audio/wav_file.h"
 #include "tests/support/temp_folder.h"
+#ifdef __EMSCRIPTEN__
+#include "tools/synth/write_sounds.h"
+#endif
 
 namespace engine::audio {
 namespace {
@@ -21,7 +24,7 @@ std::string Read(const fs::path& p) {
   return s.str();
 }
 
-#ifdef KESTRUNE_SYNTH
+#if defined(KESTRUNE_SYNTH) || defined(__EMSCRIPTEN__)
 // A recipe change without regenerated sounds (or a synthesiser that is not deterministic)
 // shows up here: today's output must match content/audio byte for byte, and every effect
 // must start and end at rest (no click) and stay under full scale.
@@ -29,9 +32,16 @@ TEST(GeneratedSounds, CommittedSoundsAreWhatTheSynthesiserWritesAndPlayCleanly) 
   const kestrune::testing::TempFolder folder("kestrune-synth-check");
   ASSERT_TRUE(folder.Ok());
   const fs::path& out = folder.Path();
+#ifdef KESTRUNE_SYNTH
   const std::string command =
       std::string("\"") + KESTRUNE_SYNTH + "\" \"" + out.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+#else
+  // The browser build makes its sounds at start-up with the same recipes, in its own process.
+  std::string why;
+  int count = 0;
+  ASSERT_TRUE(synth::WriteSounds(out, why, count)) << why;
+#endif
   const fs::path committed = fs::path(KESTRUNE_SOURCE_DIR) / "content" / "audio";
   int files = 0;
   for (const auto& entry : fs::directory_iterator(out)) {

@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "tests/platform/content/content_types.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
 
@@ -491,6 +492,7 @@ TEST_F(BrokenContent, TemplateChainsPastTheLimitAreRefusedWhereTheyGoTooDeep) {
 // A FIFO as a content file blocked the checker and the game for good; a parse error quoted the
 // raw bytes it last read, which broke the report.
 TEST_F(BrokenContent, OnlyRegularFilesAreReadAndMessagesQuotePrintableText) {
+  KESTRUNE_SKIP_WITHOUT_SPECIAL_FILES();
   fs::create_directories(dir_ / "scenes");
   ASSERT_EQ(mkfifo((dir_ / "scenes" / "fifo.json").c_str(), 0600), 0);
   fs::create_directories(dir_ / "scenes" / "folder.json");

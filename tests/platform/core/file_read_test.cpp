@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/core/printable.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ReadRegularFile, ReadsRegularFilesWithinTheLimitAndRefusesTheRestByKind) {
+  KESTRUNE_SKIP_WITHOUT_SPECIAL_FILES();
   kestrune::testing::TempFolder folder("kestrune-read");
   ASSERT_TRUE(folder.Ok());
   const fs::path dir = folder.Path();

@@ -14,6 +14,7 @@
 #include "platform/save/save_json.h"
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -376,6 +377,7 @@ TEST_F(SaveStoreTest, DamagedStoresAreMovedAsideOnceAndAFreshStoreWorks) {
 
 // --save once renamed whatever it was given and made a store there: a document, a device.
 TEST_F(SaveStoreTest, PathsThatAreNotOurStoresAreRefusedAndLeftAlone) {
+  KESTRUNE_SKIP_WITHOUT_SPECIAL_FILES();
   std::mt19937 rng(7);
   std::string random(20000, '\0');
   for (char& c : random) c = static_cast<char>(rng());
@@ -452,6 +454,7 @@ TEST_F(SaveStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
 }
 
 TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   auto record = [](int i) { return json{{"i", i}, {"pad", std::string(6000, 'a' + i % 26)}}; };
   {
     SaveStore created = OpenExpecting(SaveOpenStatus::Created);
@@ -489,6 +492,7 @@ TEST_F(SaveStoreTest, AKilledWriterLeavesTheOldOrTheNewValue) {
 // A save of several keys in separate writes left the new level with the old coins after some
 // kills; SaveAll is one transaction, so the keys always agree.
 TEST_F(SaveStoreTest, AKillDuringASaveOfSeveralKeysLeavesAllOldOrAllNew) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   { ASSERT_TRUE(OpenExpecting(SaveOpenStatus::Created).SaveInt("level", 0)); }
   auto entries = [](int i) {
     return std::vector<SaveEntry>{
@@ -590,9 +594,13 @@ TEST_F(SaveStoreTest, DefaultPathFollowsTheDataFolderRules) {
 }
 
 TEST_F(SaveStoreTest, UsingATypeWithoutAnAdapterIsAProgrammerError) {
+#ifdef GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   SaveStore store = OpenExpecting(SaveOpenStatus::Created);
   EXPECT_DEATH(store.Save("x", Unregistered{}), "no adapter registered");
+#else
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
+#endif
 }
 
 }  // namespace

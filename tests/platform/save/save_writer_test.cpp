@@ -11,6 +11,7 @@
 
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ TEST_F(SaveWriterTest, AStoreInMemoryIsWrittenAtOnce) {
 // Each batch holds the same number under "a" and "b" (and a large record between them, so a
 // kill often lands inside the write): after a kill the file holds a matching pair.
 TEST_F(SaveWriterTest, AKilledWriterLeavesWholeBatches) {
+  KESTRUNE_SKIP_WITHOUT_PROCESSES();
   { ASSERT_TRUE(SaveStore::Open(file_).store.SaveInt("a", 0)); }
   for (int round = 0; round < 4; ++round) {
     const int seen = testing::KillWriterAfter(2 + round * 3, 200 * round, [&](const auto& flushed) {

@@ -9,6 +9,7 @@
 #include "platform/slicing/convex_hull.h"
 #include "platform/slicing/slicer.h"
 #include "tests/platform/slicing/test_meshes.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::slicing {
 namespace {
@@ -117,9 +118,11 @@ TEST(ConvexHull, RefusesPointsWithoutVolume) {
   EXPECT_FALSE(ConvexHull(std::span<const glm::vec3>(flat).first(3), 64, hull));
   std::vector<glm::vec3> withNan = IrregularCloud(20, 1);
   withNan[4].y = std::numeric_limits<float>::quiet_NaN();
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(ConvexHull(withNan, 64, hull));
-  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+  {
+    const kestrune::testing::LogCapture capture;
+    EXPECT_FALSE(ConvexHull(withNan, 64, hull));
+    EXPECT_FALSE(capture.lines.empty());
+  }
   EXPECT_TRUE(hull.vertices.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "tests/platform/slicing/figure_mesh.h"
 #include "tests/platform/slicing/test_meshes.h"
 #include "tests/support/external_models.h"
+#include "tests/support/log_capture.h"
 
 namespace engine::slicing {
 namespace {
@@ -634,13 +635,16 @@ TEST(Slicer, BadInputIsRefusedWithOneLogLine) {
   SplitHalves halves;
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.what);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(slicer.Split(c.mesh, c.pose, c.plane, halves));
-    std::string log = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> log;
+    {
+      const kestrune::testing::LogCapture capture;
+      EXPECT_FALSE(slicer.Split(c.mesh, c.pose, c.plane, halves));
+      log = capture.lines;
+    }
     EXPECT_EQ(halves.side, PlaneSide::None);
     EXPECT_TRUE(halves.lower.positions.empty());
     EXPECT_TRUE(halves.upper.subMeshes.empty() || halves.upper.subMeshes[0].indices.empty());
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.logs ? 1 : 0) << log;
+    EXPECT_EQ(log.size(), c.logs ? 1u : 0u) << (log.empty() ? "" : log.front());
   }
   // The slicer is still good for a proper cut afterwards.
   EXPECT_TRUE(slicer.Split(cube, glm::mat4(1.0f), through, halves));
