@@ -320,6 +320,10 @@ bool SliceController::CreateHull(engine::Object& go) {
     lower.SetActive(false);
     upper.SetActive(false);
   } else {
+    // The object goes at the frame's end; the frame's later physics steps must already see
+    // only its halves, or at a low frame rate the whole object is shoved along with them.
+    for (engine::Collider* collider : go.GetComponentsInChildren<engine::Collider>())
+      collider->SetEnabled(false);
     GetWorld().Destroy(&go);
   }
   return true;
