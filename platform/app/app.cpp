@@ -88,8 +88,8 @@ struct App::RunState {
   const RunOptions& options;
   WindowBackend* window;
   std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
-  std::optional<InputScript> script;
-  std::optional<float> fixedFrame;
+  std::optional<InputScript> script{};
+  std::optional<float> fixedFrame{};
   bool windowed = false;
   double last = 0;
   bool paused = false;
