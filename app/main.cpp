@@ -28,6 +28,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/device/desktop_haptics.h"
+#include "platform/device/desktop_notifications.h"
 #include "platform/device/haptics.h"
 #include "platform/device/notifications.h"
 #include "platform/device/services.h"

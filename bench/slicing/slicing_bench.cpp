@@ -19,6 +19,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/cut_hulls.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/slicing/slice_objects.h"

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace game {

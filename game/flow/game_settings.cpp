@@ -16,6 +16,7 @@
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_event_data.h"
 
 namespace game {
 

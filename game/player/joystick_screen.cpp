@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/ui/joystick.h"
+#include "platform/ui/pointer_event_data.h"
 
 namespace game {
 

@@ -6,8 +6,12 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/drag_handler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_up_handler.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/services/analytics_initializer.h"
 
+#include "platform/device/analytics_startup.h"
 #include "platform/device/services.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_click_handler.h"
 
 namespace game {
 

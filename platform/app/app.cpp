@@ -13,6 +13,7 @@
 #include "platform/run/report_json.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
+#include "platform/time/routine_scheduler.h"
 #include "platform/time/tween.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/time/clock.h"
 #include "platform/time/routine.h"
+#include "platform/time/routine_scheduler.h"
 #include "platform/time/tween.h"
 
 namespace engine {

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/device/analytics_startup.h"
+#include "platform/device/desktop_analytics.h"
 
 namespace engine {
 namespace {

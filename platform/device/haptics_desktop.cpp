@@ -4,6 +4,7 @@
 
 #include "platform/core/host_page.h"
 #include "platform/core/log.h"
+#include "platform/device/desktop_haptics.h"
 #include "platform/device/haptics.h"
 
 namespace engine {

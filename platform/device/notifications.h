@@ -10,8 +10,6 @@
 
 namespace engine {
 
-class SaveStore;
-
 /// A channel as the phone's notification service knows it; the zero values are its defaults.
 struct NotificationChannel {
   std::string id;
@@ -51,26 +49,6 @@ class Notifications {
   virtual std::vector<Notification> Pending() = 0;
   /// Drops every reminder scheduled and not fired yet (the app's own; channels stay).
   virtual void CancelAllScheduled() = 0;
-};
-
-/// Records channels under "device.notification_channels" and reminders under
-/// "device.notifications" in the save store. A reminder counts as fired once the clock has
-/// reached its fire time; fired ones are dropped at the next Send. Identifiers count up from 1
-/// and wrap back to 1 after the largest int, skipping ones still pending.
-class DesktopNotifications : public Notifications {
- public:
-  /// `store` must outlive this; `clock` is the local time (LocalNow unless a test passes one).
-  explicit DesktopNotifications(SaveStore& store, LocalClock clock = {});
-
-  void RegisterChannel(const NotificationChannel& channel) override;
-  int Send(const Notification& notification) override;
-  std::vector<Notification> Pending() override;
-  void CancelAllScheduled() override;
-  std::vector<NotificationChannel> Channels() const;
-
- private:
-  SaveStore& store_;
-  LocalClock clock_;
 };
 
 /// One line for a listing: "2025-03-25 18:30:00  mainChannel  Kestrune: <text>".

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/device/desktop_notifications.h"
 #include "platform/device/notifications.h"
 #include "platform/save/save_json.h"
 #include "platform/save/save_store.h"

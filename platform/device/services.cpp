@@ -1,5 +1,9 @@
 #include "platform/device/services.h"
 
+#include "platform/device/desktop_analytics.h"
+#include "platform/device/null_analytics.h"
+#include "platform/device/null_haptics.h"
+
 namespace engine::device {
 namespace {
 struct NullNotifications final : Notifications {

@@ -10,12 +10,9 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
-#include "platform/core/mesh_ptr.h"
 
 namespace engine {
 
-class MeshFilter;
 class Rigidbody;
 namespace physics {
 class PhysicsWorld;
@@ -54,60 +51,6 @@ class Collider : public Component {
   uint64_t serial_;
   physics::PhysicsWorld* world_ = nullptr;
   physics::detail::ColliderRec* rec_ = nullptr;
-};
-
-class BoxCollider : public Collider {
- public:
-  BoxCollider() : Collider(Shape::Box) {}
-  /// Box centre in the object's local space. [Units: wu, local]
-  glm::vec3 center{0.0f};
-  /// Full edge lengths in local space. [Limit: > 0] [Units: wu, local]
-  glm::vec3 size{1.0f};
-};
-
-class SphereCollider : public Collider {
- public:
-  SphereCollider() : Collider(Shape::Sphere) {}
-  glm::vec3 center{0.0f};
-  /// Scaled by the largest axis of the object's scale. [Limit: > 0] [Units: wu, local]
-  float radius = 0.5f;
-};
-
-class CapsuleCollider : public Collider {
- public:
-  CapsuleCollider() : Collider(Shape::Capsule) {}
-  glm::vec3 center{0.0f};
-  /// [Limit: > 0] [Units: wu, local]
-  float radius = 0.5f;
-  /// Total length including both caps; below 2 x radius the capsule is a sphere.
-  /// [Limit: > 0] [Units: wu, local]
-  float height = 2.0f;
-  /// Long axis: 0 = x, 1 = y, 2 = z.
-  int direction = 1;
-};
-
-/// A mesh collider. Convex: a hull of the mesh's vertices (any vertex set works, a cut half
-/// included), reduced to at most kMaxHullPoints points. Not convex: the exact triangles, for
-/// static or kinematic level geometry only; on a dynamic body it falls back to the hull with a
-/// warning.
-class MeshCollider : public Collider {
- public:
-  MeshCollider() : Collider(Shape::Mesh) {}
-  /// Bound on a hull's points. Every contact test walks them all, so debris stays cheap; the
-  /// points are chosen so that the hull stays close to the full one in every direction.
-  static constexpr int kMaxHullPoints = 24;
-  bool convex = false;
-  /// The mesh to collide with; when empty, the MeshFilter's mesh on the same object.
-  MeshPtr sharedMesh;
-
-  /// The mesh in use: `sharedMesh`, or else the MeshFilter's.
-  const Mesh* ResolvedMesh() const;
-  /// Number of points of the built hull (0 when not convex or not built). For tests and tools.
-  int HullPointCount() const;
-
- private:
-  friend struct physics::detail::Access;
-  Ref<MeshFilter> filter_;
 };
 
 }  // namespace engine

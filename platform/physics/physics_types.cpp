@@ -1,6 +1,10 @@
 #include "platform/core/mesh.h"
 #include "platform/core/reflection.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace engine {
 

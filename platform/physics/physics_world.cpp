@@ -10,7 +10,11 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/internal/physics_world_impl.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace engine::physics {
 

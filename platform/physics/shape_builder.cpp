@@ -13,7 +13,11 @@
 #include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/internal/physics_world_impl.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace engine::physics::detail {
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/core/engine_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/time/routine_scheduler.h"
 
 namespace engine {
 namespace {

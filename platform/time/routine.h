@@ -11,10 +11,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <vector>
-
-#include "platform/core/handle.h"
-#include "platform/time/clock.h"
 
 namespace engine {
 
@@ -72,37 +68,6 @@ class Routine {
 struct RoutineHandle {
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
-};
-
-class RoutineScheduler {
- public:
-  RoutineScheduler();
-  ~RoutineScheduler();
-  RoutineScheduler(const RoutineScheduler&) = delete;
-  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-
-  RoutineHandle Start(Component& owner, Routine routine);
-  void Stop(RoutineHandle handle);
-  void StopAll(const Component& owner);
-  bool IsRunning(RoutineHandle handle) const;
-  /// Resumes every routine whose wait is over; routines started meanwhile wait a frame.
-  void Resume(const Clock& clock);
-  size_t Count() const { return entries_.size(); }
-  void Clear();
-
- private:
-  struct Entry {
-    uint64_t id;
-    Routine::Handle coroutine;
-    Ref<Component> owner;
-    const void* ownerObject;
-    uint32_t epoch;
-    int64_t suspendedFrame;
-    bool stopped = false;
-  };
-  bool Step(Entry& e, const Clock& clock);  // false when finished
-  std::vector<Entry> entries_;
-  uint64_t nextId_ = 1;
 };
 
 /// Starts a routine owned by `owner` on the current scheduler.

@@ -12,6 +12,8 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_click_handler.h"
+#include "platform/ui/pointer_event_data.h"
 
 namespace engine::ui {
 

@@ -6,7 +6,12 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/drag_handler.h"
 #include "platform/ui/internal/traverse.h"
+#include "platform/ui/pointer_click_handler.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_up_handler.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine::ui {

@@ -20,6 +20,7 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/core/handle.h"
+#include "platform/ui/pointer_event_data.h"
 
 namespace engine {
 class World;
@@ -31,37 +32,6 @@ namespace engine::ui {
 
 class Graphic;
 class Canvas;
-
-/// One pointer interaction. Handlers may read it; only the event system keeps it.
-struct PointerEventData {
-  glm::vec2 position{0.0f};       // screen pixels, origin bottom-left
-  glm::vec2 pressPosition{0.0f};  // where the button went down
-  glm::vec2 delta{0.0f};          // movement since the previous event
-  Ref<Object> pointerPress;       // the object that took the down
-  int button = 0;
-};
-
-// Handler mixins: a component inherits Component and any of these.
-class IPointerDownHandler {
- public:
-  virtual ~IPointerDownHandler() = default;
-  virtual void OnPointerDown(PointerEventData& eventData) = 0;
-};
-class IDragHandler {
- public:
-  virtual ~IDragHandler() = default;
-  virtual void OnDrag(PointerEventData& eventData) = 0;
-};
-class IPointerUpHandler {
- public:
-  virtual ~IPointerUpHandler() = default;
-  virtual void OnPointerUp(PointerEventData& eventData) = 0;
-};
-class IPointerClickHandler {
- public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick(PointerEventData& eventData) = 0;
-};
 
 /// One hit of a ray cast. Transient: do not keep it past the frame.
 struct RaycastResult {

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_transform.h"
 
 namespace engine::ui {

@@ -11,7 +11,11 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/ui/drag_handler.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_up_handler.h"
 
 namespace engine::ui {
 

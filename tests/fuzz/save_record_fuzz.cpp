@@ -8,6 +8,7 @@
 #include "game/ui/mute_toggle.h"
 #include "platform/content/content.h"
 #include "platform/core/json_text.h"
+#include "platform/device/desktop_notifications.h"
 #include "platform/device/notifications.h"
 #include "platform/save/save_json.h"
 #include "platform/save/save_store.h"

@@ -10,6 +10,7 @@
 #include "game/player/player_input.h"
 #include "game_run.h"
 #include "platform/core/object.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 

@@ -21,6 +21,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/device/haptics.h"
+#include "platform/device/null_haptics.h"
 #include "platform/device/services.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"

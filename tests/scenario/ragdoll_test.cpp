@@ -16,6 +16,7 @@
 #include "platform/content/project_settings.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/joint.h"
 
 namespace scenario {

@@ -7,6 +7,7 @@
 #include "game_run.h"
 #include "platform/core/object.h"
 #include "platform/device/haptics.h"
+#include "platform/device/null_haptics.h"
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
 

@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
+
 namespace chargen {
 namespace {
 

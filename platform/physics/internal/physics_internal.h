@@ -11,6 +11,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine::physics::detail {

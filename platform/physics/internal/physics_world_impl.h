@@ -10,6 +10,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/physics/internal/physics_internal.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace engine::physics::detail {
 

@@ -12,6 +12,7 @@
 #include "game/ui/way_point.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"

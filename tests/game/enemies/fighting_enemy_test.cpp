@@ -18,6 +18,8 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_surface.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "tests/game/slicing/level_fixture.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "tests/game/slicing/level_fixture.h"
 
 namespace game {

@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
+#include "platform/device/null_haptics.h"
 #include "platform/device/services.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"

@@ -7,6 +7,7 @@
 #include "game/rules/game_rules.h"
 #include "hero_fixture.h"
 #include "platform/core/mesh_filter.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/services/android_notifications.h"
+#include "platform/device/desktop_notifications.h"
 #include "platform/device/services.h"
 #include "platform/save/save_store.h"
 #include "tests/game/ui/game_frame_fixture.h"

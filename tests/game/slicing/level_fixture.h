@@ -15,6 +15,7 @@
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitives.h"

@@ -12,7 +12,9 @@
 #include "game/rank/rank_master.h"
 #include "game/rules/game_rules.h"
 #include "game/rules/tags.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/mesh_collider.h"
 #include "tests/game/slicing/level_fixture.h"
 
 namespace game {

@@ -2,9 +2,11 @@
 
 #include "game/ui/panel_animator.h"
 #include "game_frame_fixture.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace game {
 namespace {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/device/analytics_startup.h"
+#include "platform/device/desktop_analytics.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 

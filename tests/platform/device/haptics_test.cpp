@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "platform/device/desktop_haptics.h"
+#include "platform/device/null_haptics.h"
 #include "tests/support/log_capture.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/device/desktop_notifications.h"
 #include "platform/save/save_json.h"
 #include "platform/save/save_store.h"
 #include "tests/support/log_capture.h"

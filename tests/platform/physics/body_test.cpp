@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/physics/box_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

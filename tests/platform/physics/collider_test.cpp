@@ -6,7 +6,9 @@
 
 #include "platform/core/mesh_filter.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/cut_hulls.h"
+#include "platform/physics/mesh_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

@@ -1,6 +1,8 @@
 // Contact-begin and trigger-enter hooks: which pairs fire, once per contact, what they carry,
 // and hooks that change the world under the physics step.
 
+#include "platform/physics/box_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/box_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

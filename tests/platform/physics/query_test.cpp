@@ -5,6 +5,10 @@
 #include <string>
 
 #include "platform/core/mesh.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

@@ -6,6 +6,11 @@
 
 #include "platform/core/reflection.h"
 #include "platform/ui/button_codec.h"
+#include "platform/ui/drag_handler.h"
+#include "platform/ui/pointer_click_handler.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_up_handler.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {

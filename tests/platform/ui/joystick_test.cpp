@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "platform/ui/drag_handler.h"
+#include "platform/ui/pointer_down_handler.h"
+#include "platform/ui/pointer_event_data.h"
+#include "platform/ui/pointer_up_handler.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {

@@ -1,0 +1,46 @@
+#pragma once
+// Internal: the interface overlay, drawn at the frame target's own pixels so it stays sharp
+// whatever the 3D picture's resolution.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/render/internal/gl_api.h"
+
+namespace engine {
+class OverlayList;
+struct RenderStats;
+}  // namespace engine
+
+namespace engine::render::detail {
+
+class GlFrameTargets;
+class GlQuadIndices;
+class GlTextureCache;
+
+class GlOverlayPass {
+ public:
+  GlOverlayPass() = default;
+  GlOverlayPass(const GlOverlayPass&) = delete;
+  GlOverlayPass& operator=(const GlOverlayPass&) = delete;
+  /// Needs the GL context current.
+  ~GlOverlayPass();
+
+  /// Its vertex array reads `quadIndices`; false with one log line when the shader fails.
+  bool Init(GLuint quadIndices);
+  /// The list's quads in order over the frame target, one draw per run of one texture.
+  void Draw(const OverlayList& overlay, const GlFrameTargets& targets, GlQuadIndices& quadIndices,
+            GlTextureCache& textures, RenderStats& stats);
+
+ private:
+  struct Vertex {  // 20 bytes
+    glm::vec2 position;
+    glm::vec2 uv;
+    uint32_t color;
+  };
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace engine::render::detail

@@ -1,0 +1,46 @@
+#pragma once
+// Internal: the shadow map pass, the casters' depth seen from the sun into a square map.
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/render/internal/gl_program.h"
+
+namespace engine {
+class Camera;
+struct RenderStats;
+}  // namespace engine
+
+namespace engine::render::detail {
+
+struct DrawItem;
+struct FrameLight;
+class GlMeshCache;
+class GlJointUpload;
+
+inline constexpr int kShadowMapSize = 1024;  // [texels] on each side
+
+class GlShadowPass {
+ public:
+  GlShadowPass() = default;
+  GlShadowPass(const GlShadowPass&) = delete;
+  GlShadowPass& operator=(const GlShadowPass&) = delete;
+  /// Needs the GL context current.
+  ~GlShadowPass();
+
+  /// The programs, and the map cleared to "lit"; false with one log line when one fails.
+  bool Init();
+  /// The light's view and projection over the part of the camera's view that gets shadows.
+  glm::mat4 LightMatrix(const Camera& camera, float aspect, const FrameLight& light) const;
+  /// Draws the casters' depth; leaves back faces culled.
+  void Draw(const std::vector<DrawItem>& casters, const glm::mat4& lightViewProj,
+            GlMeshCache& meshes, GlJointUpload& joints, RenderStats& stats);
+  /// The depth texture, for the lit passes to compare against.
+  GLuint Map() const { return texture_; }
+
+ private:
+  MeshProgram static_, skinned_;
+  GLuint fbo_ = 0, texture_ = 0;
+};
+
+}  // namespace engine::render::detail
