@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
+[[maybe_unused]] std::string Read(const fs::path& path) {  // unused where there is no Python
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
