@@ -6,6 +6,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/tags.h"
 #include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
@@ -57,7 +58,7 @@ void BossBehavior::Update() {
   if (distance < CloseRange()) {
     if (!enterCombat) {
       if (agent) agent->SetStopped(true);
-      if (_animator) _animator->SetBool("Walk", false);
+      if (_animator) _animator->SetBool(params::kWalk, false);
       engine::StartRoutine(*this, EnterRangedCombat());
     }
     return;
@@ -75,10 +76,10 @@ void BossBehavior::Update() {
       if (!_ragdollController || !_ragdollController->IsLimp())
         self.SetPosition({target.x, next.y, next.z});
     }
-    if (_animator) _animator->SetBool("Walk", true);
+    if (_animator) _animator->SetBool(params::kWalk, true);
   } else {
     if (agent) agent->SetStopped(true);
-    if (_animator) _animator->SetBool("Walk", false);
+    if (_animator) _animator->SetBool(params::kWalk, false);
   }
 }
 
@@ -97,7 +98,7 @@ engine::Routine BossBehavior::EnterRangedCombat() {
 }
 
 void BossBehavior::Attack() {
-  if (_animator) _animator->SetTrigger("Attack");
+  if (_animator) _animator->SetTrigger(params::kAttack);
   engine::audio::Audio().PlayAt(roarSound, GetTransform().Position());
   const glm::vec3 normalPosition = GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
   pending_.push_back(

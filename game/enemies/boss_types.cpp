@@ -1,4 +1,5 @@
 #include "game/enemies/boss_behavior.h"
+#include "game/rules/animator_parameters.h"
 #include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
@@ -29,6 +30,7 @@ void RegisterBossType() {
       .Field("roarSound", &BossBehavior::roarSound, "Played as it winds up an attack.")
       .Field("deathSound", &BossBehavior::deathSound, "Played as its death starts.")
       .Method("KillBoy", &BossBehavior::KillBoy)
+      .Drives({params::kWalk, params::kAttack})
       .Register();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/result_master.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/tags.h"
 #include "game/ui/enemy_marker.h"
 #include "game/ui/way_point.h"
@@ -56,7 +57,7 @@ WayPoint* EnemyBehavior::_wayPointManager() const { return GetObject().GetCompon
 void EnemyBehavior::TakeDamage() {
   if (lives > 0 || armored) {
     --lives;
-    if (_animator) _animator->SetTrigger("TakeDamage");
+    if (_animator) _animator->SetTrigger(params::kTakeDamage);
   }
   if (lives == 0 && !armored) engine::StartRoutine(*this, KillDatBoy());
 }

@@ -5,6 +5,7 @@
 #include "game/enemies/ragdoll_controller.h"
 #include "game/enemies/ranged_enemy.h"
 #include "game/game_types.h"
+#include "game/rules/animator_parameters.h"
 #include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
@@ -30,6 +31,7 @@ void RegisterEnemyTypes() {
       .Field("hitSound", &EnemyBehavior::hitSound, "Played when a flying prop strikes it.")
       .Method("TakeDamage", &EnemyBehavior::TakeDamage)
       .Method("KillBoy", &EnemyBehavior::KillBoy)
+      .Drives({params::kTakeDamage})
       .Register();
   engine::TypeBuilder<SimpleEnemy>(
       "SimpleEnemy", "Stands still; a \"Sliceable\" object that hits it deals a blow.")
@@ -48,6 +50,7 @@ void RegisterEnemyTypes() {
       .Field("weaponRb", &MeleeEnemy::weaponRb,
              "The held weapon's body: kinematic while held, dropped at death.")
       .Field("strikeSound", &MeleeEnemy::strikeSound, "Played when its blow reaches the hero.")
+      .Drives({params::kRun, params::kAttack})
       .Register();
   engine::TypeBuilder<RangedEnemy>(
       "RangedEnemy",
@@ -60,6 +63,7 @@ void RegisterEnemyTypes() {
              "The held gun's body: kinematic while held, dropped at death.")
       .Field("bulletPrefab", &RangedEnemy::bulletPrefab, "The bullet template.")
       .Field("shotSound", &RangedEnemy::shotSound, "Played as each bullet is fired.")
+      .Drives({params::kShoot})
       .Register();
   engine::TypeBuilder<BulletBehavior>(
       "BulletBehavior",

@@ -5,6 +5,7 @@
 
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/tags.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/world.h"
@@ -69,7 +70,7 @@ void MeleeEnemy::Update() {
   if (d < radius / 3.0f) {
     if (!enterCombat) {
       if (agent) agent->SetStopped(true);
-      if (animator) animator->SetBool("Run", false);
+      if (animator) animator->SetBool(params::kRun, false);
       engine::StartRoutine(*this, EnterRangedCombat());
     }
     return;
@@ -85,10 +86,10 @@ void MeleeEnemy::Update() {
       // The hero dashes in one plane of constant x; the agent only decides the progress.
       if (!Limp()) GetTransform().SetPosition({p.x, next.y, next.z});
     }
-    if (animator) animator->SetBool("Run", true);
+    if (animator) animator->SetBool(params::kRun, true);
   } else {
     if (agent) agent->SetStopped(true);
-    if (animator) animator->SetBool("Run", false);
+    if (animator) animator->SetBool(params::kRun, false);
   }
 }
 
@@ -104,7 +105,7 @@ engine::Routine MeleeEnemy::EnterRangedCombat() {
 }
 
 void MeleeEnemy::Attack() {
-  if (engine::anim::Animator* animator = _animator.Get()) animator->SetTrigger("Attack");
+  if (engine::anim::Animator* animator = _animator.Get()) animator->SetTrigger(params::kAttack);
   auto record = std::make_shared<StrikeRecord>();
   record->normalPosition = GetTransform().Position() + glm::vec3(0.0f, kStrikeHeight, 0.0f);
   // Real time: the hero's slow-motion aim does not hold the blow back. The strike lands as long

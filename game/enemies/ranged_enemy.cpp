@@ -3,6 +3,7 @@
 #include "game/enemies/bullet_behavior.h"
 #include "game/enemies/melee_enemy.h"
 #include "game/player/player_input.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/tags.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/transform.h"
@@ -43,7 +44,7 @@ engine::Routine RangedEnemy::EnterRangedCombat() {
 }
 
 void RangedEnemy::Shoot() {
-  if (engine::anim::Animator* animator = _animator.Get()) animator->SetTrigger("Shoot");
+  if (engine::anim::Animator* animator = _animator.Get()) animator->SetTrigger(params::kShoot);
   // Real time, and not called off by the enemy's death: the shot leaves as long as the object
   // exists.
   engine::Ref<RangedEnemy> self(this);

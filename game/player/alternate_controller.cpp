@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/flow/result_master.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/tags.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
@@ -53,7 +54,7 @@ void AlternateController::Update() {
   if (swordLungeCount >= 1) LineRendering();
 
   isGrounded = GroundDetection();
-  if (anim) anim->SetBool("isGrounded", isGrounded);
+  if (anim) anim->SetBool(params::kIsGrounded, isGrounded);
   engine::Object* hero = character.Get();
   if (isGrounded && hero) {
     const float yaw = hero->GetTransform().EulerAngles().y;
@@ -117,7 +118,7 @@ void AlternateController::LineRendering() {
     --swordLungeCount;
     if (swordLungeCount == 0) {
       if (engine::VirtualCamera* camera = cm_Virtual.Get()) camera->GetObject().SetActive(true);
-      if (anim) anim->SetTrigger("Cut");
+      if (anim) anim->SetTrigger(params::kCut);
       SetSpinZone(true);
       chainStarted_ = true;
       engine::StartRoutine(*this, ChainOfCuts());
@@ -180,7 +181,7 @@ engine::Routine AlternateController::ChainOfCuts() {
     }
     co_await engine::WaitSeconds{kHopTime};
     clock.SetTimeScale(1.0f);
-    if (anim) anim->SetTrigger("Attack");
+    if (anim) anim->SetTrigger(params::kAttack);
   }
   clock.SetTimeScale(1.0f);
   if (anim) anim->SetSpeed(1.0f);

@@ -11,6 +11,7 @@
 #include "game/player/camera_zoom.h"
 #include "game/player/dash_route.h"
 #include "game/player/shape_behavior.h"
+#include "game/rules/animator_parameters.h"
 #include "game/rules/game_rules.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
@@ -77,7 +78,7 @@ void PlayerInput::FixedUpdate() {
     CutAlongDash(at);
   }
   isGrounded = GroundDetection();
-  if (anim) anim->SetBool("isGrounded", isGrounded);
+  if (anim) anim->SetBool(params::kIsGrounded, isGrounded);
 }
 
 void PlayerInput::Update() {
@@ -99,7 +100,7 @@ void PlayerInput::Update() {
   // Runs after the level has ended too, though the timer no longer grows then.
   if (timer > kCoolDown) {
     canDraw = true;
-    if (Held(input) && anim) anim->SetTrigger("Cut");
+    if (Held(input) && anim) anim->SetTrigger(params::kCut);
     timer = 0.0f;
   }
 
@@ -208,7 +209,7 @@ void PlayerInput::LineRendering() {
     ShowRoute(DashRoute{{self.Position(), self.Position()}});
     if (anim) {
       anim->SetSpeed(2.0f);
-      anim->SetTrigger("Cut");
+      anim->SetTrigger(params::kCut);
     }
   }
 

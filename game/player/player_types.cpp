@@ -4,6 +4,7 @@
 #include "game/player/joystick_screen.h"
 #include "game/player/player_input.h"
 #include "game/player/shape_behavior.h"
+#include "game/rules/animator_parameters.h"
 #include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"
 
@@ -48,6 +49,7 @@ void RegisterPlayerTypes() {
       .Field("slashSound", &PlayerInput::slashSound, "Played at the strike, as the dash starts.")
       .Method("PauseCut", &PlayerInput::PauseCut)
       .Method("DelayedCut", &PlayerInput::DelayedCut)
+      .Drives({params::kIsGrounded, params::kCut})
       .Register();
 
   engine::TypeBuilder<AlternateController>(
@@ -85,6 +87,7 @@ void RegisterPlayerTypes() {
              "Lunges the level gives; 0 ignores all input. [>= 0]")
       .Field("swordPlace", &AlternateController::swordPlace,
              "Hand socket where the shop mounts the sword in hand.")
+      .Drives({params::kIsGrounded, params::kCut, params::kAttack})
       .Register();
   engine::TypeBuilder<PlayerAnimationEvents>(
       "PlayerAnimationEvents",

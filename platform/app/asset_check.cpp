@@ -1,5 +1,7 @@
 #include "platform/app/asset_check.h"
 
+#include <filesystem>
+
 #include "platform/anim/animator.h"
 #include "platform/content/content.h"
 #include "platform/core/object.h"
@@ -31,6 +33,9 @@ bool TexturesLoad(const std::vector<MaterialPtr>& materials, const char* type,
                     "a material whose texture is a readable PNG image, not " + m->texture);
   return true;
 }
+const TypeInfo* TypeOf(const Component& c) {
+  return c.Type() ? c.Type() : TypeRegistry::Get().Find(typeid(c));
+}
 // An animation event calls a method by name on the animator's object: a name no component
 // there answers (a method renamed in the model or the code) is an event that never happens.
 bool EventsAnswered(const anim::Animator& animator, ContentError& error) {
@@ -42,7 +47,7 @@ bool EventsAnswered(const anim::Animator& animator, ContentError& error) {
       bool answered = false;
       for (const auto& component : self.Components()) {
         const Component* c = component.get();
-        const TypeInfo* type = c->Type() ? c->Type() : TypeRegistry::Get().Find(typeid(*c));
+        const TypeInfo* type = TypeOf(*c);
         answered = answered || (type && type->FindMethod(e.method));
       }
       if (!answered)
@@ -52,6 +57,34 @@ bool EventsAnswered(const anim::Animator& animator, ContentError& error) {
                           PrintableExcerpt(state.name) + "\")");
     }
   }
+  return true;
+}
+// The game sets animator parameters by name: a controller parameter no component type sets
+// never changes, and one a component on the object sets that the controller lacks (renamed
+// there) is a set that does nothing.
+bool ParametersDriven(const anim::Animator& animator, ContentError& error) {
+  const anim::AnimatorController* controller = animator.controller.get();
+  if (!controller) return true;
+  // The controller's id, not where this machine keeps the content folder.
+  const std::string id =
+      std::filesystem::path(controller->name).lexically_relative(content::Root()).generic_string();
+  const std::string in = " (" + PrintableExcerpt(id) + ")";
+  for (const anim::AnimatorParameter& p : controller->parameters) {
+    bool driven = false;
+    for (const TypeInfo* t : TypeRegistry::Get().All())
+      for (const std::string& name : t->animatorParameters) driven = driven || name == p.name;
+    if (!driven)
+      return Refuse(
+          error, "Animator.controller",
+          "a parameter some component sets, not \"" + PrintableExcerpt(p.name) + "\"" + in);
+  }
+  for (const auto& component : animator.GetObject().Components())
+    for (const TypeInfo* t = TypeOf(*component); t; t = t->base)
+      for (const std::string& name : t->animatorParameters)
+        if (controller->FindParameter(name) < 0)
+          return Refuse(
+              error, "Animator.controller",
+              "a controller with the parameter \"" + name + "\" that " + t->name + " sets" + in);
   return true;
 }
 }  // namespace
@@ -83,7 +116,7 @@ bool CheckObjectAssets(Object& object, ContentError& error) {
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(c)) {
       if (!TexturesLoad(skinned->materials, "SkinnedMeshRenderer", error)) return false;
     } else if (auto* animator = dynamic_cast<anim::Animator*>(c)) {
-      if (!EventsAnswered(*animator, error)) return false;
+      if (!EventsAnswered(*animator, error) || !ParametersDriven(*animator, error)) return false;
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(c)) {
       if (!particles->texture.empty() && !content::IsContentId(particles->texture))
         return Refuse(error, "ParticleSystem.texture",

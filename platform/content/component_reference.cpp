@@ -27,6 +27,11 @@ std::string ComponentReference() {
         out << " `" << m.name << (m.TakesObject() ? "(object)" : "") << "`";
       out << "\n";
     }
+    if (!t->animatorParameters.empty()) {
+      out << "\nSets the animator parameters:";
+      for (const std::string& p : t->animatorParameters) out << " `" << p << "`";
+      out << "\n";
+    }
   }
   return out.str();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -279,6 +280,12 @@ class TypeBuilder {
       (static_cast<T*>(self)->*method)(argument);
     };
     info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  /// The animator parameters this component sets: a controller on its object must declare
+  /// each, and a controller parameter no component type sets is refused.
+  TypeBuilder& Drives(std::initializer_list<const char*> parameters) {
+    for (const char* p : parameters) info_.animatorParameters.emplace_back(p);
     return *this;
   }
   const TypeInfo& Register() { return TypeRegistry::Get().Add(std::move(info_)); }

@@ -78,6 +78,8 @@ struct TypeInfo {
   std::function<std::shared_ptr<void>()> createAsset;           // data assets
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  /// Animator parameters this component sets by name; the check holds controllers to them.
+  std::vector<std::string> animatorParameters;
 
   /// Fields of this type and its bases, base first.
   std::vector<const FieldInfo*> AllFields() const;
