@@ -34,12 +34,11 @@ void SaveManager::Awake() {
 
   ApplySavedMute(*store_);
   currentLvl = store_->LoadInt("current_lvl", 1);
-  if (store_->HasKey("Weapons")) {
-    store_->LoadListInto("Weapons", Raw(weapons));
-  } else {
-    for (size_t i = 0; i < weapons.size(); ++i)
-      if (weapons[i]) weapons[i]->state = i == 0 ? OwnState::Equiped : OwnState::CanBuy;
-  }
+  // The defaults first: a save from a build with fewer swords stores fewer states, and the
+  // swords added since start unowned whatever their asset files say.
+  for (size_t i = 0; i < weapons.size(); ++i)
+    if (weapons[i]) weapons[i]->state = i == 0 ? OwnState::Equiped : OwnState::CanBuy;
+  if (store_->HasKey("Weapons")) store_->LoadListInto("Weapons", Raw(weapons));
   if (Inventory) {
     if (store_->HasKey("Inventory")) {
       store_->LoadInto("Inventory", *Inventory);

@@ -20,6 +20,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/number_format.h"
 #include "platform/ui/text.h"
 #include "tests/platform/save/killed_writer.h"
 #include "tests/support/damaged_store.h"
@@ -168,6 +169,61 @@ TEST(ShopIcons, EverySlotShowsItsOwnSwordsIcon) {
   }
   EXPECT_EQ(ids.size(), shop->slots.size());
   EXPECT_EQ(pictures.size(), shop->slots.size());
+}
+
+// The shop is a goal for the whole campaign: every sword is on sale in the game's order, each
+// dearer than the one before, and the dearest takes more coins than the first levels pay.
+TEST(Shop, ListsEverySwordWithItsPriceInRisingOrder) {
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  OpenShop(run);
+  game::SaveManager* save = run.Save();
+  game::Shop* shop = run.Shop();
+  ASSERT_EQ(shop->slots.size(), save->weapons.size()) << "a sword without a slot";
+  int previous = -1;
+  for (size_t i = 0; i < shop->slots.size(); ++i) {
+    game::Slot& slot = SlotOf(run, i);
+    ASSERT_EQ(slot._weapon, save->weapons[i]) << "slot " << i << " sells another sword";
+    const game::Weapon& weapon = *slot._weapon;
+    SCOPED_TRACE(weapon._title);
+    EXPECT_EQ(slot.nameLabel->text, weapon._title);
+    EXPECT_EQ(slot.priceLabel->text, engine::FormatN0(weapon._price));
+    EXPECT_GT(weapon._price, previous);
+    EXPECT_TRUE(slot.GetObject().ActiveInHierarchy());
+    previous = weapon._price;
+  }
+  EXPECT_GT(previous, 5285) << "what a clean run of the first 7 levels pays buys any sword";
+}
+
+TEST(Shop, TheLastSwordIsBoughtEquippedAndSaved) {
+  TempDir dir;
+  const fs::path file = dir.File("save.db");
+  size_t last = 0;
+  {
+    GameRun run({.save = file, .level = 1});
+    ASSERT_TRUE(run.WaitForLevel(1));
+    OpenShop(run);
+    last = run.Shop()->slots.size() - 1;
+    game::Slot& slot = SlotOf(run, last);
+    SetBalance(run, slot._weapon->_price + 7);
+    run.Frame();
+    run.Click(*slot.buyButton);
+    ASSERT_EQ(slot.State, game::OwnState::Bought);
+    run.Click(*slot.equipButton);
+    ASSERT_EQ(run.Save()->Inventory->currentWeapon, slot._weapon);
+    run.Frame();
+    ExpectInHand(run, *slot._weapon);
+    run.App().Loop().DispatchQuit();
+  }
+  GameRun run({.save = file, .level = 1});
+  ASSERT_TRUE(run.WaitForLevel(1));
+  game::SaveManager* save = run.Save();
+  EXPECT_EQ(save->Inventory->coins, 7);
+  EXPECT_EQ(save->weapons[last]->state, game::OwnState::Equiped);
+  EXPECT_EQ(save->weapons[0]->state, game::OwnState::Bought);
+  EXPECT_EQ(save->Inventory->currentWeapon, save->weapons[last]);
+  ExpectInHand(run, *save->weapons[last]);
 }
 
 struct PaymentCase {

@@ -28,13 +28,21 @@ WALKABLE_LAYERS = ["Default", "TransparentFX", "Water", "UI", "Ground", "Halves"
 CAMPAIGN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "campaign.toml")
 INVENTORY = "data/inventory.json"
 SWORDS = [
-    # id, title, price, model, cut colour
+    # id, title, price, model, cut colour. Saves keep the swords' states by position, so new
+    # swords go at the end; the prices rise so that buying them all takes a clean run of the
+    # whole campaign (docs/levels.md sets them against the coins each level pays).
     ("sword_basic", "Iron Blade", 0, "models/sword_basic.gltf", [0.9, 0.95, 1.0, 1]),
     ("sword_katana", "Katana", 300, "models/sword_katana.gltf", [0.4, 0.8, 1.0, 1]),
-    ("sword_broad", "Broadsword", 800, "models/sword_broad.gltf", [1.0, 0.75, 0.3, 1]),
-    ("sword_crystal", "Crystal Edge", 1500, "models/sword_crystal.gltf", [0.7, 0.5, 1.0, 1]),
-    ("sword_flame", "Flame Tongue", 2500, "models/sword_flame.gltf", [1.0, 0.35, 0.15, 1]),
-    ("sword_bone", "Bone Cleaver", 4000, "models/sword_bone.gltf", [0.85, 1.0, 0.6, 1]),
+    ("sword_broad", "Broadsword", 500, "models/sword_broad.gltf", [1.0, 0.75, 0.3, 1]),
+    ("sword_crystal", "Crystal Edge", 800, "models/sword_crystal.gltf", [0.7, 0.5, 1.0, 1]),
+    ("sword_flame", "Flame Tongue", 1200, "models/sword_flame.gltf", [1.0, 0.35, 0.15, 1]),
+    ("sword_bone", "Bone Cleaver", 1600, "models/sword_bone.gltf", [0.85, 1.0, 0.6, 1]),
+    ("sword_jade", "Jade Fang", 2100, "models/sword_jade.gltf", [0.4, 1.0, 0.6, 1]),
+    ("sword_storm", "Storm Edge", 2600, "models/sword_storm.gltf", [0.6, 0.8, 1.0, 1]),
+    ("sword_obsidian", "Obsidian", 3100, "models/sword_obsidian.gltf", [0.9, 0.15, 0.25, 1]),
+    ("sword_serpent", "Serpent", 3700, "models/sword_serpent.gltf", [0.6, 1.0, 0.2, 1]),
+    ("sword_sun", "Sunbrand", 4300, "models/sword_sun.gltf", [1.0, 0.85, 0.3, 1]),
+    ("sword_star", "Starfall", 6000, "models/sword_star.gltf", [0.8, 0.7, 1.0, 1]),
 ]
 
 # ---- Camera and light ----
@@ -183,10 +191,10 @@ def result_panels():
 def shop_panel():
     slots = []
     for i, (sid, title, price, _, _) in enumerate(SWORDS):
-        col, row = i % 2, i // 2
+        col, row = i % 3, i // 3
         path = "Canvas/ShopPanel/Slot%d" % i
         slots.append(element(
-            "Slot%d" % i, rect((0.5, 0.72), pos=(-125 + 250 * col, -250 * row), size=(230, 230)),
+            "Slot%d" % i, rect((0.5, 0.78), pos=(-165 + 165 * col, -210 * row), size=(158, 200)),
             image([1, 1, 1, 0.12], "sprites/rounded.png", raycast=False),
             {"type": "Slot", "fields": {
                 "_inventory": INVENTORY, "_weapon": "data/weapons/%s.json" % sid,
@@ -194,13 +202,13 @@ def shop_panel():
                 "preview": {"ref": path + "/Preview"}, "nameLabel": {"ref": path + "/Name"},
                 "priceLabel": {"ref": path + "/Buy/Caption"}, "equipLabel": {"ref": path + "/Equip/Caption"}}},
             children=[
-                element("Preview", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(100, 100)),
+                element("Preview", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(80, 80)),
                         image(sprite="sprites/%s_icon.png" % sid, raycast=False)),
-                label("Name", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -112), size=(220, 36)), title, 26),
-                button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(200, 60)), str(price),
-                       [call(path, "Slot", "Buy")], color=(0.95, 0.7, 0.15, 1), size=30),
-                button("Equip", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(200, 60)), "Equip",
-                       [call(path, "Slot", "Equip")], color=(0.2, 0.6, 0.95, 1), size=30, active=False),
+                label("Name", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(152, 34)), title, 24),
+                button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(140, 56)), str(price),
+                       [call(path, "Slot", "Buy")], color=(0.95, 0.7, 0.15, 1), size=28),
+                button("Equip", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(140, 56)), "Equip",
+                       [call(path, "Slot", "Equip")], color=(0.2, 0.6, 0.95, 1), size=28, active=False),
             ]))
     return element("ShopPanel", stretch(), image([0.06, 0.07, 0.12, 0.94]),
                    {"type": "CanvasGroup"},

@@ -124,6 +124,25 @@ TEST_F(SaveManagerTest, ABrokenStoreIsSetAsideAndTheDefaultsAreUsed) {
   EXPECT_EQ(Bag().coins, 40);
 }
 
+TEST_F(SaveManagerTest, ASaveWithFewerSwordsKeepsTheirStatesAndTheNewOnesAreForSale) {
+  // The third sword's file says Bought: a sword added after the save is still for sale.
+  WriteContent("data/weapons/axe.json",
+               {{"type", "Weapon"}, {"fields", {{"_title", "axe"}, {"state", 1}}}});
+  StartApp(1);
+  SaveJson(*Save().Store(), "Weapons", json::parse(R"([{"state": 1}, {"state": 2}])"));
+  SaveJson(*Save().Store(), "Inventory",
+           json::parse(R"({"coins": 70, "currentWeapon": "data/weapons/sabre.json"})"));
+  KillAndStart();
+  EXPECT_EQ(Sword(0).state, OwnState::Bought);
+  EXPECT_EQ(Sword(1).state, OwnState::Equiped);
+  EXPECT_EQ(Sword(2).state, OwnState::CanBuy);
+  EXPECT_EQ(Bag().currentWeapon, Save().weapons[1]);
+  EXPECT_EQ(Bag().coins, 70);
+  // The next save stores every sword.
+  s().loop.DispatchPause(true);
+  EXPECT_EQ(Stored("Weapons"), json::parse(R"([{"state": 1}, {"state": 2}, {"state": 0}])"));
+}
+
 TEST_F(SaveManagerTest, ASavedSwordMissingFromTheBuildKeepsTheDefault) {
   StartApp(1);
   SaveJson(*Save().Store(), "Inventory",
