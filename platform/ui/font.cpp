@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -126,14 +128,13 @@ std::unique_ptr<FontAtlas> Bake(std::shared_ptr<const FontFile> file, const std:
   atlas->height = h;
   auto make = [file, size, w, h] {
     std::vector<stbtt_packedchar> chars(kCharCount);
-    std::vector<unsigned char> alpha;
-    std::vector<uint8_t> rows(static_cast<size_t>(w) * h, 0);
-    if (!Pack(*file, size, w, h, chars.data(), alpha)) return rows;
-    // Rows bottom-up, as the texture store wants them.
-    for (int y = 0; y < h; ++y)
-      std::copy_n(alpha.data() + static_cast<size_t>(y) * w, w,
-                  rows.data() + static_cast<size_t>(h - 1 - y) * w);
-    return rows;
+    std::vector<unsigned char> image;
+    if (!Pack(*file, size, w, h, chars.data(), image)) image.assign(size_t(w) * h, 0);
+    // Rows bottom-up, as the texture store wants them, flipped in place to hold one copy.
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(image.begin() + ptrdiff_t(y) * w, image.begin() + ptrdiff_t(y + 1) * w,
+                       image.begin() + ptrdiff_t(h - 1 - y) * w);
+    return std::vector<uint8_t>(std::move(image));
   };
   atlas->texture =
       textures::CreateCoverage(w, h, std::move(make), "font " + path + " @" + std::to_string(size));
