@@ -64,6 +64,7 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   glUniform2f(glGetUniformLocation(program_, "uTargetSize"), float(targets.frameWidth),
               float(targets.frameHeight));
   glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  GLint coverage = glGetUniformLocation(program_, "uCoverage");
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
   // One draw per run of quads with the same texture, in list order.
@@ -72,6 +73,7 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
     size_t end = start + 1;
     while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
     glBindTexture(GL_TEXTURE_2D, textures.Texture(quads[start].texture, false));
+    glUniform1i(coverage, GlTextureCache::IsCoverage(quads[start].texture) ? 1 : 0);
     glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
                    (void*)(uintptr_t(start) * 24));
     ++stats.drawCalls;

@@ -1,5 +1,8 @@
 #include "platform/render/internal/gl_texture_cache.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::render::detail {
 
 GlTextureCache::~GlTextureCache() {
@@ -15,8 +18,15 @@ GLuint GlTextureCache::Texture(TextureId id, bool repeat) {
   t.version = image->version;
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, image->rgba.data());
+  {
+    // A made image's pixels live only for the upload.
+    std::vector<uint8_t> made;
+    const uint8_t* pixels = image->pixels.data();
+    if (image->make) pixels = (made = textures::PixelsOf(*image)).data();
+    bool coverage = image->channels == 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, image->width, image->height, 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -24,6 +34,11 @@ GLuint GlTextureCache::Texture(TextureId id, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return t.id;
+}
+
+bool GlTextureCache::IsCoverage(TextureId id) {
+  const TextureImage* image = textures::Get(id);
+  return image && image->channels == 1;
 }
 
 TextureId GlTextureCache::MaterialTexture(const std::string& path) {

@@ -23,7 +23,7 @@ struct Store {
   Store() {
     TextureImage white;
     white.width = white.height = 1;
-    white.rgba = {255, 255, 255, 255};
+    white.pixels = {255, 255, 255, 255};
     white.version = 1;
     white.source = "white";
     images.push_back(std::move(white));
@@ -105,11 +105,40 @@ TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string n
   TextureImage image;
   image.width = width;
   image.height = height;
-  image.rgba = std::move(rgba);
+  image.pixels = std::move(rgba);
   image.version = 1;
   image.source = std::move(name);
   store.images.push_back(std::move(image));
   return TextureId(store.images.size() - 1);
+}
+
+TextureId CreateCoverage(int width, int height, std::function<std::vector<uint8_t>()> make,
+                         std::string name) {
+  Store& store = GetStore();
+  if (width <= 0 || height <= 0 || !make) {
+    LogError("texture: '" + name + "' has no size or no pixels");
+    return 0;
+  }
+  TextureImage image;
+  image.width = width;
+  image.height = height;
+  image.channels = 1;
+  image.make = std::move(make);
+  image.version = 1;
+  image.source = std::move(name);
+  store.images.push_back(std::move(image));
+  return TextureId(store.images.size() - 1);
+}
+
+std::vector<uint8_t> PixelsOf(const TextureImage& image) {
+  size_t size = size_t(image.width) * size_t(image.height) * size_t(image.channels);
+  if (!image.make) return image.pixels;
+  std::vector<uint8_t> pixels = image.make();
+  if (pixels.size() != size) {
+    LogError("texture: '" + image.source + "' made the wrong number of bytes");
+    pixels.assign(size, 0);
+  }
+  return pixels;
 }
 
 void Release(TextureId id) {
@@ -117,7 +146,9 @@ void Release(TextureId id) {
   if (id == 0 || id >= store.images.size()) return;
   TextureImage& image = store.images[id];
   image.width = image.height = 1;
-  image.rgba = std::vector<uint8_t>{255, 255, 255, 255};  // a new buffer: the old one is freed
+  image.channels = 4;
+  image.make = nullptr;
+  image.pixels = std::vector<uint8_t>{255, 255, 255, 255};  // a new buffer: the old one is freed
   ++image.version;
 }
 
@@ -128,11 +159,11 @@ void Update(TextureId id, std::vector<uint8_t> rgba) {
     return;
   }
   TextureImage& image = store.images[id];
-  if (rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+  if (image.channels != 4 || rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
     LogError("texture: update of '" + image.source + "' with the wrong size");
     return;
   }
-  image.rgba = std::move(rgba);
+  image.pixels = std::move(rgba);
   ++image.version;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the interface hands the renderer each frame: textured, tinted quads in screen pixels
 // (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept
-// here; the GL renderer uploads them on first use, the headless run never does.
+// here, or made on demand (font atlases); the GL renderer uploads them on first use, the
+// headless run never does.
 
 #include <cstdint>
 #include <functional>
@@ -33,8 +34,10 @@ class OverlayList {
 
 struct TextureImage {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // rows bottom-up, 4 bytes a pixel
-  uint64_t version = 0;       // bumped when the pixels change
+  int channels = 4;             // 4: RGBA8; 1: coverage, drawn as white with that alpha
+  std::vector<uint8_t> pixels;  // rows bottom-up, `channels` bytes a pixel; empty when made
+  std::function<std::vector<uint8_t>()> make;  // pixels made for an upload and not kept
+  uint64_t version = 0;                        // bumped when the pixels change
   std::string source;
 };
 
@@ -48,6 +51,12 @@ bool DecodePng(std::string_view bytes, int& width, int& height, std::vector<uint
 /// A new texture from pixels (rows bottom-up, RGBA8).
 TextureId Create(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
 void Update(TextureId id, std::vector<uint8_t> rgba);
+/// A one-channel coverage texture whose pixels `make` gives (rows bottom-up) each time a
+/// renderer uploads it; the store keeps none, so a run that draws nothing never makes them.
+TextureId CreateCoverage(int width, int height, std::function<std::vector<uint8_t>()> make,
+                         std::string name = "");
+/// The pixels of `image`, made when they are not kept.
+std::vector<uint8_t> PixelsOf(const TextureImage& image);
 /// Frees a texture's pixels: it becomes one white pixel (for a loop that makes textures
 /// without end, such as a fuzz target; ids stay valid).
 void Release(TextureId id);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -44,8 +46,9 @@ class FontAtlas {
 
 namespace {
 
-std::map<std::string, std::unique_ptr<FontFile>>& Files() {
-  static std::map<std::string, std::unique_ptr<FontFile>> files;
+// Shared: an atlas's texture reads its file again when a renderer uploads it.
+std::map<std::string, std::shared_ptr<FontFile>>& Files() {
+  static std::map<std::string, std::shared_ptr<FontFile>> files;
   return files;
 }
 std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>>& Atlases() {
@@ -53,13 +56,13 @@ std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>>& Atlases() {
   return atlases;
 }
 
-const FontFile* LoadFile(const std::string& path) {
+std::shared_ptr<const FontFile> LoadFile(const std::string& path) {
   auto& files = Files();
-  if (auto it = files.find(path); it != files.end()) return it->second.get();
-  std::unique_ptr<FontFile> file;
+  if (auto it = files.find(path); it != files.end()) return it->second;
+  std::shared_ptr<FontFile> file;
   std::string bytes, why;
   if (ReadRegularFile(path, kMaxFontFileBytes, bytes, why)) {
-    file = std::make_unique<FontFile>();
+    file = std::make_shared<FontFile>();
     file->data.assign(bytes.begin(), bytes.end());
     // Checked before the rasteriser sees it: it reads wherever the file's offsets point.
     std::string problem;
@@ -75,15 +78,31 @@ const FontFile* LoadFile(const std::string& path) {
     LogError("Font: cannot read '" + path + "': it " + why);
   }
   // A failed file is remembered as null so the error is logged once.
-  return (files[path] = std::move(file)).get();
+  return files[path] = std::move(file);
 }
 
-std::unique_ptr<FontAtlas> Bake(const FontFile& file, const std::string& path, int size) {
+// Packs the glyphs of `size` into a w x h coverage image (rows top-down); false when they do
+// not fit. Deterministic, so the image can be made again for an upload from the same inputs.
+bool Pack(const FontFile& file, int size, int w, int h, stbtt_packedchar* chars,
+          std::vector<unsigned char>& alpha) {
+  alpha.assign(static_cast<size_t>(w) * h, 0);
+  stbtt_pack_context pack;
+  if (stbtt_PackBegin(&pack, alpha.data(), w, h, 0, 1, nullptr) == 0) return false;
+  stbtt_PackSetOversampling(&pack, 1, 1);
+  bool ok =
+      stbtt_PackFontRange(&pack, file.data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(size)),
+                          kFirstChar, kCharCount, chars) != 0;
+  stbtt_PackEnd(&pack);
+  return ok;
+}
+
+std::unique_ptr<FontAtlas> Bake(std::shared_ptr<const FontFile> file, const std::string& path,
+                                int size) {
   auto atlas = std::make_unique<FontAtlas>();
-  atlas->file = &file;
+  atlas->file = file.get();
   int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(&file.info, &asc, &desc, &gap);
-  atlas->scale = stbtt_ScaleForMappingEmToPixels(&file.info, static_cast<float>(size));
+  stbtt_GetFontVMetrics(&file->info, &asc, &desc, &gap);
+  atlas->scale = stbtt_ScaleForMappingEmToPixels(&file->info, static_cast<float>(size));
   atlas->ascent = asc * atlas->scale;
   atlas->descent = desc * atlas->scale;
   atlas->lineGap = gap * atlas->scale;
@@ -93,18 +112,7 @@ std::unique_ptr<FontAtlas> Bake(const FontFile& file, const std::string& path, i
   while (side < kMaxAtlasSide && side * side < kCharCount * size * size) side *= 2;
   int w = side, h = side / 2;
   std::vector<unsigned char> alpha;
-  for (;;) {
-    alpha.assign(static_cast<size_t>(w) * h, 0);
-    stbtt_pack_context pack;
-    bool ok = stbtt_PackBegin(&pack, alpha.data(), w, h, 0, 1, nullptr) != 0;
-    if (ok) {
-      stbtt_PackSetOversampling(&pack, 1, 1);
-      ok = stbtt_PackFontRange(&pack, file.data.data(), 0,
-                               STBTT_POINT_SIZE(static_cast<float>(size)), kFirstChar, kCharCount,
-                               atlas->chars) != 0;
-      stbtt_PackEnd(&pack);
-    }
-    if (ok) break;
+  while (!Pack(*file, size, w, h, atlas->chars, alpha)) {
     if (h < w)
       h *= 2;
     else if (w < kMaxAtlasSide)
@@ -114,20 +122,22 @@ std::unique_ptr<FontAtlas> Bake(const FontFile& file, const std::string& path, i
       return nullptr;
     }
   }
-  // White pixels with coverage as alpha, rows bottom-up as the texture store wants them.
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* src = alpha.data() + static_cast<size_t>(y) * w;
-    uint8_t* dst = rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
-    for (int x = 0; x < w; ++x) {
-      dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
-      dst[x * 4 + 3] = src[x];
-    }
-  }
+  // Only the glyph metrics are kept: the pixels are made again when a renderer uploads them.
+  alpha = {};
   atlas->width = w;
   atlas->height = h;
+  auto make = [file, size, w, h] {
+    std::vector<stbtt_packedchar> chars(kCharCount);
+    std::vector<unsigned char> image;
+    if (!Pack(*file, size, w, h, chars.data(), image)) image.assign(size_t(w) * h, 0);
+    // Rows bottom-up, as the texture store wants them, flipped in place to hold one copy.
+    for (int y = 0; y < h / 2; ++y)
+      std::swap_ranges(image.begin() + ptrdiff_t(y) * w, image.begin() + ptrdiff_t(y + 1) * w,
+                       image.begin() + ptrdiff_t(h - 1 - y) * w);
+    return std::vector<uint8_t>(std::move(image));
+  };
   atlas->texture =
-      textures::Create(w, h, std::move(rgba), "font " + path + " @" + std::to_string(size));
+      textures::CreateCoverage(w, h, std::move(make), "font " + path + " @" + std::to_string(size));
   return atlas;
 }
 
@@ -229,8 +239,8 @@ const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize) {
   auto& atlases = Atlases();
   auto key = std::make_pair(path, pixelSize);
   if (auto it = atlases.find(key); it != atlases.end()) return it->second.get();
-  const FontFile* file = LoadFile(path);
-  std::unique_ptr<FontAtlas> atlas = file ? Bake(*file, path, pixelSize) : nullptr;
+  std::shared_ptr<const FontFile> file = LoadFile(path);
+  std::unique_ptr<FontAtlas> atlas = file ? Bake(std::move(file), path, pixelSize) : nullptr;
   return (atlases[key] = std::move(atlas)).get();
 }
 

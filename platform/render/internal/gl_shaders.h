@@ -208,8 +208,12 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uCoverage;  // a one-channel texture: white, its red as alpha (WebGL 2 has no swizzle)
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  oColor = (uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+}
 )";
 
 inline constexpr const char* kPostFragment = R"(

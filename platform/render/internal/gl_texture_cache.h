@@ -19,6 +19,8 @@ class GlTextureCache {
 
   /// The GL texture of `id` (the white one when `id` is unknown), sent again when it changed.
   GLuint Texture(TextureId id, bool repeat);
+  /// True for a one-channel texture, which shaders read as white with the channel as alpha.
+  static bool IsCoverage(TextureId id);
   /// The texture loaded from a material's path, loaded once; 0 (white) for no path.
   TextureId MaterialTexture(const std::string& path);
 

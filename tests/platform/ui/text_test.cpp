@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/render/overlay.h"
 #include "platform/ui/content_path.h"
 #include "platform/ui/overlay_builder.h"
 #include "tests/support/log_capture.h"
@@ -155,6 +156,34 @@ TEST_F(TextLayout, CharactersOutsideTheAtlasShowAsQuestionMarks) {
   EXPECT_NE(MeasureTextWidth(*atlas, "\xC3\xA9"), MeasureTextWidth(*atlas, "?"));
   EXPECT_EQ(MeasureTextWidth(*atlas, "\xE2\x86\x92"), MeasureTextWidth(*atlas, "?"));
   EXPECT_GT(LineHeight(*atlas), 32.0f);
+}
+
+TEST_F(TextLayout, AtlasesAreOneChannelAndKeepNoPixelsUntilARendererAsks) {
+  Text& t = MakeText("Kestrune", {400, 100}, TextAnchor::MiddleCenter, 40);
+  std::vector<OverlayQuad> quads = Quads();
+  ASSERT_FALSE(quads.empty());  // laid out from the metrics alone
+  const TextureImage* image = textures::Get(quads[0].texture);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->channels, 1);
+  EXPECT_TRUE(image->pixels.empty());
+  ASSERT_TRUE(image->make);
+  // Made on demand, the pixels are the glyphs' coverage: some cover, most of the atlas is empty.
+  std::vector<uint8_t> pixels = textures::PixelsOf(*image);
+  ASSERT_EQ(pixels.size(), size_t(image->width) * size_t(image->height));
+  size_t covered =
+      size_t(std::count_if(pixels.begin(), pixels.end(), [](uint8_t c) { return c > 0; }));
+  EXPECT_GT(covered, 0u);
+  EXPECT_LT(covered, pixels.size() / 2);
+  // Each glyph quad samples covered texels: the 'K' quad's rect holds coverage.
+  const OverlayQuad& k = quads[0];
+  int x0 = int(k.uvMin.x * image->width), x1 = int(k.uvMax.x * image->width);
+  int y0 = int(k.uvMin.y * image->height), y1 = int(k.uvMax.y * image->height);
+  int inK = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) inK += pixels[size_t(y) * image->width + x] > 128;
+  EXPECT_GT(inK, 20);
+  EXPECT_TRUE(textures::Get(quads[0].texture)->pixels.empty());  // still none kept
+  (void)t;
 }
 
 }  // namespace
