@@ -180,6 +180,23 @@ def result_panels():
     return [win, lost]
 
 
+def pause_controls():
+    """The corner button under the coin counter, and the panel it opens over the stopped level."""
+    button_ = button("PauseButton", rect((1, 1), pivot=(1, 1), pos=(-24, -104), size=(84, 84)), "II",
+                     [call("GameManager", "PauseMenu", "Pause")], color=(0, 0, 0, 0.45), size=40,
+                     active=False)
+    panel = element("PausePanel", stretch(), image([0.04, 0.05, 0.1, 0.8]), active=False, children=[
+        label("Title", rect((0.5, 0.7), size=(500, 110)), "PAUSED", 72),
+        button("ResumeButton", rect((0.5, 0.52), size=(340, 100)), "Resume",
+               [call("GameManager", "PauseMenu", "Resume")], color=(0.2, 0.75, 0.35, 1), size=48),
+        button("RestartButton", rect((0.5, 0.41), size=(340, 100)), "Restart",
+               [call("GameManager", "PauseMenu", "Restart")], color=(0.95, 0.7, 0.15, 1), size=48),
+        button("MenuButton", rect((0.5, 0.30), size=(340, 100)), "Menu",
+               [call("GameManager", "PauseMenu", "Menu")], color=(0.2, 0.55, 0.95, 1), size=48),
+    ])
+    return [button_, panel]
+
+
 def shop_panel():
     slots = []
     for i, (sid, title, price, _, _) in enumerate(SWORDS):
@@ -227,6 +244,7 @@ def canvas(number, level, look):
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
+                *pause_controls(),
                 shop_panel(),
             ]}
 
@@ -249,6 +267,8 @@ def managers():
             "lostTitle": {"ref": "Canvas/LostPanel/Title"}, "hudRank": {"ref": "Canvas/RankMeter"},
             "hitFlash": {"ref": "Canvas/HitFlash"},
             "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
+        {"type": "PauseMenu", "fields": {"pauseButton": {"ref": "Canvas/PauseButton"},
+                                         "panel": {"ref": "Canvas/PausePanel"}}},
         {"type": "RankMaster", "fields": {
             "smoothing": 4, "scaleDuration": 0.25,
             "shortText": {"ref": "Canvas/RankMeter/Letter"}, "longText": {"ref": "Canvas/RankMeter/Praise"},
