@@ -177,7 +177,25 @@ def result_panels():
                        button("RetryButton", rect((0.5, 0.25), size=(320, 100)), "Retry",
                               [call("GameManager", "ResultMaster", "RetryLevel")], color=(0.9, 0.3, 0.25, 1), size=48),
                    ])
-    return [win, lost]
+    # Won on the last level: what the campaign came to, and the way into the next pass.
+    done = element("CampaignPanel", stretch(), image([0.05, 0.1, 0.2, 0.85]),
+                   {"type": "CanvasGroup"},
+                   {"type": "PanelAnimator", "fields": {"onEnable": True, "animationType": 0, "duration": 0.35}},
+                   active=False, children=[
+                       label("Title", rect((0.5, 0.8), size=(520, 110)), "CAMPAIGN COMPLETE", 52, [1, 0.9, 0.4, 1]),
+                       label("Levels", rect((0.5, 0.69), size=(500, 70)), "", 44),
+                       element("Coins", rect((0.5, 0.59), size=(360, 80)), children=[
+                           element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
+                                   image(sprite="sprites/coin.png", raycast=False)),
+                           label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
+                       label("RanksTitle", rect((0.5, 0.5), size=(500, 50)), "Best ranks", 32),
+                       label("Ranks", rect((0.5, 0.45), size=(500, 60)), "", 40),
+                       label("Next", rect((0.5, 0.33), size=(500, 90)),
+                             "Play again from level 1,\nkeeping your coins and swords", 28),
+                       button("AgainButton", rect((0.5, 0.2), size=(340, 100)), "Play again",
+                              [call("GameManager", "ResultMaster", "NextLevel")], color=(0.2, 0.75, 0.35, 1), size=44),
+                   ])
+    return [win, lost, done]
 
 
 def pause_controls():
@@ -266,6 +284,10 @@ def managers():
             "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"},
             "lostTitle": {"ref": "Canvas/LostPanel/Title"}, "hudRank": {"ref": "Canvas/RankMeter"},
             "hitFlash": {"ref": "Canvas/HitFlash"},
+            "campaignPanel": {"ref": "Canvas/CampaignPanel"},
+            "campaignLevels": {"ref": "Canvas/CampaignPanel/Levels"},
+            "campaignCoins": {"ref": "Canvas/CampaignPanel/Coins/Amount"},
+            "campaignRanks": {"ref": "Canvas/CampaignPanel/Ranks"},
             "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
         {"type": "PauseMenu", "fields": {"pauseButton": {"ref": "Canvas/PauseButton"},
                                          "panel": {"ref": "Canvas/PausePanel"}}},
