@@ -1,5 +1,8 @@
 #include "game/economy/save_manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "game/economy/save_types.h"
 #include "game/ui/mute_toggle.h"
 #include "platform/core/log.h"
@@ -34,6 +37,14 @@ void SaveManager::Awake() {
 
   ApplySavedMute(*store_);
   currentLvl = store_->LoadInt("current_lvl", 1);
+  campaignsWon = store_->LoadInt("CampaignsWon", 0);
+  bestRanks.clear();
+  if (std::optional<engine::SaveRecord> ranks = store_->LoadValue("BestRanks"))
+    for (std::size_t i = 0; i < ranks->Size(); ++i) {
+      std::int64_t rank = 0;
+      ranks->At(i).ReadInteger(0, 5, rank);  // a damaged entry counts as no rank
+      bestRanks.push_back(static_cast<int>(rank));
+    }
   // The defaults first: a save from a build with fewer swords stores fewer states, and the
   // swords added since start unowned whatever their asset files say.
   for (size_t i = 0; i < weapons.size(); ++i)
@@ -68,7 +79,17 @@ std::vector<engine::SaveEntry> SaveManager::SaveEntries() const {
   const std::vector<Weapon*> list = Raw(weapons);
   entries.push_back({"Weapons", store_->ListOf(std::span<Weapon* const>(list))});
   if (Inventory) entries.push_back({"Inventory", store_->RecordOf(*Inventory)});
+  engine::SaveRecord ranks = engine::SaveRecord::List();
+  for (int rank : bestRanks) ranks.Append(rank);
+  entries.push_back({"BestRanks", ranks});
+  entries.push_back({"CampaignsWon", campaignsWon});
   return entries;
+}
+
+void SaveManager::RecordRank(int level, int rank) {
+  if (level < 1) return;
+  if (bestRanks.size() < static_cast<std::size_t>(level)) bestRanks.resize(level, 0);
+  bestRanks[level - 1] = std::max(bestRanks[level - 1], rank);
 }
 
 std::vector<engine::SaveEntry> SaveManager::WinEntries(int nextLevel) const {

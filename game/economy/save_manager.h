@@ -19,6 +19,11 @@ class SaveManager : public Singleton<SaveManager> {
   std::vector<std::shared_ptr<Weapon>> weapons;  // shop order; the first is the starting sword
   std::shared_ptr<::game::Inventory> Inventory;  // the shared inventory asset
   int rewardLvlPlayed = 0;                       // memory only
+  std::vector<int> bestRanks;  // by level (entry 0: level 1); saved under "BestRanks"
+  int campaignsWon = 0;        // wins of the last level; saved under "CampaignsWon"
+
+  /// Keeps `rank` as the level's best when it beats the one kept.
+  void RecordRank(int level, int rank);
 
   /// The store this run writes to (the game's one store).
   engine::SaveStore* Store() { return store_.get(); }

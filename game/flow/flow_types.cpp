@@ -55,6 +55,11 @@ void RegisterFlowTypes() {
       .Field("bonusLevel", &ResultMaster::bonusLevel, "Chests to cut against a countdown.")
       .Field("bossLevel", &ResultMaster::bossLevel, "Won when the boss is dead.")
       .Field("timeLimit", &ResultMaster::timeLimit, "Length of the bonus countdown. [> 0] [s]")
+      .Field("campaignPanel", &ResultMaster::campaignPanel,
+             "Shown instead of the win panel when the last level is won.")
+      .Field("campaignLevels", &ResultMaster::campaignLevels, "Shows the levels won.")
+      .Field("campaignCoins", &ResultMaster::campaignCoins, "Shows the coins held.")
+      .Field("campaignRanks", &ResultMaster::campaignRanks, "Shows the best ranks by letter.")
       .Field("winSound", &ResultMaster::winSound, "Played when the level is won.")
       .Field("lostSound", &ResultMaster::lostSound, "Played when the level is lost.")
       .Method("Lost", &ResultMaster::Lost)

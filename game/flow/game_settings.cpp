@@ -55,8 +55,24 @@ void GameSettings::Awake() {
   engine::Running().Get<engine::Clock>().SetTimeScale(1.0f);
 }
 
+namespace {
+struct StartRequest {
+  bool atOnce = false;
+};
+}  // namespace
+
+void StartNextLevelAtOnce(bool atOnce) { engine::Running().State<StartRequest>().atOnce = atOnce; }
+
 void GameSettings::Update() {
   if (gameStarted) return;
+
+  bool& atOnce = Context().State<StartRequest>().atOnce;
+  if (atOnce) {
+    atOnce = false;
+    HideCanvasGroup();
+    StartGame();
+    return;
+  }
 
   const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::ui::PointerEventData record;

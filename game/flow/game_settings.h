@@ -31,4 +31,8 @@ class GameSettings : public Singleton<GameSettings> {
   bool IsPointerOverCameraControl();
 };
 
+/// The next level load starts play at its first frame, without waiting on the start screen
+/// (a restart from the pause panel), or waits for the first touch as usual.
+void StartNextLevelAtOnce(bool atOnce);
+
 }  // namespace game

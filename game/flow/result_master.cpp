@@ -122,7 +122,10 @@ void ResultMaster::Update() {
 }
 
 void ResultMaster::Win() {
-  SetObjectActive(winPanel.Get(), true);
+  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
+  const int index = scenes.ActiveBuildIndex();
+  const bool lastLevel = index >= scenes.SceneCount() - 1;
+  SetObjectActive(winPanel.Get(), !lastLevel);
   // The panel shows the rank itself; the HUD's would show through it.
   SetObjectActive(hudRank.Get(), false);
 
@@ -137,14 +140,13 @@ void ResultMaster::Win() {
   engine::audio::Audio().PlayInterface(winSound);
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.
-  engine::SceneManager& scenes = engine::Running().Get<engine::SceneManager>();
-  int index = scenes.ActiveBuildIndex();
-  bool lastLevel = index >= scenes.SceneCount() - 1;
   int next = lastLevel ? 1 : index + 1;
   SaveManager* save = SaveManager::Instance();
   if (save) {
     save->currentLvl = next;
     save->rewardLvlPlayed = lastLevel ? 0 : save->rewardLvlPlayed + 1;
+    save->RecordRank(index, r);
+    if (lastLevel) ++save->campaignsWon;
   }
 
   if (engine::ui::Text* label = rankLetter.Get()) {
@@ -162,11 +164,35 @@ void ResultMaster::Win() {
       kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
+  if (lastLevel) ShowCampaignEnd(index);
   if (save) save->StoreWin(next);  // after the credit: the level and its reward land together
   endOfGame = true;
   result_ = "won";
   engine::report::Record("win", {{"reward", total}, {"rank", r}, {"nextLevel", next}});
   engine::LogDebug("Win: " + std::to_string(total));
+}
+
+void ResultMaster::ShowCampaignEnd(int levels) {
+  SetObjectActive(campaignPanel.Get(), true);
+  SaveManager* save = SaveManager::Instance();
+  if (engine::ui::Text* label = campaignLevels.Get())
+    label->SetText(std::to_string(levels) + " levels won");
+  if (engine::ui::Text* label = campaignCoins.Get())
+    label->SetText(engine::FormatN0(save && save->Inventory ? save->Inventory->coins : 0));
+  if (engine::ui::Text* label = campaignRanks.Get()) {
+    // How many levels reached each letter, from the top: "S 3   A 12   B 9".
+    static constexpr const char* kLetters[] = {"", "D", "C", "B", "A", "S"};
+    std::string line;
+    for (int rank = 5; rank >= 1; --rank) {
+      const int count =
+          save ? static_cast<int>(std::count(save->bestRanks.begin(), save->bestRanks.end(), rank))
+               : 0;
+      if (count == 0) continue;
+      if (!line.empty()) line += "   ";
+      line += std::string(kLetters[rank]) + " " + std::to_string(count);
+    }
+    label->SetText(line.empty() ? "No rank yet" : line);
+  }
 }
 
 const char* LossCauseName(LossCause cause) {

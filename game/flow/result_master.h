@@ -47,6 +47,11 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::audio::Sound hitSound;                  // the blow that hits the hero
   float reward = 0.0f;  // figure shown on both panels; tweened by Win() or Lost()
   engine::Ref<engine::ui::Slider> bossHealthBar;
+  // The end of the campaign, shown instead of the win panel when the last level is won.
+  engine::Ref<engine::Object> campaignPanel;
+  engine::Ref<engine::ui::Text> campaignLevels;
+  engine::Ref<engine::ui::Text> campaignCoins;
+  engine::Ref<engine::ui::Text> campaignRanks;
   engine::audio::Sound winSound;   // the win sting
   engine::audio::Sound lostSound;  // the loss sting
 
@@ -71,6 +76,7 @@ class ResultMaster : public Singleton<ResultMaster> {
  private:
   /// A blow on the hero: the screen flashes, the blow sounds and the camera shakes.
   void ShowHit();
+  void ShowCampaignEnd(int levels);
 
  public:
   void ClaimReward();

@@ -8,6 +8,7 @@
 #include "game/rules/tags.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
+#include "game/ui/pause_menu.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -80,8 +81,10 @@ void AlternateController::LineRendering() {
   const engine::Input& input = engine::Running().Get<engine::Input>();
   engine::Transform& self = GetTransform();
 
-  // A press on a button (the start panel's sound switches) is the button's, through its release.
-  if (input.GetButtonDown(0)) pressOnControl_ = OnInterfaceControl(input.PointerPosition());
+  // A press on a button (the start panel's sound switches) or on the open pause panel is the
+  // interface's, through its release.
+  if (input.GetButtonDown(0))
+    pressOnControl_ = GamePaused() || OnInterfaceControl(input.PointerPosition());
   if (pressOnControl_) {
     if (!Held(input)) pressOnControl_ = false;
     return;

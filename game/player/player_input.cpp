@@ -15,6 +15,7 @@
 #include "game/rules/game_rules.h"
 #include "game/slicing/slice_controller.h"
 #include "game/ui/interface_press.h"
+#include "game/ui/pause_menu.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -198,8 +199,10 @@ void PlayerInput::LineRendering() {
   const double lastStep = clock.FixedStepEndTime();
   engine::Transform& self = GetTransform();
 
-  // A press on a button (the shop, the sound switches) is the button's, through its release.
-  if (input.GetButtonDown(0)) pressOnControl_ = OnInterfaceControl(input.PointerPosition());
+  // A press on a button (the shop, the sound switches) or on the open pause panel is the
+  // interface's, through its release.
+  if (input.GetButtonDown(0))
+    pressOnControl_ = GamePaused() || OnInterfaceControl(input.PointerPosition());
   if (pressOnControl_) {
     if (!Held(input)) pressOnControl_ = false;
     return;

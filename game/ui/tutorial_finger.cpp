@@ -1,5 +1,6 @@
 #include "game/ui/tutorial_finger.h"
 
+#include "game/economy/save_manager.h"
 #include "platform/core/engine_context.h"
 #include "platform/time/tween.h"
 #include "platform/ui/rect_transform.h"
@@ -17,7 +18,15 @@ glm::vec3 MarkerPosition(engine::Object& marker) {
 }
 }  // namespace
 
-void TutorialFinger::Start() { engine::StartRoutine(*this, Loop()); }
+void TutorialFinger::Start() {
+  // A player who has finished the campaign needs no lesson on the next pass.
+  if (SaveManager* save = SaveManager::Instance())
+    if (save->campaignsWon > 0) {
+      GetObject().SetActive(false);
+      return;
+    }
+  engine::StartRoutine(*this, Loop());
+}
 
 // After the frame's tweens have moved the hand, so the stroke never trails it by a frame.
 void TutorialFinger::LateUpdate() {

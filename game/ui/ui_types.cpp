@@ -4,6 +4,7 @@
 #include "game/ui/hud.h"
 #include "game/ui/mute_toggle.h"
 #include "game/ui/panel_animator.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/tutorial_finger.h"
 #include "game/ui/way_point.h"
 #include "platform/core/reflection.h"
@@ -39,6 +40,17 @@ void RegisterUiTypes() {
       .Field("X", &PanelAnimator::X, "Slide along world x.")
       .Field("Y", &PanelAnimator::Y, "Slide along world y (with X: diagonally).")
       .Method("Animation", &PanelAnimator::Animation)
+      .Register();
+  engine::TypeBuilder<PauseMenu>(
+      "PauseMenu",
+      "The in-level pause: Pause stops the world and saves; the panel's buttons call Resume, "
+      "Restart (the level at once) and Menu (the level's start screen).")
+      .Field("pauseButton", &PauseMenu::pauseButton, "The corner button, shown during play.")
+      .Field("panel", &PauseMenu::panel, "The pause panel.")
+      .Method("Pause", &PauseMenu::Pause)
+      .Method("Resume", &PauseMenu::Resume)
+      .Method("Restart", &PauseMenu::Restart)
+      .Method("Menu", &PauseMenu::Menu)
       .Register();
   engine::TypeBuilder<TriggerUI>(
       "TriggerUI", "On a trigger volume: plays a panel's animation each time the hero enters.")

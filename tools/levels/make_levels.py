@@ -185,7 +185,42 @@ def result_panels():
                        button("RetryButton", rect((0.5, 0.25), size=(320, 100)), "Retry",
                               [call("GameManager", "ResultMaster", "RetryLevel")], color=(0.9, 0.3, 0.25, 1), size=48),
                    ])
-    return [win, lost]
+    # Won on the last level: what the campaign came to, and the way into the next pass.
+    done = element("CampaignPanel", stretch(), image([0.05, 0.1, 0.2, 0.85]),
+                   {"type": "CanvasGroup"},
+                   {"type": "PanelAnimator", "fields": {"onEnable": True, "animationType": 0, "duration": 0.35}},
+                   active=False, children=[
+                       label("Title", rect((0.5, 0.8), size=(520, 110)), "CAMPAIGN COMPLETE", 52, [1, 0.9, 0.4, 1]),
+                       label("Levels", rect((0.5, 0.69), size=(500, 70)), "", 44),
+                       element("Coins", rect((0.5, 0.59), size=(360, 80)), children=[
+                           element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
+                                   image(sprite="sprites/coin.png", raycast=False)),
+                           label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
+                       label("RanksTitle", rect((0.5, 0.5), size=(500, 50)), "Best ranks", 32),
+                       label("Ranks", rect((0.5, 0.45), size=(500, 60)), "", 40),
+                       label("Next", rect((0.5, 0.33), size=(500, 90)),
+                             "Play again from level 1,\nkeeping your coins and swords", 28),
+                       button("AgainButton", rect((0.5, 0.2), size=(340, 100)), "Play again",
+                              [call("GameManager", "ResultMaster", "NextLevel")], color=(0.2, 0.75, 0.35, 1), size=44),
+                   ])
+    return [win, lost, done]
+
+
+def pause_controls():
+    """The corner button under the coin counter, and the panel it opens over the stopped level."""
+    button_ = button("PauseButton", rect((1, 1), pivot=(1, 1), pos=(-24, -104), size=(84, 84)), "II",
+                     [call("GameManager", "PauseMenu", "Pause")], color=(0, 0, 0, 0.45), size=40,
+                     active=False)
+    panel = element("PausePanel", stretch(), image([0.04, 0.05, 0.1, 0.8]), active=False, children=[
+        label("Title", rect((0.5, 0.7), size=(500, 110)), "PAUSED", 72),
+        button("ResumeButton", rect((0.5, 0.52), size=(340, 100)), "Resume",
+               [call("GameManager", "PauseMenu", "Resume")], color=(0.2, 0.75, 0.35, 1), size=48),
+        button("RestartButton", rect((0.5, 0.41), size=(340, 100)), "Restart",
+               [call("GameManager", "PauseMenu", "Restart")], color=(0.95, 0.7, 0.15, 1), size=48),
+        button("MenuButton", rect((0.5, 0.30), size=(340, 100)), "Menu",
+               [call("GameManager", "PauseMenu", "Menu")], color=(0.2, 0.55, 0.95, 1), size=48),
+    ])
+    return [button_, panel]
 
 
 def shop_panel():
@@ -235,6 +270,7 @@ def canvas(number, level, look):
                         {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}}),
                 start_panel(number, level["name"], look.name_colour, level.get("tutorial", False)),
                 *result_panels(),
+                *pause_controls(),
                 shop_panel(),
             ]}
 
@@ -256,7 +292,13 @@ def managers():
             "winPanel": {"ref": "Canvas/WinPanel"}, "lostPanel": {"ref": "Canvas/LostPanel"},
             "lostTitle": {"ref": "Canvas/LostPanel/Title"}, "hudRank": {"ref": "Canvas/RankMeter"},
             "hitFlash": {"ref": "Canvas/HitFlash"},
+            "campaignPanel": {"ref": "Canvas/CampaignPanel"},
+            "campaignLevels": {"ref": "Canvas/CampaignPanel/Levels"},
+            "campaignCoins": {"ref": "Canvas/CampaignPanel/Coins/Amount"},
+            "campaignRanks": {"ref": "Canvas/CampaignPanel/Ranks"},
             "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
+        {"type": "PauseMenu", "fields": {"pauseButton": {"ref": "Canvas/PauseButton"},
+                                         "panel": {"ref": "Canvas/PausePanel"}}},
         {"type": "RankMaster", "fields": {
             "smoothing": 4, "scaleDuration": 0.25,
             "shortText": {"ref": "Canvas/RankMeter/Letter"}, "longText": {"ref": "Canvas/RankMeter/Praise"},

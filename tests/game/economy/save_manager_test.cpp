@@ -200,15 +200,20 @@ TEST_F(SaveManagerTest, ASaveIsOneWriteOfEveryEntry) {
   StartApp(1);
   Save().currentLvl = 2;
   Bag().coins = 70;
+  Save().RecordRank(2, 3);
+  Save().campaignsWon = 1;
   std::vector<engine::SaveEntry> entries = Save().SaveEntries();
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"current_lvl", "Weapons", "Inventory"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"current_lvl", "Weapons", "Inventory", "BestRanks",
+                                            "CampaignsWon"}));
   EXPECT_EQ(engine::JsonOf(entries[0].value), 2);
   EXPECT_EQ(engine::JsonOf(entries[2].value)["coins"], 70);
   Save().Save();
   EXPECT_EQ(Stored("current_lvl"), 2);
   EXPECT_EQ(Stored("Inventory")["coins"], 70);
+  EXPECT_EQ(Stored("BestRanks"), json::array({0, 3}));  // level 1 not won yet
+  EXPECT_EQ(Stored("CampaignsWon"), 1);
 }
 
 // The reminders and the progress share the one open store: a locked file is waited for once.
