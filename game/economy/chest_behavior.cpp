@@ -39,8 +39,7 @@ void ChestBehavior::Start() {
   _wayPointManager = GetObject().GetComponent<WayPoint>();
   if (WayPoint* wayPoint = _wayPointManager.Get()) {
     wayPoint->img = chestWaypoint;
-    engine::Transform* label = marker.GetTransform().Child(0);
-    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+    wayPoint->meter = MarkerLabel(marker);
   }
 }
 

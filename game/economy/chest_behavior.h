@@ -22,7 +22,7 @@ class ChestBehavior : public engine::Component {
   engine::Ref<engine::ParticleSystem> coinParticles;  // the burst of coins
   engine::audio::Sound burstSound;                    // the chest breaking open
   engine::audio::Sound coinsSound;                    // its coins spilling out
-  /// Marker template: an image whose first child carries the distance label.
+  /// Marker template: an image with a child that carries the distance label.
   engine::Ref<engine::Object> chestWaypointPrefab;
 
   void Start() override;

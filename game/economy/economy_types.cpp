@@ -90,7 +90,7 @@ void RegisterEconomyTypes() {
       .Field("burstSound", &ChestBehavior::burstSound, "Played as a cut bursts it open.")
       .Field("coinsSound", &ChestBehavior::coinsSound, "The coins spilling out, with the burst.")
       .Field("chestWaypointPrefab", &ChestBehavior::chestWaypointPrefab,
-             "Marker template: an image whose first child has the distance label.")
+             "Marker template: an image with a child that has the distance label.")
       .Method("GoldExplosion", &ChestBehavior::GoldExplosion)
       .Register();
 }

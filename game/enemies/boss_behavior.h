@@ -59,7 +59,7 @@ class BossBehavior : public Singleton<BossBehavior> {
   float radius = 10.0f;
   /// Layers that count as the hero, for detection and for the strike.
   engine::LayerMask playerLayer;
-  /// Marker template created under "EnemyCanvas": an Image whose first child has a Text.
+  /// Marker template created under "EnemyCanvas": an Image with a child that has a Text.
   engine::Ref<engine::Object> enemyWaypointPrefab;
   /// Revealed, made dynamic and blown apart at death; each carries a Rigidbody. Hidden halves
   /// of every cut on a boss level are appended here.

@@ -21,7 +21,7 @@ void RegisterBossType() {
              "Layers that count as the hero, for detection and for the strike.")
       .Field(
           "enemyWaypointPrefab", &BossBehavior::enemyWaypointPrefab,
-          "Marker template created under \"EnemyCanvas\": an Image whose first child has a Text.")
+          "Marker template created under \"EnemyCanvas\": an Image with a child that has a Text.")
       .Field("bossParts", &BossBehavior::bossParts,
              "Hidden parts with a Rigidbody, revealed and blown apart at death; the hidden "
              "halves of every cut on the level join them.")

@@ -20,7 +20,7 @@ void RegisterEnemyTypes() {
              "Played when the enemy dies (blow or cut).")
       .Field(
           "enemyWaypointPrefab", &EnemyBehavior::enemyWaypointPrefab,
-          "Marker template created under \"EnemyCanvas\": an Image whose first child has a Text.")
+          "Marker template created under \"EnemyCanvas\": an Image with a child that has a Text.")
       .Field("lives", &EnemyBehavior::lives,
              "Extra blows survived; 0 dies on the first blow; below 0, blows do nothing.")
       .Field("armored", &EnemyBehavior::armored,

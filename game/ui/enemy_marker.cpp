@@ -19,8 +19,7 @@ engine::ui::Image* CreateEnemyMarker(engine::Object& owner, engine::Object* mark
   engine::ui::Image* image = marker.GetComponent<engine::ui::Image>();
   if (WayPoint* wayPoint = owner.GetComponent<WayPoint>()) {
     wayPoint->img = image;
-    engine::Transform* label = marker.GetTransform().Child(0);
-    wayPoint->meter = label ? label->GetObject().GetComponent<engine::ui::Text>() : nullptr;
+    wayPoint->meter = MarkerLabel(marker);
   }
   return image;
 }

@@ -13,7 +13,7 @@ namespace game {
 engine::ui::Canvas* FindEnemyCanvas(engine::World& world);
 
 /// Creates `owner`'s marker from `markerTemplate` under `canvas`, at the owner's pose, and hands
-/// the marker image and its distance label (the Text on its first child) to the owner's
+/// the marker image and its distance label (see MarkerLabel) to the owner's
 /// WayPoint, if it has one. Returns the marker image; null, with nothing created, when the
 /// template or the canvas is missing (the owner then plays on unmarked).
 engine::ui::Image* CreateEnemyMarker(engine::Object& owner, engine::Object* markerTemplate,

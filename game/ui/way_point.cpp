@@ -5,6 +5,7 @@
 #include "game/player/player_input.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 
 namespace game {
 namespace {
@@ -16,10 +17,39 @@ float Clamp(float v, float lo, float hi) {
   return v;
 }
 
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+engine::ui::Rect Moved(const engine::ui::Rect& r, glm::vec2 by) { return {r.min + by, r.max + by}; }
+
+// The HUD along the top that a pinned marker must not cover.
+constexpr const char* kTopHud[] = {"CoinCounter", "EnemyCount", "PauseButton"};
+
 }  // namespace
+
+engine::ui::Text* MarkerLabel(engine::Object& marker) {
+  for (engine::Transform* child : marker.GetTransform().Children())
+    if (auto* text = child->GetObject().GetComponent<engine::ui::Text>()) return text;
+  return nullptr;
+}
 
 void WayPoint::Start() {
   if (!target) target = &GetObject();
+}
+
+engine::ui::Rect WayPoint::Extent() {
+  // The marker and its label together, relative to the marker's centre.
+  engine::ui::Image* marker = img.Get();
+  if (!marker) return {};
+  engine::ui::Rect r = marker->GetPixelAdjustedRect();
+  const glm::vec2 at = r.Center();
+  if (engine::ui::Text* label = meter.Get()) {
+    const engine::ui::Rect l = label->GetPixelAdjustedRect();
+    r.min = glm::min(r.min, l.min);
+    r.max = glm::max(r.max, l.max);
+  }
+  return Moved(r, -at);
 }
 
 void WayPoint::Hide() {
@@ -33,14 +63,13 @@ void WayPoint::Update() {
   engine::Object* followed = target.Get();
   engine::Camera* cam = engine::Camera::Main();
   if (marker && followed && cam) {
-    const engine::ui::Rect rect = marker->GetPixelAdjustedRect();
+    // The marker and its label both stay on screen.
+    const engine::ui::Rect extent = Extent();
     const int screenW = engine::screen::Width();
     const float W = static_cast<float>(screenW);
     const float H = static_cast<float>(engine::screen::Height());
-    const float halfW = rect.Width() * 0.5f;
-    const float halfH = rect.Height() * 0.5f;
-    const float minX = halfW, maxX = W - halfW;
-    const float minY = halfH, maxY = H - halfH;
+    const float minX = -extent.min.x, maxX = W - extent.max.x;
+    const float minY = -extent.min.y, maxY = H - extent.max.y;
 
     const glm::vec3 targetPos = followed->GetTransform().Position();
     const glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
@@ -53,7 +82,37 @@ void WayPoint::Update() {
     if (d < 0.0f) x = p.x < static_cast<float>(screenW / 2) ? maxX : minX;
 
     x = Clamp(x, minX, maxX);
-    const float y = Clamp(p.y, minY, maxY);
+    float y = Clamp(p.y, minY, maxY);
+    const bool pinned = x != p.x || y != p.y;
+    if (pinned) {
+      // Below the counters and the pause button, so they stay readable.
+      for (const char* name : kTopHud) {
+        engine::Object* counter = carrier.GetWorld().FindObject(name);
+        auto* counterRect = counter ? counter->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!counterRect || !counter->ActiveInHierarchy()) continue;
+        const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
+        if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
+      }
+      // Stacks below the earlier pinned siblings: the canvas order is fixed, so each marker keeps
+      // its slot from frame to frame.
+      const bool onSide = x == minX || x == maxX;
+      engine::Transform* canvas = marker->GetTransform().Parent();
+      for (bool moved = true; moved && canvas;) {
+        moved = false;
+        for (engine::Transform* sibling : canvas->Children()) {
+          if (sibling == &marker->GetTransform()) break;
+          if (!sibling->GetObject().ActiveInHierarchy()) continue;
+          const glm::vec2 other(sibling->Position());
+          if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
+          if (onSide) {
+            y = other.y - extent.Height();
+          } else {
+            x = other.x + extent.Width();
+          }
+          moved = true;
+        }
+      }
+    }
     marker->GetTransform().SetPosition({x, y, 0.0f});
   }
 

@@ -12,13 +12,17 @@
 
 namespace game {
 
+/// The marker's distance label: the Text on its first child that has one (a backing pill comes
+/// before it, so it is drawn under the figures). Null when none has.
+engine::ui::Text* MarkerLabel(engine::Object& marker);
+
 class WayPoint : public engine::Component {
  public:
   /// The marker image, set by the owner that creates it; its centre is placed.
   engine::Ref<engine::ui::Image> img;
   /// Followed object; empty means the carrier itself (filled on the first frame).
   engine::Ref<engine::Object> target;
-  /// Distance label on the marker's first child, set by the owner.
+  /// Distance label (see MarkerLabel), set by the owner.
   engine::Ref<engine::ui::Text> meter;
   /// Added to the target's position before projecting. [wu]
   glm::vec3 offset{0.0f};
@@ -27,6 +31,9 @@ class WayPoint : public engine::Component {
   void Update() override;
   /// Takes the marker off the screen, its distance label (a child of the image) with it.
   void Hide();
+
+ private:
+  engine::ui::Rect Extent();
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/player/player_input.h"
 #include "game_frame_fixture.h"
@@ -39,7 +40,7 @@ class WayPointTest : public testing::GameFrameFixture {
     marker.AddComponent<engine::ui::RectTransform>()->sizeDelta = {60, 40};
     image = marker.AddComponent<engine::ui::Image>();
     Object& label = world.CreateObject("Meter", &marker.GetTransform());
-    label.AddComponent<engine::ui::RectTransform>();
+    label.AddComponent<engine::ui::RectTransform>()->sizeDelta = {60, 40};  // on the marker
     meter = label.AddComponent<engine::ui::Text>();
 
     Object& enemy = world.CreateObject("Enemy");
@@ -156,6 +157,63 @@ TEST_F(WayPointTest, MissingMarkerOrLabelIsLeftAlone) {
   Frame();
   Frame();
   EXPECT_EQ(meter->text, "kept");  // no hero in the scene: the label keeps what it had
+}
+
+TEST_F(WayPointTest, MarkersPinnedToOneEdgeStackClearOfEachOtherAndTheCounters) {
+  // Two counters along the top, as the HUD has them; four targets far right at the same height.
+  engine::Object& canvas = *world.FindObject("EnemyCanvas");
+  std::vector<engine::ui::RectTransform*> counters;
+  for (const char* name : {"EnemyCount", "CoinCounter"}) {
+    Object& counter = world.CreateObject(name);
+    auto* rect = counter.AddComponent<engine::ui::RectTransform>();
+    rect->sizeDelta = {190, 64};
+    counters.push_back(rect);
+  }
+  counters[0]->GetTransform().SetPosition({120, 1120, 0});
+  counters[1]->GetTransform().SetPosition({420, 1120, 0});
+  carrier->GetTransform().SetPosition({0, 0, -1000});
+  Object& target = world.CreateObject("Target");
+  target.GetTransform().SetPosition(OnScreen({1500, 1160}));
+  point->target = &target;
+  std::vector<engine::ui::Image*> images{image};
+  std::vector<engine::ui::Text*> labels{meter};
+  for (int i = 0; i < 3; ++i) {
+    Object& marker = world.CreateObject("Marker", &canvas.GetTransform());
+    marker.AddComponent<engine::ui::RectTransform>()->sizeDelta = {60, 40};
+    Object& label = world.CreateObject("Meter", &marker.GetTransform());
+    auto* labelRect = label.AddComponent<engine::ui::RectTransform>();
+    labelRect->anchoredPosition = {0, -44};
+    labelRect->sizeDelta = {80, 36};
+    Object& enemy = world.CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({0, 0, -1000});
+    WayPoint* other = enemy.AddComponent<WayPoint>();
+    other->img = marker.AddComponent<engine::ui::Image>();
+    other->meter = label.AddComponent<engine::ui::Text>();
+    other->target = &target;
+    images.push_back(other->img.Get());
+    labels.push_back(other->meter.Get());
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    std::vector<glm::vec2> at;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "frame " << frame << ", marker " << i);
+      at.push_back(glm::vec2(images[i]->GetTransform().Position()));
+      const engine::ui::Rect mine = labels[i]->GetPixelAdjustedRect();
+      for (engine::ui::RectTransform* counter : counters) {
+        const engine::ui::Rect c = counter->GetPixelAdjustedRect();
+        EXPECT_FALSE(mine.min.x < c.max.x && c.min.x < mine.max.x && mine.min.y < c.max.y &&
+                     c.min.y < mine.max.y);
+      }
+      for (size_t j = 0; j < i; ++j) {
+        const engine::ui::Rect theirs = labels[j]->GetPixelAdjustedRect();
+        EXPECT_FALSE(mine.min.x < theirs.max.x && theirs.min.x < mine.max.x &&
+                     mine.min.y < theirs.max.y && theirs.min.y < mine.max.y)
+            << "over marker " << j;
+        EXPECT_LT(at[i].y, at[j].y);  // a stable order down the edge
+      }
+    }
+  }
 }
 
 }  // namespace
