@@ -381,8 +381,8 @@ float AbsF(float x) { return x < 0 ? -x : x; }
 
 }  // namespace
 
-// No <cmath> here: the C library's declarations differ in their exception specification from
-// one library to the next, and these definitions must not meet them.
+// No <cmath> here: whether the C library marks these functions noexcept differs from one
+// library to the next, and these definitions must not meet its declarations.
 extern "C" {
 
 float sinf(float x) {
