@@ -1,6 +1,8 @@
 #include "game/ui/way_point.h"
 
+#include <iterator>
 #include <string>
+#include <tuple>
 
 #include "game/player/player_input.h"
 #include "platform/render/camera.h"
@@ -35,7 +37,15 @@ engine::ui::Text* MarkerLabel(engine::Object& marker) {
 }
 
 void WayPoint::Start() {
+  static_assert(std::size(kTopHud) == std::tuple_size_v<decltype(topHud_)>);
   if (!target) target = &GetObject();
+  // Looked up once: a name search walks every object, and Update runs each frame. Inactive ones
+  // too (the pause button is hidden until play starts); Update takes the first active of a name.
+  for (engine::Object* o : GetObject().GetWorld().AllObjects())
+    for (std::size_t i = 0; i < topHud_.size(); ++i)
+      if (o->name == kTopHud[i])
+        if (auto* rect = o->GetComponent<engine::ui::RectTransform>())
+          topHud_[i].emplace_back(rect);
 }
 
 engine::ui::Rect WayPoint::Extent() {
@@ -86,10 +96,14 @@ void WayPoint::Update() {
     const bool pinned = x != p.x || y != p.y;
     if (pinned) {
       // Below the counters and the pause button, so they stay readable.
-      for (const char* name : kTopHud) {
-        engine::Object* counter = carrier.GetWorld().FindObject(name);
-        auto* counterRect = counter ? counter->GetComponent<engine::ui::RectTransform>() : nullptr;
-        if (!counterRect || !counter->ActiveInHierarchy()) continue;
+      for (const auto& named : topHud_) {
+        engine::ui::RectTransform* counterRect = nullptr;
+        for (const auto& candidate : named)
+          if (candidate && candidate->GetObject().ActiveInHierarchy()) {
+            counterRect = candidate.Get();
+            break;
+          }
+        if (!counterRect) continue;
         const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
         if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
       }

@@ -2,12 +2,15 @@
 // Moves a marker on the "EnemyCanvas" overlay to its target's screen position, pins it to the
 // screen edges when the target is off view, and writes the distance from the hero ("12m").
 
+#include <array>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -34,6 +37,8 @@ class WayPoint : public engine::Component {
 
  private:
   engine::ui::Rect Extent();
+  // The top HUD's counters and pause button by name (several objects may share one).
+  std::array<std::vector<engine::Ref<engine::ui::RectTransform>>, 3> topHud_;
 };
 
 }  // namespace game
