@@ -19,6 +19,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/ui/font.h"
+#include "tests/platform/app/scene_check_cases.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
@@ -31,28 +32,13 @@ TEST(AssetCheck, DamagedFontsAndImagesFailTheCheckWithTheirPlace) {
   const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   content::SetRoot(KESTRUNE_SOURCE_DIR "/tests/platform/app/fixtures/damaged_assets");
   content::SetObjectCheck(CheckObjectAssets);
-  const struct {
-    const char* scene;
-    const char* place;  // empty: the scene passes
-    const char* expected;
-  } cases[] = {
+  kestrune::testing::ExpectSceneChecks({
       {"scenes/sound.json", "", ""},
       {"scenes/font_empty.json", "Canvas/Label.Text.font", "a readable TrueType font"},
       {"scenes/font_cut.json", "Canvas/Label.Text.font", "not \"fonts/cut.ttf\""},
       {"scenes/sprite_cut.json", "Canvas/Icon.Image.sprite", "a readable PNG image"},
       {"scenes/texture_cut.json", "Crate.MeshRenderer.materials", "cut.png"},
-  };
-  kestrune::testing::TestWorld world;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.scene);
-    ContentError error;
-    const bool ok = content::CheckScene(c.scene, world, error);
-    EXPECT_EQ(ok, *c.place == '\0') << error.Message();
-    if (ok) continue;
-    EXPECT_EQ(error.file, c.scene);
-    EXPECT_EQ(error.place, c.place);
-    EXPECT_NE(error.expected.find(c.expected), std::string::npos) << error.Message();
-  }
+  });
   content::SetObjectCheck({});
   content::ClearCaches();
   ui::ClearFontCache();
