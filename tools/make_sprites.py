@@ -102,11 +102,23 @@ SPRITES = {
 }
 
 
+def fade(size, solid_from):
+    """White that turns from clear at the top row to opaque at `solid_from` of the height (a
+    smooth step) and stays opaque below: the pit's fall into the dark (its material tints it)."""
+    px = []
+    for j in range(size):
+        t = min(1.0, (j + 0.5) / size / solid_from)
+        a = t * t * (3 - 2 * t)
+        px.extend([(255, 255, 255, int(a * 255 + 0.5))] * size)
+    return px
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/sprites"
     os.makedirs(out, exist_ok=True)
     for name, layers in SPRITES.items():
         write_png(os.path.join(out, name + ".png"), 128, render(128, layers))
+    write_png(os.path.join(out, "pit_fade.png"), 64, fade(64, 0.3))
 
 
 if __name__ == "__main__":

@@ -54,6 +54,8 @@ void HideAimLine() {
 }  // namespace
 
 void ResultMaster::Start() {
+  // The rank meter stands where the start panel names the level: it comes with the play.
+  SetObjectActive(hudRank.Get(), false);
   enemies = ActiveEnemies();
   if (bossLevel) FillBossHealthBar(bossHealthBar.Get());
   chests.clear();
@@ -85,6 +87,10 @@ void ResultMaster::Update() {
 
   GameSettings* settings = GameSettings::Instance();
   bool started = settings && settings->gameStarted;
+  if (started && !rankShown_) {
+    rankShown_ = true;
+    if (!endOfGame) SetObjectActive(hudRank.Get(), true);
+  }
   if (engine::ui::Text* label = countToWinLabel.Get()) {
     // Until the start the living list is still empty, so the level's total stands for it. From
     // the start the list itself counts: a loss shows who is left, and the frame that empties it
@@ -164,7 +170,7 @@ void ResultMaster::Win() {
       kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
-  if (lastLevel) ShowCampaignEnd(index);
+  if (lastLevel) ShowCampaignEnd();
   if (save) save->StoreWin(next);  // after the credit: the level and its reward land together
   endOfGame = true;
   result_ = "won";
@@ -172,11 +178,14 @@ void ResultMaster::Win() {
   engine::LogDebug("Win: " + std::to_string(total));
 }
 
-void ResultMaster::ShowCampaignEnd(int levels) {
+void ResultMaster::ShowCampaignEnd() {
   SetObjectActive(campaignPanel.Get(), true);
   SaveManager* save = SaveManager::Instance();
-  if (engine::ui::Text* label = campaignLevels.Get())
-    label->SetText(std::to_string(levels) + " levels won");
+  if (engine::ui::Text* label = campaignLevels.Get()) {
+    // Levels of the campaign won in any session, this last one included.
+    const int won = save ? save->LevelsWonCount() : 1;
+    label->SetText(std::to_string(won) + (won == 1 ? " level won" : " levels won"));
+  }
   if (engine::ui::Text* label = campaignCoins.Get())
     label->SetText(engine::FormatN0(save && save->Inventory ? save->Inventory->coins : 0));
   if (engine::ui::Text* label = campaignRanks.Get()) {
@@ -289,7 +298,11 @@ void ResultMaster::RetryLevel() {
 void ResultMaster::RemoveEnemy(const EnemyBehavior* enemy) {
   auto it = std::find_if(enemies.begin(), enemies.end(),
                          [enemy](const engine::Ref<EnemyBehavior>& e) { return e.Get() == enemy; });
-  if (it != enemies.end()) enemies.erase(it);
+  if (it == enemies.end()) return;
+  enemies.erase(it);
+  // The report's kills put a frame to each death (the screenshot tools pick their moment by it).
+  engine::report::Record(
+      "kill", {{"enemy", enemy->GetObject().name}, {"left", static_cast<int>(enemies.size())}});
 }
 
 void ResultMaster::RemoveChest(const ChestBehavior* chest) {

@@ -1,10 +1,12 @@
 #include "game/ui/way_point.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "game/player/player_input.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"
@@ -27,6 +29,28 @@ engine::ui::Rect Moved(const engine::ui::Rect& r, glm::vec2 by) { return {r.min 
 
 // The HUD along the top that a pinned marker must not cover.
 constexpr const char* kTopHud[] = {"CoinCounter", "EnemyCount", "PauseButton"};
+
+// Space between the top of a body and the bottom of its marker's label. [px]
+constexpr float kHeadGap = 12.0f;
+// Bound on the slot search of a pinned marker: far more than a level's markers need.
+constexpr int kMaxStackMoves = 256;
+
+// The highest screen row of the target's body (its active colliders, triggers left out);
+// none without one.
+std::optional<float> ScreenTop(const engine::Object& target, const engine::Camera& cam) {
+  std::optional<float> top;
+  for (const engine::Collider* collider : target.GetComponentsInChildren<engine::Collider>()) {
+    if (!collider->IsActiveAndEnabled() || collider->isTrigger) continue;
+    const engine::Bounds b = collider->WorldBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                        (corner & 4) ? b.max.z : b.min.z);
+      const float y = cam.WorldToScreenPoint(p).y;
+      if (!top || y > *top) top = y;
+    }
+  }
+  return top;
+}
 
 }  // namespace
 
@@ -82,7 +106,10 @@ void WayPoint::Update() {
     const float minY = -extent.min.y, maxY = H - extent.max.y;
 
     const glm::vec3 targetPos = followed->GetTransform().Position();
-    const glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
+    glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
+    // Over a body the label hangs clear of the head, whatever the offset says.
+    if (const std::optional<float> top = ScreenTop(*followed, *cam); top && p.z > 0.0f)
+      p.y = *top + kHeadGap - extent.min.y;
 
     // A target behind the carrier projects mirrored, so it is pinned to the far edge instead.
     // The threshold is the whole-pixel half width: 540 on a 1081-pixel screen.
@@ -95,23 +122,15 @@ void WayPoint::Update() {
     float y = Clamp(p.y, minY, maxY);
     const bool pinned = x != p.x || y != p.y;
     if (pinned) {
-      // Below the counters and the pause button, so they stay readable.
-      for (const auto& named : topHud_) {
-        engine::ui::RectTransform* counterRect = nullptr;
-        for (const auto& candidate : named)
-          if (candidate && candidate->GetObject().ActiveInHierarchy()) {
-            counterRect = candidate.Get();
-            break;
-          }
-        if (!counterRect) continue;
-        const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
-        if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
-      }
+      y = BelowTopHud(extent, x, y);
       // Stacks below the earlier pinned siblings: the canvas order is fixed, so each marker keeps
-      // its slot from frame to frame.
+      // its slot from frame to frame. A full edge goes on in a further column (row) inward.
       const bool onSide = x == minX || x == maxX;
+      const float inward = x == maxX ? -1.0f : 1.0f;
+      const float downward = y > H * 0.5f ? -1.0f : 1.0f;  // from the top edge or the bottom one
       engine::Transform* canvas = marker->GetTransform().Parent();
-      for (bool moved = true; moved && canvas;) {
+      int moves = 0;
+      for (bool moved = true; moved && canvas && moves < kMaxStackMoves;) {
         moved = false;
         for (engine::Transform* sibling : canvas->Children()) {
           if (sibling == &marker->GetTransform()) break;
@@ -120,10 +139,19 @@ void WayPoint::Update() {
           if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
           if (onSide) {
             y = other.y - extent.Height();
+            if (y < minY) {
+              x += inward * extent.Width();
+              y = BelowTopHud(extent, x, maxY);
+            }
           } else {
             x = other.x + extent.Width();
+            if (x > maxX) {
+              x = minX;
+              y += downward * extent.Height();
+            }
           }
           moved = true;
+          ++moves;
         }
       }
     }
@@ -137,6 +165,22 @@ void WayPoint::Update() {
         glm::distance(player->GetTransform().Position(), carrier.GetTransform().Position());
     label->SetText(std::to_string(static_cast<int>(distance)) + "m");
   }
+}
+
+float WayPoint::BelowTopHud(const engine::ui::Rect& extent, float x, float y) const {
+  // Below the counters and the pause button, so they stay readable.
+  for (const auto& named : topHud_) {
+    engine::ui::RectTransform* counterRect = nullptr;
+    for (const auto& candidate : named)
+      if (candidate && candidate->GetObject().ActiveInHierarchy()) {
+        counterRect = candidate.Get();
+        break;
+      }
+    if (!counterRect) continue;
+    const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
+    if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
+  }
+  return y;
 }
 
 }  // namespace game

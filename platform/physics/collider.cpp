@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/core/engine_context.h"
@@ -61,6 +62,48 @@ glm::vec3 Collider::WorldCentre() const {
       break;
   }
   return GetTransform().TransformPoint(local);
+}
+
+Bounds Collider::WorldBounds() const {
+  Bounds local;
+  switch (shape_) {
+    case Shape::Box: {
+      const auto& box = static_cast<const BoxCollider&>(*this);
+      local = {box.center - box.size * 0.5f, box.center + box.size * 0.5f};
+      break;
+    }
+    case Shape::Sphere: {
+      // Scaled by the largest axis, so the box is made in world units around the centre.
+      const auto& sphere = static_cast<const SphereCollider&>(*this);
+      const glm::vec3 scale = glm::abs(GetTransform().LossyScale());
+      const float r = sphere.radius * std::max({scale.x, scale.y, scale.z});
+      const glm::vec3 centre = WorldCentre();
+      return {centre - glm::vec3(r), centre + glm::vec3(r)};
+    }
+    case Shape::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(*this);
+      glm::vec3 half(capsule.radius);
+      const int axis = std::clamp(capsule.direction, 0, 2);
+      half[axis] = std::max(capsule.radius, capsule.height * 0.5f);
+      local = {capsule.center - half, capsule.center + half};
+      break;
+    }
+    case Shape::Mesh:
+      if (const Mesh* mesh = static_cast<const MeshCollider&>(*this).ResolvedMesh())
+        local = mesh->bounds;
+      break;
+  }
+  const glm::mat4 m = GetTransform().LocalToWorld();
+  Bounds out;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p((corner & 1) ? local.max.x : local.min.x,
+                      (corner & 2) ? local.max.y : local.min.y,
+                      (corner & 4) ? local.max.z : local.min.z);
+    const glm::vec3 w(m * glm::vec4(p, 1.0f));
+    out.min = corner == 0 ? w : glm::min(out.min, w);
+    out.max = corner == 0 ? w : glm::max(out.max, w);
+  }
+  return out;
 }
 
 void Collider::OnEnable() {

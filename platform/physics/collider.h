@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/mesh.h"
 
 namespace engine {
 
@@ -38,6 +39,10 @@ class Collider : public Component {
   uint64_t CreationIndex() const { return serial_; }
   /// The middle of the shape in world space: its `center`, or a mesh's bounds centre.
   glm::vec3 WorldCentre() const;
+  /// World-space box around the shape as the object's transform places it (a box around the
+  /// transformed local box, so a turned shape gets a loose fit). A mesh without vertices gives
+  /// an empty box at its centre.
+  Bounds WorldBounds() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -20,4 +20,10 @@ void Text::BuildQuads(OverlayList& out, glm::vec4 tint) {
   LayoutText(*atlas, text, p, out);
 }
 
+float Text::PreferredWidth() const {
+  if (text.empty()) return 0.0f;
+  const FontAtlas* atlas = GetFontAtlas(ContentPath(font), fontSize);
+  return atlas ? MeasureTextWidth(*atlas, text) : 0.0f;
+}
+
 }  // namespace engine::ui

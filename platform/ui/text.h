@@ -27,6 +27,9 @@ class Text : public Graphic {
   /// Opacity, the alpha of `color`. [0..1]
   float Alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
+  /// Width of the widest line of `text` unwrapped, at fontSize and before scale; 0 without
+  /// text or when the font cannot be read. [Units: px]
+  float PreferredWidth() const;
 
   void BuildQuads(OverlayList& out, glm::vec4 tint) override;
 };

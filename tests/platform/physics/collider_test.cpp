@@ -7,8 +7,10 @@
 #include "platform/core/mesh_filter.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {
@@ -61,6 +63,81 @@ float LowestPoint(const Object& o, const Mesh& mesh) {
 }
 
 class ColliderTest : public PhysicsFixture {};
+
+// What the interface reads to keep a marker off a character's head: the top of its shape.
+TEST_F(ColliderTest, WorldBoundsFollowTheShapeItsCentreAndTheObjectsTransform) {
+  struct Case {
+    const char* what;
+    glm::vec3 position, eulerDegrees, scale;
+    glm::vec3 min, max;
+  };
+  // A standing capsule 1.8 tall (centre 0.9 up), a box, a sphere and the slope's mesh.
+  auto make = [&](int shape, Object& o) {
+    switch (shape) {
+      case 0: {
+        auto* c = o.AddComponent<CapsuleCollider>();
+        c->center = {0, 0.9f, 0};
+        c->radius = 0.3f;
+        c->height = 1.8f;
+        break;
+      }
+      case 1: {
+        auto* c = o.AddComponent<BoxCollider>();
+        c->center = {0, 0.6f, 0};
+        c->size = {0.8f, 1.2f, 2.0f};
+        break;
+      }
+      case 2:
+        o.AddComponent<SphereCollider>()->radius = 0.5f;
+        break;
+      default:
+        o.AddComponent<MeshCollider>()->sharedMesh = Slope();
+    }
+  };
+  const Case cases[] = {
+      {"capsule", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {0.7f, 2, 2.7f}, {1.3f, 3.8f, 3.3f}},
+      {"capsule, scaled twice",
+       {0, 0, 0},
+       {0, 0, 0},
+       {2, 2, 2},
+       {-0.6f, 0, -0.6f},
+       {0.6f, 3.6f, 0.6f}},
+      {"capsule tipped onto z",
+       {0, 0, 0},
+       {90, 0, 0},
+       {1, 1, 1},
+       {-0.3f, -0.3f, 0},
+       {0.3f, 0.3f, 1.8f}},
+      {"box", {0, -1, 0}, {0, 0, 0}, {1, 1, 1}, {-0.4f, -1, -1}, {0.4f, 0.2f, 1}},
+      {"box turned a quarter about y",
+       {0, 0, 0},
+       {0, 90, 0},
+       {1, 1, 1},
+       {-1, 0, -0.4f},
+       {1, 1.2f, 0.4f}},
+      {"sphere, its largest scale",
+       {5, 0, 0},
+       {0, 0, 0},
+       {1, 3, 1},
+       {3.5f, -1.5f, -1.5f},
+       {6.5f, 1.5f, 1.5f}},
+      {"mesh", {0, 1, 0}, {0, 0, 0}, {1, 1, 1}, {-5, -1.5f, -5}, {5, 3.5f, 5}},
+  };
+  const int shapes[] = {0, 0, 0, 1, 1, 2, 3};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    Object& o = Make(c.what, c.position);
+    o.GetTransform().SetLocalEulerAngles(c.eulerDegrees);
+    o.GetTransform().SetLocalScale(c.scale);
+    make(shapes[i], o);
+    const Bounds b = o.GetComponent<Collider>()->WorldBounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.min[axis], c.min[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(b.max[axis], c.max[axis], 1e-4f) << "axis " << axis;
+    }
+  }
+}
 
 TEST_F(ColliderTest, ConvexColliderFromAnIrregularMeshIsBoundedAndRestsOnItsHull) {
   Ground();
