@@ -8,6 +8,7 @@
 
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/economy/slot.h"
 #include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game/rank/rank_master.h"
