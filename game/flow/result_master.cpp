@@ -262,6 +262,8 @@ void ResultMaster::LoseTo(LossCause cause) {
     for (const engine::Ref<EnemyBehavior>& enemy : enemies)
       if (EnemyBehavior* e = enemy.Get()) e->controlable = true;
     SetObjectActive(lostPanel.Get(), true);
+    // The panel's title stands where the meter's praise does.
+    SetObjectActive(hudRank.Get(), false);
     int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
     engine::Running().Get<engine::TweenService>().Value(
         [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(figure),

@@ -42,7 +42,7 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::Object> winPanel;
   engine::Ref<engine::Object> lostPanel;
   engine::Ref<engine::ui::Text> lostTitle;        // names what ended the run
-  engine::Ref<engine::Object> hudRank;            // the HUD's rank meter: play start to win
+  engine::Ref<engine::Object> hudRank;            // the HUD's rank meter: play start to the end
   engine::Ref<engine::ui::CanvasGroup> hitFlash;  // a red screen, faded in when the hero is hit
   engine::audio::Sound hitSound;                  // the blow that hits the hero
   float reward = 0.0f;  // figure shown on both panels; tweened by Win() or Lost()

@@ -187,7 +187,9 @@ def result_panels():
                           element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                   image(sprite="sprites/coin.png", raycast=False)),
                           label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
-                      label("LevelReward", rect((0.5, 0.4), size=(500, 60)), "", 28),
+                      # Narrow enough that a message too long for one line breaks into two even
+                      # ones, not a line and a last word.
+                      label("LevelReward", rect((0.5, 0.4), size=(340, 80)), "", 28),
                       button("ClaimButton", rect((0.5, 0.32), size=(320, 80)), "Claim 100",
                              [call("GameManager", "ResultMaster", "ClaimReward")], color=(0.95, 0.7, 0.15, 1),
                              active=False),

@@ -50,7 +50,9 @@ def _piece(style, name, x, z, height, rng, look):
 # at the lowest block's underside into the world's dark, so the space under the play reads as
 # depth rather than as a bar of sky.
 PIT_X = -1.7
-PIT_HEIGHT = 16.0  # the fade takes its upper 30 % (pit_fade.png) [wu]
+# The fade takes the upper tenth (pit_fade.png); the rest is solid, deep enough for a camera
+# that follows the falling hero down to the death zones.
+PIT_HEIGHT = 48.0  # [wu]
 PIT_MARGIN = 30.0  # past the outermost blocks, for a camera at the ends [wu]
 
 

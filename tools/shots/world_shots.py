@@ -8,8 +8,8 @@ world, where nothing fights back, the fall into the pit) and the win panel.
 Every shot is its own headless run of the game (--size 540x1170 --screenshot): a first run of
 the level writes its report (--report), whose events carry their frames, and each shot then runs
 the same level to the frame of its moment (--frames), so the picture is the frame the report
-names. --autoplay plays the aim, the dash, the kill and the win; the hit comes from an input
-script that starts the level and leaves the hero standing (or, in the first world, dashes it off
+names. --autoplay plays the dash, the kill and the win; input scripts hold an aim for a second
+and, for the hit, start the level and leave the hero standing (in the first world, dash it off
 the edge). Without a display the runs go under xvfb-run. OUTDIR gets the PNGs and shots.md, the
 list of what each shows; the runs' saves and reports stay in OUTDIR/runs/.
 """
@@ -26,7 +26,9 @@ LEVELS = {2: "Green Meadow", 9: "Amber Dunes", 14: "Frost Peaks", 17: "Ember For
 FIRST_WORLD_LEVELS = range(1, 6)
 # Moments after their event [frames at 60 per second].
 DASH_INTO = 4       # a dash lasts 0.2 s of game time
-KILL_AFTER = 3      # the halves have parted
+KILL_AFTER = 8      # the halves have parted
+AIM_FROM = 0.5      # the aim's press [s of the real clock]
+AIM_FRAME = 90      # a second into the held aim
 HIT_AFTER = 3       # the flash is up, the loss panel coming in
 WIN_AFTER = 150     # the panel is in and its reward counted (2 s)
 HIT_SECONDS = 25    # how long the standing hero waits for a blow
@@ -84,6 +86,15 @@ def first_frame(report, kind, what):
     return found[0]["frame"]
 
 
+def aim_script(path):
+    """Presses on the start panel and drags right and a little up, then holds: the aim a player
+    makes (the autoplayer lets go within a few frames, before the camera has eased back)."""
+    x, y = PRESS
+    with open(path, "w") as f:
+        json.dump({"events": [{"t": AIM_FROM, "down": [x, y]}, {"t": AIM_FROM + 0.1, "move": [x + 40, y + 10]},
+                              {"t": AIM_FROM + 0.2, "move": [x + 80, y + 25]}]}, f)
+
+
 def hit_script(level, path):
     """Starts the level with a tap and stands; in the first world a drag off the left edge."""
     if level in FIRST_WORLD_LEVELS:
@@ -108,16 +119,19 @@ def main():
         world = LEVELS.get(level, "level %d" % level)
         stem = "level%02d" % level
         play = game.run(stem + "_play", level, "--autoplay")
-        swipe = first_frame(play, "swipe", "the autoplayer never let go")
         dash = first_frame(play, "dash", "no dash")
         kill = events(play, "kill")
         win = first_frame(play, "win", "the autoplayer did not win")
-        # (file, frame the picture shows, what it shows); a run of F frames draws frame F - 1.
-        shots = [("1_aim", swipe - 1, "aiming: the aim line and its landing mark, time slowed"),
-                 ("2_dash", dash + DASH_INTO, "mid-dash along the line, cutting"),
+        # (file, frame the picture shows, what it shows, input script or None for --autoplay); a
+        # run of F frames draws frame F - 1.
+        aim = os.path.join(runs, stem + "_aim_input.json")
+        aim_script(aim)
+        shots = [("1_aim", AIM_FRAME, "aiming: held %.1f s, the aim line, its landing mark and the "
+                  "camera framing them, time slowed" % (AIM_FRAME / 60 - AIM_FROM), aim),
+                 ("2_dash", dash + DASH_INTO, "mid-dash along the line, cutting", None),
                  ("3_kill", (kill[0]["frame"] if kill else dash) + KILL_AFTER,
-                  "the first kill (%s) falling apart" % (kill[0]["enemy"] if kill else "no enemy")),
-                 ("5_win", win + WIN_AFTER, "the win panel, its reward counted")]
+                  "the first kill (%s) falling apart" % (kill[0]["enemy"] if kill else "no enemy"), None),
+                 ("5_win", win + WIN_AFTER, "the win panel, its reward counted", None)]
         lines.append("## Level %d, %s" % (level, world))
         script = os.path.join(runs, stem + "_hit_input.json")
         hit_script(level, script)
@@ -126,13 +140,12 @@ def main():
         if lost:
             cause = lost[0]["cause"]
             what = "the fall into the pit (%s)" % cause if cause == "fell" else "the hero hit (%s)" % cause
-            shots.insert(3, ("4_hit", lost[0]["frame"] + HIT_AFTER, what))
+            shots.insert(3, ("4_hit", lost[0]["frame"] + HIT_AFTER, what, script))
         else:
             lines.append("- no blow reached the standing hero in %d s: no hit shot" % HIT_SECONDS)
-        for name, frame, what in shots:
+        for name, frame, what, script_ in shots:
             png = "%s_%s.png" % (stem, name)
-            hit_run = name == "4_hit"
-            game.run("%s_%s" % (stem, name), level, *(["--input", script] if hit_run else ["--autoplay"]),
+            game.run("%s_%s" % (stem, name), level, *(["--input", script_] if script_ else ["--autoplay"]),
                      frames=frame + 1, screenshot=os.path.join(out, png))
             lines.append("- `%s` (frame %d): %s" % (png, frame, what))
             print(png, frame, what, flush=True)
