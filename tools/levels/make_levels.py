@@ -15,7 +15,7 @@ import sys
 import tomllib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
+from ui import (HUD_SHADOW, button, call, element, image, label, rect, stretch, text)  # noqa: E402
 import kinds  # noqa: E402
 import pieces  # noqa: E402
 import scenery  # noqa: E402
@@ -92,12 +92,14 @@ def rank_meter(bonus):
     return element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, RANK_METER_TOP[bonus]),
                                      size=(260, RANK_METER_HEIGHT)),
                    children=[
-                       label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80),
+                       label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80,
+                             shadow=HUD_SHADOW),
                        element("BarBack", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -106), size=(240, 14)),
                                image([0, 0, 0, 0.35], "sprites/rounded.png", raycast=False)),
                        element("BarFill", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -106), size=(240, 14)),
                                image([1, 1, 1, 1], "sprites/rounded.png", raycast=False, type=1, fillAmount=0)),
-                       label("Praise", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(400, 34)), "", 28)])
+                       label("Praise", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(400, 34)), "", 28,
+                             shadow=HUD_SHADOW)])
 
 
 def hud(bonus=False):
@@ -150,7 +152,8 @@ def start_panel(number, name, name_colour, tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                         # Where the player looks first: which level this is, and its name.
-                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76),
+                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76,
+                              shadow=HUD_SHADOW),
                         label("LevelName", rect((0.5, 0.77), size=(500, 60)), name, 40, name_colour),
                         # The hero's head reaches 0.645 of the screen's height: the hint stands on
                         # a line just above it and a second line grows upward, toward the name.

@@ -26,7 +26,7 @@ LEVELS = {2: "Green Meadow", 9: "Amber Dunes", 14: "Frost Peaks", 17: "Ember For
 FIRST_WORLD_LEVELS = range(1, 6)
 # Moments after their event [frames at 60 per second].
 DASH_INTO = 4       # a dash lasts 0.2 s of game time
-KILL_AFTER = 8      # the halves have parted
+KILL_AFTER = 12     # the body is coming apart
 AIM_FROM = 0.5      # the aim's press [s of the real clock]
 AIM_FRAME = 90      # a second into the held aim
 HIT_AFTER = 3       # the flash is up, the loss panel coming in
