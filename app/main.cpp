@@ -267,13 +267,13 @@ int main(int argc, char** argv) {
   }
   if (Launch().autoplay) game::Autoplayer::Install();
   // The reminders' store closes before the context: its notifications go first.
-  auto shutDown = [audioOut, game = context.get()](int status) {
+  auto shutDown = [audioOut, owner = context.get()](int status) {
     if (!audio::Audio().CloseOutput()) {
       std::fprintf(stderr, "kestrune: the audio file could not be written: %s\n", audioOut.c_str());
       status = 1;
     }
-    device::SetHaptics(*game, nullptr);
-    device::SetNotifications(*game, nullptr);
+    device::SetHaptics(*owner, nullptr);
+    device::SetNotifications(*owner, nullptr);
     return status;
   };
 #ifdef __EMSCRIPTEN__
