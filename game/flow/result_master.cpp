@@ -13,6 +13,7 @@
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game/rules/game_rules.h"
+#include "game/ui/enemy_marker.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -45,6 +46,13 @@ std::string PlayMoreText(int played) {
   const int left = Rules().levelsPerReward - played;
   return "Play " + std::to_string(left) + (left == 1 ? " more level" : " more levels") +
          " to get your reward";
+}
+
+// The markers' overlay sits under the panels: the level's end takes it off, or its labels
+// would show through the panel and its title.
+void HideMarkers() {
+  if (engine::ui::Canvas* markers = FindEnemyCanvas(engine::Running().Get<engine::World>()))
+    markers->GetObject().SetActive(false);
 }
 
 void HideAimLine() {
@@ -134,6 +142,7 @@ void ResultMaster::Win() {
   SetObjectActive(winPanel.Get(), !lastLevel);
   // The panel shows the rank itself; the HUD's would show through it.
   SetObjectActive(hudRank.Get(), false);
+  HideMarkers();
 
   RankMaster* rank = RankMaster::Instance();
   int r = rank ? rank->currentRank : 0;
@@ -264,6 +273,7 @@ void ResultMaster::LoseTo(LossCause cause) {
     SetObjectActive(lostPanel.Get(), true);
     // The panel's title stands where the meter's praise does.
     SetObjectActive(hudRank.Get(), false);
+    HideMarkers();
     int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
     engine::Running().Get<engine::TweenService>().Value(
         [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(figure),

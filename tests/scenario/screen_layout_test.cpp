@@ -286,5 +286,31 @@ TEST(ScreenLayout, AMarkerOverAnEnemyInViewHangsClearAboveItsHead) {
   EXPECT_GT(checked, 0) << "no enemy in view: the case is not tried";
 }
 
+// The markers' overlay lies under the panels: at the level's end its labels showed through the
+// loss panel's title. A won level and a lost one both take it off.
+TEST(ScreenLayout, TheMarkersLeaveWhenTheLevelEnds) {
+  struct Case {
+    int level;
+    bool autoplay;
+    const char* result;
+  };
+  // Level 9's first fighter stands behind the hero's start and strikes a hero left standing.
+  for (const Case& c : {Case{1, true, "won"}, Case{9, false, "lost"}}) {
+    SCOPED_TRACE(c.result);
+    TempDir dir;
+    GameRun run({.save = dir.File("save.db"), .level = c.level, .autoplay = c.autoplay});
+    ASSERT_TRUE(run.WaitForLevel(c.level));
+    if (!c.autoplay) StartPlay(run);
+    engine::Object* markers = Find(run, "EnemyCanvas");
+    ASSERT_NE(markers, nullptr);
+    EXPECT_TRUE(markers->ActiveInHierarchy());
+    game::ResultMaster* result = run.Result();
+    ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 60 * 30));
+    ASSERT_STREQ(result->ResultText(), c.result);
+    run.Frame();
+    EXPECT_FALSE(markers->ActiveInHierarchy());
+  }
+}
+
 }  // namespace
 }  // namespace scenario
