@@ -32,22 +32,23 @@ constexpr const char* kTopHud[] = {"CoinCounter", "EnemyCount", "PauseButton"};
 
 // Space between the top of a body and the bottom of its marker's label. [px]
 constexpr float kHeadGap = 12.0f;
-// Bound on the slot search of a pinned marker: far more than a level's markers need.
-constexpr int kMaxStackMoves = 256;
+// Columns (rows along the top and bottom) a stack of pinned markers fills before the rest pile
+// on its last slot: 26 markers a side on a phone, more than a level holds.
+constexpr int kStackColumns = 2;
 
-// The highest screen row of the target's body (its active colliders, triggers left out);
-// none without one.
-std::optional<float> ScreenTop(const engine::Object& target, const engine::Camera& cam) {
+// The highest screen row of a body (its active colliders, triggers left out); none without one.
+std::optional<float> ScreenTop(const std::vector<engine::Ref<engine::Collider>>& body,
+                               const engine::Camera& cam) {
   std::optional<float> top;
-  for (const engine::Collider* collider : target.GetComponentsInChildren<engine::Collider>()) {
-    if (!collider->IsActiveAndEnabled() || collider->isTrigger) continue;
+  for (const engine::Ref<engine::Collider>& ref : body) {
+    const engine::Collider* collider = ref.Get();
+    if (!collider || !collider->IsActiveAndEnabled() || collider->isTrigger) continue;
+    // The middle of the box's top: seen from the side, its near and far edges lie within a
+    // pixel or two of it, which the gap covers; a projection a body keeps the frame cheap.
     const engine::Bounds b = collider->WorldBounds();
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
-                        (corner & 4) ? b.max.z : b.min.z);
-      const float y = cam.WorldToScreenPoint(p).y;
-      if (!top || y > *top) top = y;
-    }
+    const glm::vec3 crown(b.Center().x, b.max.y, b.Center().z);
+    const float y = cam.WorldToScreenPoint(crown).y;
+    if (!top || y > *top) top = y;
   }
   return top;
 }
@@ -107,8 +108,15 @@ void WayPoint::Update() {
 
     const glm::vec3 targetPos = followed->GetTransform().Position();
     glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
-    // Over a body the label hangs clear of the head, whatever the offset says.
-    if (const std::optional<float> top = ScreenTop(*followed, *cam); top && p.z > 0.0f)
+    // Over a body the label hangs clear of the head, whatever the offset says. Its colliders
+    // are gathered once a target, not walked every frame.
+    if (bodyOf_.Get() != followed) {
+      bodyOf_ = followed;
+      body_.clear();
+      for (engine::Collider* c : followed->GetComponentsInChildren<engine::Collider>(true))
+        body_.emplace_back(c);
+    }
+    if (const std::optional<float> top = ScreenTop(body_, *cam); top && p.z > 0.0f)
       p.y = *top + kHeadGap - extent.min.y;
 
     // A target behind the carrier projects mirrored, so it is pinned to the far edge instead.
@@ -129,8 +137,9 @@ void WayPoint::Update() {
       const float inward = x == maxX ? -1.0f : 1.0f;
       const float downward = y > H * 0.5f ? -1.0f : 1.0f;  // from the top edge or the bottom one
       engine::Transform* canvas = marker->GetTransform().Parent();
-      int moves = 0;
-      for (bool moved = true; moved && canvas && moves < kMaxStackMoves;) {
+      int column = 0;
+      bool full = false;  // both columns taken: the rest pile on the last slot
+      for (bool moved = true; moved && canvas && !full;) {
         moved = false;
         for (engine::Transform* sibling : canvas->Children()) {
           if (sibling == &marker->GetTransform()) break;
@@ -139,19 +148,24 @@ void WayPoint::Update() {
           if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
           if (onSide) {
             y = other.y - extent.Height();
-            if (y < minY) {
+            if (y < minY && ++column < kStackColumns) {
               x += inward * extent.Width();
               y = BelowTopHud(extent, x, maxY);
             }
           } else {
             x = other.x + extent.Width();
-            if (x > maxX) {
+            if (x > maxX && ++column < kStackColumns) {
               x = minX;
               y += downward * extent.Height();
             }
           }
+          if (column >= kStackColumns) {
+            x = Clamp(x, minX, maxX);
+            y = Clamp(y, minY, maxY);
+            full = true;
+            break;
+          }
           moved = true;
-          ++moves;
         }
       }
     }

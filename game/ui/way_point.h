@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -43,6 +44,10 @@ class WayPoint : public engine::Component {
   float BelowTopHud(const engine::ui::Rect& extent, float x, float y) const;
   // The top HUD's counters and pause button by name (several objects may share one).
   std::array<std::vector<engine::Ref<engine::ui::RectTransform>>, 3> topHud_;
+  // The colliders of the target's body, gathered for bodyOf_ (inactive ones too: the enemies
+  // wake after their markers are made).
+  engine::Ref<engine::Object> bodyOf_;
+  std::vector<engine::Ref<engine::Collider>> body_;
 };
 
 }  // namespace game

@@ -217,7 +217,8 @@ TEST_F(WayPointTest, MarkersPinnedToOneEdgeStackClearOfEachOtherAndTheCounters) 
   }
 }
 
-// A long stack once ran off the bottom of the screen: a full edge goes on in a second column.
+// A long stack once ran off the bottom of the screen: a full edge goes on in a second column,
+// and what two columns cannot hold piles on the last slot.
 TEST_F(WayPointTest, AStackTooLongForTheEdgeWrapsIntoAColumnInwardAndStaysOnScreen) {
   engine::Object& canvas = *world.FindObject("EnemyCanvas");
   carrier->GetTransform().SetPosition({0, 0, -1000});
@@ -244,11 +245,15 @@ TEST_F(WayPointTest, AStackTooLongForTheEdgeWrapsIntoAColumnInwardAndStaysOnScre
     images.push_back(other->img.Get());
     labels.push_back(other->meter.Get());
   }
+  // Along the top a row holds 6 and the first starts at the aim: 3 + 6 slots, then the rest
+  // pile on one slot at the second row's end, still on screen.
   struct Case {
     glm::vec2 aim;
     const char* edge;
+    size_t apart;  // markers clear of each other
   };
-  const Case cases[] = {{{1500, 600}, "right"}, {{-900, 1100}, "left"}, {{270, 5000}, "top"}};
+  const Case cases[] = {
+      {{1500, 600}, "right", 18}, {{-900, 1100}, "left", 18}, {{270, 5000}, "top", 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edge);
     target.GetTransform().SetPosition(OnScreen(c.aim));
@@ -264,7 +269,7 @@ TEST_F(WayPointTest, AStackTooLongForTheEdgeWrapsIntoAColumnInwardAndStaysOnScre
       EXPECT_GE(mine.min.y, 0.0f);
       EXPECT_LE(mine.max.x, 540.0f);
       EXPECT_LE(mine.max.y, 1170.0f);
-      for (size_t j = 0; j < i; ++j) {
+      for (size_t j = 0; j < i && i < c.apart; ++j) {
         engine::ui::Rect theirs = images[j]->GetPixelAdjustedRect();
         const engine::ui::Rect l = labels[j]->GetPixelAdjustedRect();
         theirs = {glm::min(theirs.min, l.min), glm::max(theirs.max, l.max)};
@@ -278,6 +283,10 @@ TEST_F(WayPointTest, AStackTooLongForTheEdgeWrapsIntoAColumnInwardAndStaysOnScre
     }
     if (std::string(c.edge) != "top") {
       EXPECT_EQ(columns.size(), 2u) << "two columns";
+    } else {
+      EXPECT_EQ(glm::vec2(images.back()->GetTransform().Position()),
+                glm::vec2(images[c.apart]->GetTransform().Position()))
+          << "the markers past both rows pile on one slot at the row's end";
     }
   }
 }
