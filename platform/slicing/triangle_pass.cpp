@@ -101,9 +101,7 @@ uint32_t TrianglePass::CapPoint(const glm::vec3& p) {
 
 // One body vertex per cut source edge, so both triangles beside the edge share it. Only its
 // slot is taken here; WriteAddedVertices works out the point for all cuts_ at once.
-uint32_t TrianglePass::CutEdge(uint32_t a, uint32_t b) {
-  uint32_t lo = SideOf(sides_->code[a]) < 0 ? a : b;
-  uint32_t hi = lo == a ? b : a;
+uint32_t TrianglePass::CutEdge(uint32_t lo, uint32_t hi) {
   // A vertex has a handful of edges, so its list is short.
   for (uint32_t c = sides_->firstCut[lo]; c != kNone; c = cuts_[c].next) {
     if (cuts_[c].above == hi) return c;
@@ -187,11 +185,14 @@ void TrianglePass::AddOnPlaneEdge(uint32_t from, uint32_t to) { segments.push_ba
 TrianglePass::Outputs TrianglePass::SplitTriangle(const uint32_t* triangle, uint32_t* lowerOut,
                                                   uint32_t* upperOut) {
   const uint32_t v[3] = {triangle[0], triangle[1], triangle[2]};
-  const int side[3] = {SideOf(sides_->code[v[0]]), SideOf(sides_->code[v[1]]),
-                       SideOf(sides_->code[v[2]])};
-  int s0 = side[0], s1 = side[1], s2 = side[2];
-  bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
-  bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;
+  const uint32_t* codes = sides_->code.data();
+  const uint32_t code[3] = {codes[v[0]], codes[v[1]], codes[v[2]]};
+  const int side[3] = {SideOf(code[0]), SideOf(code[1]), SideOf(code[2])};
+  const bool anyBelow = (side[0] < 0) | (side[1] < 0) | (side[2] < 0);
+  const bool anyAbove = (side[0] > 0) | (side[1] > 0) | (side[2] > 0);
+  // A vertex's index in a half: its code when strictly on that side, else its on-plane slot.
+  auto lowerIndex = [&](int k) { return side[k] < 0 ? code[k] : LowerIndex(v[k]); };
+  auto upperIndex = [&](int k) { return side[k] > 0 ? code[k] & kIndexMask : UpperIndex(v[k]); };
   if (!anyAbove) {
     if (!anyBelow) {
       // Lying in the plane: it closes the half its front faces away from; a face towards +n
@@ -205,53 +206,55 @@ TrianglePass::Outputs TrianglePass::SplitTriangle(const uint32_t* triangle, uint
         return {lowerOut, upperOut};
       }
     }
-    for (int k = 0; k < 3; ++k) *lowerOut++ = LowerIndex(v[k]);
-    for (int k = 0; k < 3; ++k) {
-      uint32_t a = v[k], b = v[(k + 1) % 3];
-      if (side[k] == 0 && side[(k + 1) % 3] == 0) AddOnPlaneEdge(a, b);
-    }
+    for (int k = 0; k < 3; ++k) *lowerOut++ = lowerIndex(k);
+    if (side[0] == 0 && side[1] == 0) AddOnPlaneEdge(v[0], v[1]);
+    if (side[1] == 0 && side[2] == 0) AddOnPlaneEdge(v[1], v[2]);
+    if (side[2] == 0 && side[0] == 0) AddOnPlaneEdge(v[2], v[0]);
     return {lowerOut, upperOut};
   }
   if (!anyBelow) {
-    for (int k = 0; k < 3; ++k) *upperOut++ = UpperIndex(v[k]);
+    for (int k = 0; k < 3; ++k) *upperOut++ = upperIndex(k);
     return {lowerOut, upperOut};
   }
 
-  // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each.
-  Corner low[4], up[4];
+  // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each. Corners and cuts
+  // are taken in the order of the triangle's edges, which numbers the halves' added vertices.
+  uint32_t low[4], up[4];
+  uint32_t lowCap[4];  // per lower corner: its cap reference when on the plane, else kNone
   int nl = 0, nu = 0;
   for (int k = 0; k < 3; ++k) {
-    uint32_t a = v[k], b = v[(k + 1) % 3];
-    int sa = side[k], sb = side[(k + 1) % 3];
-    if (sa <= 0) low[nl++] = {LowerIndex(a), a, kNone};
-    if (sa >= 0) up[nu++] = {UpperIndex(a), a, kNone};
+    const int next = k == 2 ? 0 : k + 1;
+    const int sa = side[k], sb = side[next];
+    if (sa <= 0) {
+      lowCap[nl] = sa == 0 ? v[k] : kNone;
+      low[nl++] = lowerIndex(k);
+    }
+    if (sa >= 0) up[nu++] = upperIndex(k);
     if (sa * sb < 0) {
-      uint32_t c = CutEdge(a, b);
-      low[nl++] = {cuts_[c].lower, kNone, c};
-      up[nu++] = {cuts_[c].upper, kNone, c};
+      const uint32_t c = CutEdge(sa < 0 ? v[k] : v[next], sa < 0 ? v[next] : v[k]);
+      lowCap[nl] = kCutRef | c;
+      low[nl++] = cuts_[c].lower;
+      up[nu++] = cuts_[c].upper;
     }
   }
   for (int k = 1; k + 1 < nl; ++k) {
-    *lowerOut++ = low[0].index;
-    *lowerOut++ = low[k].index;
-    *lowerOut++ = low[k + 1].index;
+    lowerOut[0] = low[0];
+    lowerOut[1] = low[k];
+    lowerOut[2] = low[k + 1];
+    lowerOut += 3;
   }
   for (int k = 1; k + 1 < nu; ++k) {
-    *upperOut++ = up[0].index;
-    *upperOut++ = up[k].index;
-    *upperOut++ = up[k + 1].index;
+    upperOut[0] = up[0];
+    upperOut[1] = up[k];
+    upperOut[2] = up[k + 1];
+    upperOut += 3;
   }
-  // The lower polygon has exactly one edge in the plane.
-  auto onPlane = [this](const Corner& c) {
-    return c.source == kNone || SideOf(sides_->code[c.source]) == 0;
-  };
-  // Segment ends name a cut or a source vertex until WriteAddedVertices welds them.
-  auto capOf = [](const Corner& c) { return c.source == kNone ? kCutRef | c.cut : c.source; };
+  // The lower polygon has exactly one edge in the plane. Segment ends name a cut or a source
+  // vertex until WriteAddedVertices welds them.
   for (int k = 0; k < nl; ++k) {
-    const Corner& a = low[k];
-    const Corner& b = low[(k + 1) % nl];
-    if (onPlane(a) && onPlane(b)) {
-      segments.push_back({capOf(b), capOf(a)});
+    const int next = k + 1 == nl ? 0 : k + 1;
+    if (lowCap[k] != kNone && lowCap[next] != kNone) {
+      segments.push_back({lowCap[next], lowCap[k]});
       break;
     }
   }
