@@ -126,47 +126,63 @@ uint32_t TrianglePass::CutEdge(uint32_t lo, uint32_t hi) {
 // one pass after the triangles, so the divisions and square roots of one cut overlap the next.
 void TrianglePass::WriteAddedVertices(Mesh& lower, Mesh& upper) {
   const size_t cutCount = cuts_.size();
+  const bool hasNormals = sides_->hasNormals, hasUvs = sides_->hasUvs;
   cutPositions_.resize(cutCount);
-  cutNormals_.resize(sides_->hasNormals ? cutCount : 0);
+  cutNormals_.resize(hasNormals ? cutCount : 0);
   cutUvs_.resize(cutCount);
+  // Plain pointers and locals: the outputs are floats, so through members the compiler would
+  // reload the inputs and the bounds after every store.
   const glm::vec3* positions = src_->positions.data();
+  const glm::vec3* normalsIn = hasNormals ? src_->normals.data() : nullptr;
+  const glm::vec2* uvsIn = hasUvs ? src_->uvs.data() : nullptr;
+  const float* dist = sides_->dist.data();
+  const Cut* cuts = cuts_.data();
+  glm::vec3* cutPositions = cutPositions_.data();
+  glm::vec3* cutNormals = cutNormals_.data();
+  glm::vec2* cutUvs = cutUvs_.data();
   for (size_t c = 0; c < cutCount; ++c) {
-    const uint32_t lo = cuts_[c].below, hi = cuts_[c].above;
-    const float dl = sides_->dist[lo], dh = sides_->dist[hi];
+    const uint32_t lo = cuts[c].below, hi = cuts[c].above;
+    const float dl = dist[lo], dh = dist[hi];
     const float t = dl / (dl - dh);
-    const glm::vec3& pl = positions[lo];
-    cutPositions_[c] = pl + (positions[hi] - pl) * t;
-    if (sides_->hasNormals) {
-      glm::vec3 n = glm::mix(src_->normals[lo], src_->normals[hi], t);
+    const glm::vec3 pl = positions[lo];
+    cutPositions[c] = pl + (positions[hi] - pl) * t;
+    if (normalsIn) {
+      glm::vec3 n = glm::mix(normalsIn[lo], normalsIn[hi], t);
       float len = glm::length(n);
-      cutNormals_[c] = len > 0.0f ? n / len : src_->normals[lo];
+      cutNormals[c] = len > 0.0f ? n / len : normalsIn[lo];
     }
-    cutUvs_[c] = sides_->hasUvs ? glm::mix(src_->uvs[lo], src_->uvs[hi], t) : glm::vec2(0.0f);
+    cutUvs[c] = uvsIn ? glm::mix(uvsIn[lo], uvsIn[hi], t) : glm::vec2(0.0f);
   }
-  for (size_t c = 0; c < cutCount; ++c) cuts_[c].cap = CapPoint(cutPositions_[c]);
+  for (size_t c = 0; c < cutCount; ++c) cuts_[c].cap = CapPoint(cutPositions[c]);
 
   auto fill = [&](Mesh& half, uint32_t base, const std::vector<uint32_t>& added, Bounds& bounds) {
     const size_t size = base + added.size();
     half.positions.resize(size);
-    half.normals.resize(sides_->hasNormals ? size : 0);
+    half.normals.resize(hasNormals ? size : 0);
     half.uvs.resize(size);
     glm::vec3* hp = half.positions.data() + base;
-    glm::vec3* hn = sides_->hasNormals ? half.normals.data() + base : nullptr;
+    glm::vec3* hn = hasNormals ? half.normals.data() + base : nullptr;
     glm::vec2* hu = half.uvs.data() + base;
-    for (size_t k = 0; k < added.size(); ++k) {
-      const uint32_t ref = added[k];
+    const uint32_t* refs = added.data();
+    const size_t count = added.size();
+    Bounds grown = bounds;
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t ref = refs[k];
+      glm::vec3 p;
       if (ref & kCutRef) {
         const uint32_t c = ref & ~kCutRef;
-        hp[k] = cutPositions_[c];
-        if (hn) hn[k] = cutNormals_[c];
-        hu[k] = cutUvs_[c];
+        p = cutPositions[c];
+        if (hn) hn[k] = cutNormals[c];
+        hu[k] = cutUvs[c];
       } else {
-        hp[k] = positions[ref];
-        if (hn) hn[k] = src_->normals[ref];
-        hu[k] = sides_->hasUvs ? src_->uvs[ref] : glm::vec2(0.0f);
+        p = positions[ref];
+        if (hn) hn[k] = normalsIn[ref];
+        hu[k] = uvsIn ? uvsIn[ref] : glm::vec2(0.0f);
       }
-      Grow(bounds, hp[k]);
+      hp[k] = p;
+      Grow(grown, p);
     }
+    bounds = grown;
   };
   fill(lower, lowerBase_, lowerAdded_, sides_->lowerBounds);
   fill(upper, upperBase_, upperAdded_, sides_->upperBounds);
