@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
@@ -15,11 +16,11 @@ namespace {
 // Largest picture a texture may be: 4096 x 4096, four times the largest the game ships.
 constexpr std::int64_t kMaxTexturePixels = 4096 * 4096;
 
+// The textures of one engine context: freed with it, never seen by another.
 struct Store {
   std::vector<TextureImage> images;
   std::map<std::string, TextureId> byPath;
   std::string root;
-  std::function<std::string(const std::string&)> resolve;
   Store() {
     TextureImage white;
     white.width = white.height = 1;
@@ -30,16 +31,19 @@ struct Store {
   }
 };
 
-Store& GetStore() {
-  static Store store;
-  return store;
+Store& GetStore() { return Running().State<Store>(); }
+
+// Registered once at start-up (the content module's id to file mapping); it holds no game's state.
+std::function<std::string(const std::string&)>& Resolver() {
+  static std::function<std::string(const std::string&)> resolve;
+  return resolve;
 }
 
 }  // namespace
 
 void SetSearchRoot(std::string root) { GetStore().root = std::move(root); }
 void SetPathResolver(std::function<std::string(const std::string&)> resolve) {
-  GetStore().resolve = std::move(resolve);
+  Resolver() = std::move(resolve);
 }
 
 TextureId LoadPng(const std::string& path) {
@@ -47,7 +51,7 @@ TextureId LoadPng(const std::string& path) {
   if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
   std::string file = path;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec) && store.resolve) file = store.resolve(path);
+  if (!std::filesystem::exists(file, ec) && Resolver()) file = Resolver()(path);
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();

@@ -1,8 +1,8 @@
 #pragma once
 // What the interface hands the renderer each frame: textured, tinted quads in screen pixels
-// (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept
-// here, or made on demand (font atlases); the GL renderer uploads them on first use, the
-// headless run never does.
+// (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept in
+// the running engine context's store (freed with it), or made on demand (font atlases); the GL
+// renderer uploads them on first use, the headless run never does.
 
 #include <cstdint>
 #include <functional>

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/ui/font_file_check.h"
@@ -46,14 +47,17 @@ class FontAtlas {
 
 namespace {
 
-// Shared: an atlas's texture reads its file again when a renderer uploads it.
-std::map<std::string, std::shared_ptr<FontFile>>& Files() {
-  static std::map<std::string, std::shared_ptr<FontFile>> files;
-  return files;
-}
+// The fonts of one engine context, freed with it. Files are shared: an atlas's texture reads
+// its file again when a renderer uploads it.
+struct FontCache {
+  std::map<std::string, std::shared_ptr<FontFile>> files;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>> atlases;
+};
+
+FontCache& Cache() { return Running().State<FontCache>(); }
+std::map<std::string, std::shared_ptr<FontFile>>& Files() { return Cache().files; }
 std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>>& Atlases() {
-  static std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>> atlases;
-  return atlases;
+  return Cache().atlases;
 }
 
 std::shared_ptr<const FontFile> LoadFile(const std::string& path) {
@@ -245,6 +249,8 @@ const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize) {
 }
 
 void ClearFontCache() {
+  for (const auto& [key, atlas] : Atlases())
+    if (atlas) textures::Release(atlas->texture);
   Atlases().clear();
   Files().clear();
 }
