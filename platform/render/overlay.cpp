@@ -46,6 +46,21 @@ void SetPathResolver(std::function<std::string(const std::string&)> resolve) {
   Resolver() = std::move(resolve);
 }
 
+namespace {
+
+// The file's pixels, or why not.
+bool ReadPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& rgba,
+             std::string& why) {
+  std::string bytes;
+  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) {
+    why = "it " + why;
+    return false;
+  }
+  return DecodePng(bytes, w, h, rgba, why);
+}
+
+}  // namespace
+
 TextureId LoadPng(const std::string& path) {
   Store& store = GetStore();
   if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
@@ -55,16 +70,34 @@ TextureId LoadPng(const std::string& path) {
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();
+  // A content id and its file's path name one texture.
+  if (auto it = store.byPath.find(file); it != store.byPath.end())
+    return store.byPath[path] = it->second;
   int w = 0, h = 0;
-  std::string bytes, why;
+  std::string why;
   std::vector<uint8_t> rgba;
-  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) why = "it " + why;
-  if (!why.empty() || !DecodePng(bytes, w, h, rgba, why)) {
+  if (!ReadPng(file, w, h, rgba, why)) {
     LogError("texture: cannot read PNG '" + path + "': " + why);
     return 0;
   }
-  TextureId id = Create(w, h, std::move(rgba), path);
-  store.byPath[path] = id;
+  // Read whole to check it, then let go: a renderer decodes the file again for its upload, so
+  // no copy stays on the CPU side (and a headless run keeps none at all).
+  rgba = {};
+  store.images.push_back({});
+  TextureImage& image = store.images.back();
+  image.width = w;
+  image.height = h;
+  image.make = [file, w, h] {
+    int fileW = 0, fileH = 0;
+    std::string failed;
+    std::vector<uint8_t> pixels;
+    if (!ReadPng(file, fileW, fileH, pixels, failed) || fileW != w || fileH != h) pixels.clear();
+    return pixels;
+  };
+  image.version = 1;
+  image.source = path;
+  const TextureId id = TextureId(store.images.size() - 1);
+  store.byPath[path] = store.byPath[file] = id;
   return id;
 }
 
@@ -168,6 +201,7 @@ void Update(TextureId id, std::vector<uint8_t> rgba) {
     return;
   }
   image.pixels = std::move(rgba);
+  image.make = nullptr;
   ++image.version;
 }
 

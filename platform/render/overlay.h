@@ -42,7 +42,8 @@ struct TextureImage {
 };
 
 namespace textures {
-/// Loads a PNG (cached by path); 0 with one log line when it cannot be read.
+/// Loads a PNG (cached by path, and by the file a content id names); 0 with one log line when
+/// it cannot be read. Only its size is kept: its pixels are decoded again for an upload.
 TextureId LoadPng(const std::string& path);
 /// Decodes a PNG file's bytes to RGBA8 rows bottom-up; false with `why` for bytes that are no
 /// PNG, or a picture larger than the texture limit.

@@ -1,8 +1,11 @@
 // The texture store and the baked fonts belong to the engine context that made them: another
-// context in the same process sees none of them, and a context's end frees them.
+// context in the same process sees none of them, and a context's end frees them. What they keep
+// of a picture between uploads is its size, not its pixels.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +66,33 @@ TEST(ContextState, ClearingTheFontsFreesTheirAtlasPixels) {
   ASSERT_NE(image, nullptr);
   EXPECT_FALSE(image->make);
   EXPECT_EQ(image->width * image->height, 1);
+}
+
+TEST(ContextState, APngKeepsOnlyItsSizeAndOneIdForItsPathAndItsFile) {
+  EngineContext context;
+  RunningContext running(context);
+  const std::string root = std::string(KESTRUNE_SOURCE_DIR) + "/content";
+  textures::SetSearchRoot(root);
+  const TextureId id = textures::LoadPng("sprites/coin.png");
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(textures::LoadPng(root + "/sprites/coin.png"), id);
+  const TextureImage* image = textures::Get(id);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 128);
+  EXPECT_EQ(image->height, 128);
+  EXPECT_TRUE(image->pixels.empty());
+  // An upload's pixels are the file's.
+  std::ifstream in(root + "/sprites/coin.png", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string why;
+  ASSERT_TRUE(textures::DecodePng(bytes, w, h, rgba, why)) << why;
+  EXPECT_EQ(textures::PixelsOf(*image), rgba);
+  EXPECT_TRUE(textures::Get(id)->pixels.empty());  // still none kept
+  // New pixels replace the file's.
+  textures::Update(id, std::vector<uint8_t>(rgba.size(), 7));
+  EXPECT_EQ(textures::PixelsOf(*textures::Get(id)), std::vector<uint8_t>(rgba.size(), 7));
 }
 
 }  // namespace
