@@ -264,6 +264,7 @@ const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize) {
 }
 
 void ClearFontCache() {
+  if (!HasRunning()) return;  // a game's fonts went with its context
   for (const auto& [key, atlas] : Atlases())
     if (atlas) textures::Release(atlas->texture);
   Atlases().clear();
