@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -173,10 +174,15 @@ void WayPoint::Update() {
   }
 
   engine::ui::Text* label = meter.Get();
-  PlayerInput* player = PlayerInput::Instance();
-  if (label && player) {
+  // The hero: the stick's, or on chain levels the one that leaps (its pills stood empty there).
+  const engine::Object* hero = nullptr;
+  if (PlayerInput* player = PlayerInput::Instance())
+    hero = &player->GetObject();
+  else if (AlternateController* chain = AlternateController::Instance())
+    hero = chain->character.Get();
+  if (label && hero) {
     const float distance =
-        glm::distance(player->GetTransform().Position(), carrier.GetTransform().Position());
+        glm::distance(hero->GetTransform().Position(), carrier.GetTransform().Position());
     label->SetText(std::to_string(static_cast<int>(distance)) + "m");
   }
 }

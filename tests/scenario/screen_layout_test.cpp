@@ -286,6 +286,25 @@ TEST(ScreenLayout, AMarkerOverAnEnemyInViewHangsClearAboveItsHead) {
   EXPECT_GT(checked, 0) << "no enemy in view: the case is not tried";
 }
 
+// A chain level has no stick hero: its markers' pills once stood empty, without the distance.
+TEST(ScreenLayout, ChainLevelMarkersShowTheLeapingHerosDistance) {
+  constexpr int kChainLevel = 7;  // Three Steps
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = kChainLevel, .autoplay = true});
+  ASSERT_TRUE(run.RunUntil([&] { return run.ActiveBuildIndex() == kChainLevel; }, 20));
+  run.Frames(120);  // the checkpoints are being placed; the enemies stand
+  int labels = 0;
+  for (game::WayPoint* point : run.App().GetWorld().FindAll<game::WayPoint>()) {
+    engine::ui::Text* meter = point->meter.Get();
+    if (!meter || !meter->GetObject().ActiveInHierarchy()) continue;
+    SCOPED_TRACE(point->GetObject().name);
+    ASSERT_GE(meter->text.size(), 2u) << "an empty pill";
+    EXPECT_EQ(meter->text.back(), 'm');
+    ++labels;
+  }
+  EXPECT_GT(labels, 0);
+}
+
 // The markers' overlay lies under the panels: at the level's end its labels showed through the
 // loss panel's title. A won level and a lost one both take it off.
 TEST(ScreenLayout, TheMarkersLeaveWhenTheLevelEnds) {
