@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/virtual_camera.h"
 #include "platform/time/routine.h"
 
 namespace game {

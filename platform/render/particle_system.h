@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer_component.h"
 
 namespace engine {
 

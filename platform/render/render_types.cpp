@@ -1,11 +1,14 @@
 #include "platform/core/reflection.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/render/renderer.h"
+#include "platform/render/renderer_overrides.h"
+#include "platform/render/virtual_camera.h"
 
 namespace engine {
 
