@@ -15,6 +15,7 @@
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 
 namespace game {
 

@@ -28,6 +28,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 

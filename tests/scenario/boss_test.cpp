@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/time/clock.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 

@@ -21,6 +21,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace scenario {

@@ -20,6 +20,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/game/slicing/level_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/frame_harness.h"
 #include "tests/support/ui_builder.h"
