@@ -15,6 +15,8 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "tests/support/test_world.h"

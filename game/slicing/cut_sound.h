@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/sound.h"
+#include "platform/audio/sound_map.h"
 #include "platform/core/object.h"
 
 namespace game {

@@ -13,6 +13,7 @@
 
 #include "game/slicing/dash_splits.h"
 #include "platform/audio/sound.h"
+#include "platform/audio/sound_map.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
