@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 
 namespace engine {
 

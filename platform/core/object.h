@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 #include "platform/core/transform.h"
 
 namespace engine {

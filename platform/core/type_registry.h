@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 
 namespace engine {
 
