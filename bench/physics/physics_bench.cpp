@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/installed.h"
 #include "platform/core/mesh.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"

@@ -4,6 +4,7 @@
 // (`world.Context().Provide(clock)`); the ones it leaves out are an error when asked for.
 
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "platform/core/world.h"
 
 namespace kestrune::testing {

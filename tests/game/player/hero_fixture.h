@@ -25,6 +25,7 @@
 #include "platform/app/engine_systems.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
+#include "platform/core/installed.h"
 #include "platform/core/world.h"
 #include "platform/device/null_haptics.h"
 #include "platform/device/services.h"

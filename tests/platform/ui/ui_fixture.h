@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/installed.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
