@@ -10,7 +10,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/core/material.h"
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine::anim {
 

@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "platform/core/mesh.h"
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <tiny_gltf.h>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/material.h"
-#include "platform/core/mesh.h"
 #include "platform/render/renderer_component.h"
 
 namespace engine {

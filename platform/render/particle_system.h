@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer_component.h"
 
 namespace engine {
