@@ -16,7 +16,6 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_system.h"
@@ -24,6 +23,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -8,7 +8,6 @@
 #include "game/flow/singleton.h"
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -16,6 +15,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

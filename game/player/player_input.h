@@ -21,7 +21,6 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -29,6 +28,10 @@
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -7,7 +7,10 @@
 
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_map.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

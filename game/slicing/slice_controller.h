@@ -18,10 +18,13 @@
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/material.h"
-#include "platform/core/object.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/slicing/slice_objects.h"
 #include "platform/time/tween.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

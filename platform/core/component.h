@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/handle.h"
 #include "platform/core/trackable.h"
 
 namespace engine {
