@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/slicing/cap_flash.h"
+#include "game/slicing/cross_slice_material.h"
 #include "game/slicing/cut_feedback.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/audio/sound_codec.h"
