@@ -132,7 +132,8 @@ void ResultMaster::BeginLastKill() {
   // Decided now: nothing after the last kill may lose the level, and play stops.
   endOfGame = true;
   HideAimLine();
-  if (lastKillSeconds <= 0.0f) {
+  // A level that starts empty was won by no kill.
+  if (lastKillSeconds <= 0.0f || !removedAny_) {
     Win();
     return;
   }

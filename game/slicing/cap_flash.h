@@ -21,6 +21,8 @@ class CapFlash : public engine::Component {
   void Finish();
   /// How much of the glow is left, 1 to 0.
   float Strength() const { return strength_; }
+  /// The cut material the cap goes back to.
+  const engine::MaterialPtr& CutMaterial() const { return cut_; }
 
   void Update() override;
 

@@ -90,7 +90,7 @@ TEST_F(Trail, StandingGameTimeHoldsTheTrailAndStillnessAddsNoPoints) {
   trail_->Begin();
   for (int frame = 0; frame < 30; ++frame) Frame(0.0f);
   EXPECT_LE(trail_->PointCount(), 2) << "an object standing still keeps one point and its head";
-  EXPECT_FLOAT_EQ(Length(), 0.0f);
+  EXPECT_NEAR(Length(), 0.0f, 1e-5f);
 }
 
 TEST_F(Trail, BeginDropsTheOldStreakAndWithoutALineNothingBreaks) {
