@@ -38,9 +38,9 @@ void CapFlash::Update() {
 }
 
 void CapFlash::Apply() {
-  const float left = 1.0f - std::clamp(age_ / seconds_, 0.0f, 1.0f);
-  // Bright at once, then a quick fall and a long soft end: the face reads as hot, then cools.
-  strength_ = left * left;
+  const float t = std::clamp(age_ / seconds_, 0.0f, 1.0f);
+  // Bright at once and for a while, as the halves part, then cooling quickly at the end.
+  strength_ = 1.0f - t * t;
   glow_->emission = cut_->emission + colour_ * strength_;
   glow_->baseColor = glm::mix(cut_->baseColor, glm::vec4(1.0f), 0.6f * strength_);
   glow_->baseColor.a = cut_->baseColor.a;

@@ -23,7 +23,7 @@ class CutFeedback : public engine::Component {
   /// Glow added to a fresh cut face, fading to its cut material. [linear rgb]
   glm::vec3 flashColor{2.4f, 2.0f, 1.4f};
   /// How long the cut face's glow takes to fade. [>= 0] [s] real time
-  float flashSeconds = 0.3f;
+  float flashSeconds = 0.45f;
 
   /// A new dash: every object it cuts may stop the game once again.
   void BeginDash();

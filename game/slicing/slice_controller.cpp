@@ -298,6 +298,7 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
   const glm::vec3 point =
       cutThrough_ ? pose.position + normal * glm::dot(*cutThrough_ - pose.position, normal)
                   : pose.position;
+  cutNormal_ = normal;
   return engine::slicing::SplitObject(obj, point, normal);
 }
 
@@ -324,6 +325,13 @@ bool SliceController::CreateHull(engine::Object& go) {
 
   AddHullComponents(lower);
   AddHullComponents(upper);
+  if (!BossLevel() && hullSeparation > 0.0f) {
+    const glm::vec3 part = 0.5f * hullSeparation * glm::normalize(cutNormal_);
+    if (auto* body = upper.GetComponent<engine::Rigidbody>())
+      body->AddForce(part, engine::ForceMode::VelocityChange);
+    if (auto* body = lower.GetComponent<engine::Rigidbody>())
+      body->AddForce(-part, engine::ForceMode::VelocityChange);
+  }
   if (const CutFeedback* feedback = GetObject().GetComponent<CutFeedback>()) {
     feedback->FlashCap(lower);
     feedback->FlashCap(upper);

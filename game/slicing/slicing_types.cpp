@@ -28,6 +28,9 @@ void RegisterSlicingTypes() {
       .Field("maxLiveHalves", &SliceController::maxLiveHalves,
              "Most halves whole at once: a cut past it starts the oldest half's shrink at once, "
              "so a long fight's debris stays bounded.")
+      .Field("hullSeparation", &SliceController::hullSeparation,
+             "How fast a fresh pair of halves parts along the cut's normal (the upper half up, "
+             "the lower down, half of it each), so the glowing cut faces show. [>= 0] [wu/s]")
       .Register();
   engine::TypeBuilder<CutFeedback>(
       "CutFeedback",
