@@ -6,6 +6,7 @@
 #include "game/economy/chest_behavior.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/enemies/boss_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/boss_level.h"
 #include "game/flow/game_settings.h"
@@ -146,6 +147,12 @@ void ResultMaster::BeginLastKill() {
 }
 
 std::optional<glm::vec3> ResultMaster::LastKillPoint() const {
+  // The boss's death is staged in a slow motion of its own, which wins the level at its end.
+  if (bossLevel) {
+    const BossBehavior* boss = BossBehavior::Instance();
+    if (boss && boss->Dying() && boss->controlable) return boss->GetTransform().Position();
+    return std::nullopt;
+  }
   if (!WinPending() || !removedAny_) return std::nullopt;
   return lastRemovedAt_;
 }

@@ -99,7 +99,8 @@ class ResultMaster : public Singleton<ResultMaster> {
   /// The level is won and its last kill plays before the win panel: the game has ended (no
   /// loss can come), the win itself comes with the panel.
   bool WinPending() const { return lastKillLeft_ >= 0.0f; }
-  /// Where the last kill happened, while it plays: the camera frames it.
+  /// Where the last kill happened, while it plays (or the dying boss, while it falls): the
+  /// camera frames it.
   std::optional<glm::vec3> LastKillPoint() const;
 
  private:
