@@ -87,6 +87,8 @@ class BossBehavior : public Singleton<BossBehavior> {
   engine::Routine KillDatBoy();
   void KillBoy();
 
+  /// Its death has begun: the slow motion of its fall runs until it is dead (not controllable).
+  bool Dying() const { return dying_; }
   /// The close-combat routine is running (facing, waiting or about to attack).
   bool InCloseCombat() const { return enterCombat; }
   /// Game time at which the running close-combat routine attacks (if health allows).
@@ -109,6 +111,7 @@ class BossBehavior : public Singleton<BossBehavior> {
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   bool enterCombat = false;
   bool bodyCutThrough_ = true;
+  bool dying_ = false;
   engine::Ref<engine::anim::Animator> _animator;
   std::optional<engine::physics::RaycastHit> hit;  // of the latest strike
   double attackAt_ = 0.0;
