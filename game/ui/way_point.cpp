@@ -7,6 +7,9 @@
 
 #include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"

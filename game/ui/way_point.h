@@ -12,8 +12,13 @@
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

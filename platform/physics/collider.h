@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "platform/core/bounds.h"
 #include "platform/core/component.h"
-#include "platform/core/mesh.h"
 
 namespace engine {
 

@@ -189,7 +189,7 @@ TEST(ScreenLayout, LongCoinFiguresWidenTheirBoxAwayFromTheCoin) {
 
     // The win panel's reward, as it counts up to the same figure.
     game::ResultMaster* result = run.Result();
-    ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 60 * 30));
+    ASSERT_TRUE(run.RunUntil([&] { return std::string(result->ResultText()) == "won"; }, 60 * 30));
     run.Frames(150);  // the panel is in and the count done
     result->reward = static_cast<float>(coins);
     run.Frame();
@@ -324,7 +324,9 @@ TEST(ScreenLayout, TheMarkersLeaveWhenTheLevelEnds) {
     ASSERT_NE(markers, nullptr);
     EXPECT_TRUE(markers->ActiveInHierarchy());
     game::ResultMaster* result = run.Result();
-    ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 60 * 30));
+    // A win comes after the last kill's slow motion, which already ends the game.
+    ASSERT_TRUE(
+        run.RunUntil([&] { return std::string(result->ResultText()) != "playing"; }, 60 * 30));
     ASSERT_STREQ(result->ResultText(), c.result);
     run.Frame();
     EXPECT_FALSE(markers->ActiveInHierarchy());
