@@ -132,6 +132,8 @@ struct PhysicsWorld::Impl {
   std::vector<Transform*> changedScratch;
   std::vector<detail::BodyRec*> bodyScratch;
   std::vector<detail::ColliderRec*> colliderScratch;
+  std::vector<btCollisionObject*> candidateScratch;  // an overlap query's broadphase candidates
+  std::vector<const btDbvtNode*> nodeScratch;
   // Colliders whose setters ran since the last sync. Mesh colliders are read at every query
   // instead: their mesh may change in place or come from the MeshFilter.
   std::vector<detail::ColliderRec*> dirtyColliders;
