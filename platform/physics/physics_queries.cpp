@@ -30,6 +30,18 @@ bool Accept(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) {
   return !(c.trigger && triggers == QueryTriggers::Ignore);
 }
 
+// Whether the object can give a result at all: an own object whose collider is accepted, or a
+// body with an accepted collider among its shapes. Bullet tests nothing else.
+bool MayGive(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers triggers) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() == kOwnColliderTag)
+    return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()), mask, triggers);
+  if (o->getUserIndex() != kBodyTag) return false;
+  for (const ColliderRec* c : static_cast<const BodyRec*>(o->getUserPointer())->children)
+    if (Accept(*c, mask, triggers)) return true;
+  return false;
+}
+
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   OverlapCollector(PhysicsWorld::Impl& world, const btCollisionObject& probeObject,
                    LayerMask queryMask, QueryTriggers queryTriggers)
@@ -167,7 +179,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
   };
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayGive(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* c = impl.ColliderOf(r.m_collisionObject, index);
@@ -246,7 +260,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   SweepCollector(PhysicsWorld::Impl& world, const glm::vec3& sweepDirection, LayerMask queryMask,
                  QueryTriggers queryTriggers)
       : impl(world), direction(ToBt(sweepDirection)), mask(queryMask), triggers(queryTriggers) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayGive(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                            bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
