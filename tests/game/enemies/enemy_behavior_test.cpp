@@ -414,7 +414,7 @@ class TriggerDeathTest : public EnemyTest {
  protected:
   TriggerDeathTest() {
     engine::Object& hazard = world.CreateObject("Spikes");
-    hazard.AddComponent<engine::BoxCollider>()->size = {4, 0.5f, 4};
+    hazard.AddComponent<engine::BoxCollider>()->SetSize({4, 0.5f, 4});
     hazard.AddComponent<TriggerDeath>();
   }
   /// Drops a box onto the hazard, `x` across it (each in its own place, so none lands on another).
