@@ -150,6 +150,7 @@ void WayPoint::Update() {
           if (!sibling->GetObject().ActiveInHierarchy()) continue;
           const glm::vec2 other(sibling->Position());
           if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
+          const glm::vec2 before(x, y);
           if (onSide) {
             y = other.y - extent.Height();
             if (y < minY && ++column < kStackColumns) {
@@ -169,7 +170,9 @@ void WayPoint::Update() {
             full = true;
             break;
           }
-          moved = true;
+          // Far from the origin a marker placed just past its sibling can still overlap it by
+          // a rounding error; a move that changes nothing must not ask for another pass.
+          moved = moved || glm::vec2(x, y) != before;
         }
       }
     }

@@ -34,6 +34,15 @@ ColliderRec* Ready(const Collider& c) {
 
 Collider::Collider(Shape shape) : shape_(shape), serial_(gNextSerial++) {}
 
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  MarkShapeDirty();
+}
+
+void Collider::MarkShapeDirty() {
+  if (rec_ && world_) Access::Impl(*world_).MarkFieldsDirty(*rec_);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
   ColliderRec* rec = Ready(*this);
   return rec && rec->body ? rec->body->rb : nullptr;
@@ -48,13 +57,13 @@ glm::vec3 Collider::WorldCentre() const {
   glm::vec3 local(0.0f);
   switch (shape_) {
     case Shape::Box:
-      local = static_cast<const BoxCollider&>(*this).center;
+      local = static_cast<const BoxCollider&>(*this).Center();
       break;
     case Shape::Sphere:
-      local = static_cast<const SphereCollider&>(*this).center;
+      local = static_cast<const SphereCollider&>(*this).Center();
       break;
     case Shape::Capsule:
-      local = static_cast<const CapsuleCollider&>(*this).center;
+      local = static_cast<const CapsuleCollider&>(*this).Center();
       break;
     case Shape::Mesh:
       if (const Mesh* mesh = static_cast<const MeshCollider&>(*this).ResolvedMesh())

@@ -387,14 +387,14 @@ TEST_F(ColliderTest, RegisteredTypesCopyTheirFieldsIntoInstances) {
   Ground();
   Object& proto = world.CreatePrototype("Crate");
   auto* box = proto.AddComponent<BoxCollider>();
-  box->size = {2, 2, 2};
+  box->SetSize({2, 2, 2});
   auto* rb = proto.AddComponent<Rigidbody>();
   rb->mass = 3.0f;
   rb->isKinematic = false;
   EXPECT_EQ(phys.BodyCount(), 0u);  // templates never enter the world
   Object& copy = world.Instantiate(proto, {0, 5, 0}, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(phys.BodyCount(), 1u);
-  EXPECT_EQ(copy.GetComponent<BoxCollider>()->size, glm::vec3(2, 2, 2));
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), glm::vec3(2, 2, 2));
   EXPECT_EQ(copy.GetComponent<Rigidbody>()->mass, 3.0f);
   Seconds(3.0f);
   EXPECT_NEAR(copy.GetTransform().Position().y, 1.0f, 0.03f);
