@@ -46,7 +46,7 @@ std::optional<float> ScreenTop(const std::vector<engine::Ref<engine::Collider>>&
   std::optional<float> top;
   for (const engine::Ref<engine::Collider>& ref : body) {
     const engine::Collider* collider = ref.Get();
-    if (!collider || !collider->IsActiveAndEnabled() || collider->isTrigger) continue;
+    if (!collider || !collider->IsActiveAndEnabled() || collider->IsTrigger()) continue;
     // The middle of the box's top: seen from the side, its near and far edges lie within a
     // pixel or two of it, which the gap covers; a projection a body keeps the frame cheap.
     const engine::Bounds b = collider->WorldBounds();

@@ -78,23 +78,23 @@ Bounds Collider::WorldBounds() const {
   switch (shape_) {
     case Shape::Box: {
       const auto& box = static_cast<const BoxCollider&>(*this);
-      local = {box.center - box.size * 0.5f, box.center + box.size * 0.5f};
+      local = {box.Center() - box.Size() * 0.5f, box.Center() + box.Size() * 0.5f};
       break;
     }
     case Shape::Sphere: {
       // Scaled by the largest axis, so the box is made in world units around the centre.
       const auto& sphere = static_cast<const SphereCollider&>(*this);
       const glm::vec3 scale = glm::abs(GetTransform().LossyScale());
-      const float r = sphere.radius * std::max({scale.x, scale.y, scale.z});
+      const float r = sphere.Radius() * std::max({scale.x, scale.y, scale.z});
       const glm::vec3 centre = WorldCentre();
       return {centre - glm::vec3(r), centre + glm::vec3(r)};
     }
     case Shape::Capsule: {
       const auto& capsule = static_cast<const CapsuleCollider&>(*this);
-      glm::vec3 half(capsule.radius);
-      const int axis = std::clamp(capsule.direction, 0, 2);
-      half[axis] = std::max(capsule.radius, capsule.height * 0.5f);
-      local = {capsule.center - half, capsule.center + half};
+      glm::vec3 half(capsule.Radius());
+      const int axis = std::clamp(capsule.Direction(), 0, 2);
+      half[axis] = std::max(capsule.Radius(), capsule.Height() * 0.5f);
+      local = {capsule.Center() - half, capsule.Center() + half};
       break;
     }
     case Shape::Mesh:

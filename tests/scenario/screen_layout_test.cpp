@@ -269,7 +269,7 @@ TEST(ScreenLayout, AMarkerOverAnEnemyInViewHangsClearAboveItsHead) {
       if (!body) continue;
       const engine::Transform& t = target->GetTransform();
       const glm::vec3 head = camera->WorldToScreenPoint(
-          t.TransformPoint(body->center + glm::vec3(0, body->height * 0.5f, 0)));
+          t.TransformPoint(body->Center() + glm::vec3(0, body->Height() * 0.5f, 0)));
       const glm::vec3 feet = camera->WorldToScreenPoint(t.Position());
       // In view, with room above the head for the marker below the top counters.
       if (head.x < 40.0f || head.x > W - 40.0f || feet.y < 0.0f || head.y > H - 320.0f) continue;

@@ -77,19 +77,19 @@ TEST_F(ColliderTest, WorldBoundsFollowTheShapeItsCentreAndTheObjectsTransform) {
     switch (shape) {
       case 0: {
         auto* c = o.AddComponent<CapsuleCollider>();
-        c->center = {0, 0.9f, 0};
-        c->radius = 0.3f;
-        c->height = 1.8f;
+        c->SetCenter({0, 0.9f, 0});
+        c->SetRadius(0.3f);
+        c->SetHeight(1.8f);
         break;
       }
       case 1: {
         auto* c = o.AddComponent<BoxCollider>();
-        c->center = {0, 0.6f, 0};
-        c->size = {0.8f, 1.2f, 2.0f};
+        c->SetCenter({0, 0.6f, 0});
+        c->SetSize({0.8f, 1.2f, 2.0f});
         break;
       }
       case 2:
-        o.AddComponent<SphereCollider>()->radius = 0.5f;
+        o.AddComponent<SphereCollider>()->SetRadius(0.5f);
         break;
       default:
         o.AddComponent<MeshCollider>()->sharedMesh = Slope();
