@@ -11,7 +11,6 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/time/tween.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"

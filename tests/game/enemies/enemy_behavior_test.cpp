@@ -14,6 +14,7 @@
 #include "game/ui/way_point.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/core/mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
