@@ -78,10 +78,12 @@ EngineSystems::EngineSystems(App& app, Window* window)
     sound.EndFrame(app.GetClock().RealTime(), app.GetClock().TimeScale());
   };
   systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
-  auto draw = [this, &world] {
+  auto draw = [this, &world, &app] {
     impl_->overlay.Clear();
     ui::BuildOverlay(world, impl_->overlay);
     renderer_->Render(world, impl_->overlay);
+    if (!renderer_->IsNull())
+      app.Draws().Add(renderer_->Stats().drawCalls, renderer_->Stats().triangles);
   };
   systems.render = [this, draw] {
     // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.

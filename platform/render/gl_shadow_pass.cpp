@@ -128,7 +128,7 @@ void GlShadowPass::Draw(const std::vector<DrawItem>& casters, const glm::mat4& l
     if (item.skin && !g->skinned) continue;
     if (item.skin) joints.Upload(*item.skin, p);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    DrawGpuMesh(*g, item.subMesh);
+    stats.triangles += DrawGpuMesh(*g, item.subMesh);
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
