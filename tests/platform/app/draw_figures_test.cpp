@@ -23,7 +23,7 @@ TEST(DrawFigures, MedianAndWorstOfTheDrawnFrames) {
   };
   const Case cases[] = {
       {{7}, 7, 7},
-      {{3, 9}, 3, 9},            // nearest rank: the lower of two
+      {{3, 9}, 3, 9},  // nearest rank: the lower of two
       {{50, 10, 40, 20, 30}, 30, 50},
       {{12, 12, 200, 12}, 12, 200},  // one heavy frame is the worst, not the median
   };
