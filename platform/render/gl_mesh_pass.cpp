@@ -1,5 +1,6 @@
 #include "platform/render/internal/gl_mesh_pass.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/camera.h"
@@ -10,6 +11,7 @@
 #include "platform/render/internal/gl_mesh_cache.h"
 #include "platform/render/internal/gl_shadow_pass.h"
 #include "platform/render/internal/gl_texture_cache.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 
 namespace engine::render::detail {
@@ -54,9 +56,28 @@ void GlMeshPass::DrawOne(const DrawItem& item, const MeshProgram& p, const Frame
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(p.baseColor, 1, glm::value_ptr(item.baseColor));
-  glUniform3fv(p.emission, 1, glm::value_ptr(item.emission));
-  glUniform1i(p.flat, item.material->flatShaded ? 1 : 0);
+  glm::vec4 colors[kMaxSlots], emissions[kMaxSlots];
+  if (item.subMesh == kAllSubMeshes && item.slots) {
+    // Every sub-mesh at once: each slot's material, under the renderer's block.
+    const std::vector<MaterialPtr>& materials = *item.slots;
+    const int slots = int(std::min(kMaxSlots, (*item.mesh)->subMeshes.size()));
+    for (int s = 0; s < slots; ++s) {
+      const Material* m = materials[std::min(size_t(s), materials.size() - 1)].get();
+      if (!m) m = &DefaultMaterial();
+      const MaterialPropertyBlock* b = item.block;
+      colors[s] = b && b->HasBaseColor() ? b->BaseColor() : m->baseColor;
+      emissions[s] = glm::vec4(b && b->HasEmission() ? glm::vec3(b->Emission()) : m->emission,
+                               m->flatShaded ? 1.0f : 0.0f);
+    }
+    glUniform4fv(p.slotColor, slots, glm::value_ptr(colors[0]));
+    glUniform4fv(p.slotEmission, slots, glm::value_ptr(emissions[0]));
+  } else {
+    // One sub-mesh: its vertices carry its own slot.
+    const int s = int(std::min<size_t>(item.subMesh, kMaxSlots - 1));
+    const glm::vec4 emission(item.emission, item.material->flatShaded ? 1.0f : 0.0f);
+    glUniform4fv(p.slotColors[s], 1, glm::value_ptr(item.baseColor));
+    glUniform4fv(p.slotEmissions[s], 1, glm::value_ptr(emission));
+  }
   glUniform1f(p.shadowStrength, light.shadows && item.receiveShadows ? light.shadowStrength : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D,

@@ -34,8 +34,15 @@ bool GlOverlayPass::Init(GLuint quadIndices) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         (void*)offsetof(Vertex, color));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(Vertex), (void*)offsetof(Vertex, slot));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
   glBindVertexArray(0);
+  glUseProgram(program_);
+  GLint units[kTextureSlots];
+  for (int i = 0; i < kTextureSlots; ++i) units[i] = i;
+  glUniform1iv(glGetUniformLocation(program_, "uTextures"), kTextureSlots, units);
+  targetSize_ = glGetUniformLocation(program_, "uTargetSize");
   return true;
 }
 
@@ -43,13 +50,33 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
                          GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats) {
   const auto& quads = overlay.Quads();
   if (quads.empty()) return;
+  // Runs in list order, each as long as its textures fit the shader's units: the interface's
+  // images and its text (font atlases) interleave freely inside one draw.
+  runs_.clear();
   vertices_.clear();
-  for (const OverlayQuad& q : quads) {
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const OverlayQuad& q = quads[i];
+    if (runs_.empty()) runs_.push_back({.first = i});
+    Run* run = &runs_.back();
+    int slot = 0;
+    while (slot < run->slots && run->textures[slot] != q.texture) ++slot;
+    if (slot == run->slots) {
+      if (run->slots == kTextureSlots) {
+        run->end = i;
+        runs_.push_back({.first = i});
+        run = &runs_.back();
+        slot = 0;
+      }
+      run->textures[slot] = q.texture;
+      run->slots = slot + 1;
+    }
+    run->end = i + 1;
     uint32_t c = PackColor(q.color);
-    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c});
-    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c});
-    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c});
-    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c});
+    uint32_t s = uint32_t(slot) + (GlTextureCache::IsCoverage(q.texture) ? 8u : 0u);
+    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, s});
+    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, s});
+    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, s});
+    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, s});
   }
   quadIndices.Ensure(uint32_t(quads.size()));
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -61,24 +88,18 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::Transparent);
   glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "uTargetSize"), float(targets.frameWidth),
-              float(targets.frameHeight));
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-  GLint coverage = glGetUniformLocation(program_, "uCoverage");
+  glUniform2f(targetSize_, float(targets.frameWidth), float(targets.frameHeight));
   glBindVertexArray(vao_);
-  glActiveTexture(GL_TEXTURE0);
-  // One draw per run of quads with the same texture, in list order.
-  size_t start = 0;
-  while (start < quads.size()) {
-    size_t end = start + 1;
-    while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-    glBindTexture(GL_TEXTURE_2D, textures.Texture(quads[start].texture, false));
-    glUniform1i(coverage, GlTextureCache::IsCoverage(quads[start].texture) ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
-                   (void*)(uintptr_t(start) * 24));
+  for (const Run& run : runs_) {
+    for (int slot = 0; slot < run.slots; ++slot) {
+      glActiveTexture(GLenum(GL_TEXTURE0 + slot));
+      glBindTexture(GL_TEXTURE_2D, textures.Texture(run.textures[slot], false));
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei((run.end - run.first) * 6), GL_UNSIGNED_INT,
+                   (void*)(uintptr_t(run.first) * 24));
     ++stats.drawCalls;
-    start = end;
   }
+  glActiveTexture(GL_TEXTURE0);
   SetBlend(BlendMode::Opaque);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -222,6 +223,63 @@ TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
   EXPECT_FALSE(renderer->ReadPixels(rgba, w, h));
   EXPECT_FALSE(renderer->Screenshot("never_written.png"));
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Pixels further than a few levels apart in any channel.
+int DifferentPixels(const Pixels& a, const Pixels& b) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 6) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+TEST_F(RenderScene, StaticSceneryDrawsOnceAMaterialWithTheSamePixels) {
+  std::vector<MeshRenderer*> row;
+  for (int i = 0; i < 4; ++i) row.push_back(&Cube("Row", {-1.8f + 1.2f * i, -3.8f, 0.0f}, blue));
+  const Pixels single = RenderFrame();
+  const int singleCalls = renderer->Stats().drawCalls;
+  const int singleTriangles = renderer->Stats().triangles;
+
+  renderer->PrepareScene(
+      world, overlay, [](const Object&) { return false; }, true);
+  const Pixels merged = RenderFrame();
+  Save("render_static_batches");
+  // The red cube is a batch of its own, the five plain blue ones one batch; the cube with a
+  // property block stays its own renderer. Each of the seven drew in the view and the shadow
+  // map, the three draws do the same.
+  EXPECT_EQ(singleCalls - renderer->Stats().drawCalls, 2 * (7 - 3));
+  EXPECT_EQ(renderer->Stats().triangles, singleTriangles);
+  EXPECT_EQ(renderer->Stats().renderersVisible, 7);
+  EXPECT_LE(DifferentPixels(single, merged), 40) << "of " << single.width * single.height;
+
+  // A member that moves leaves its batch and is drawn where it went.
+  const glm::vec3 from = row[0]->GetTransform().Position(), to{0.0f, 3.9f, 0.0f};
+  row[0]->GetTransform().SetPosition(to);
+  const Pixels moved = RenderFrame();
+  EXPECT_TRUE(Dominated(moved.Around(PixelOf(to)), 2)) << "the moved cube";
+  EXPECT_LT(glm::length(moved.Around(PixelOf(from))), 0.15f) << "nothing left where it stood";
+  EXPECT_EQ(renderer->Stats().drawCalls, singleCalls - 2 * (7 - 4));
+
+  // One that goes away is not drawn from the batch any more.
+  row[1]->SetEnabled(false);
+  const glm::vec3 gone = row[1]->GetTransform().Position();
+  const Pixels hidden = RenderFrame();
+  EXPECT_LT(glm::length(hidden.Around(PixelOf(gone))), 0.15f) << "the disabled cube";
+}
+
+TEST_F(RenderScene, WhatTheTestCallsMovableStaysItsOwnRenderer) {
+  RenderFrame();
+  const int singleCalls = renderer->Stats().drawCalls;
+  renderer->PrepareScene(
+      world, overlay, [](const Object& o) { return o.name == "TwinShared"; }, true);
+  RenderFrame();
+  // Only the red cube could merge, and alone it draws as often as before.
+  EXPECT_EQ(renderer->Stats().drawCalls, singleCalls);
+  EXPECT_EQ(renderer->Stats().frames, 2) << "the warm frame is not counted";
 }
 
 }  // namespace
