@@ -1,6 +1,8 @@
 #include "game/economy/chest_behavior.h"
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/economy/slot.h"
 #include "game/economy/weapon.h"
 #include "game/game_types.h"
 #include "platform/audio/sound_codec.h"

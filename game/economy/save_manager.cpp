@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/economy/save_types.h"
+#include "game/economy/inventory_save_type.h"
+#include "game/economy/weapon_save_type.h"
 #include "game/ui/mute_toggle.h"
 #include "platform/core/log.h"
 #include "platform/device/services.h"

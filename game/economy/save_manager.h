@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/economy/inventory.h"
 #include "game/economy/weapon.h"
 #include "game/flow/singleton.h"
 #include "platform/save/save_store.h"

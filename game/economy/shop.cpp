@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/economy/save_manager.h"
+#include "game/economy/slot.h"
+#include "game/economy/weapon.h"
 #include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
 #include "platform/audio/audio_system.h"
@@ -13,15 +14,12 @@
 #include "platform/run/report.h"
 #include "platform/time/clock.h"
 #include "platform/ui/number_format.h"
+#include "platform/ui/text.h"
 
 namespace game {
 
 namespace {
 constexpr float kCoinsPerSecond = 500.0f;  // how fast the label runs after the balance
-
-void ShowObject(engine::Component* component, bool on) {
-  if (component) component->GetObject().SetActive(on);
-}
 }  // namespace
 
 void Shop::Start() {
@@ -77,55 +75,6 @@ void Shop::EnsureSocket() {
     _swordPlace = player->swordPlace;
   else if (AlternateController* chain = AlternateController::Instance())
     _swordPlace = chain->swordPlace;  // chain-of-cuts levels have no PlayerInput
-}
-
-void Slot::Start() {
-  if (!_weapon) return;
-  if (engine::ui::Text* label = priceLabel.Get()) label->SetText(engine::FormatN0(_weapon->_price));
-  if (engine::ui::Text* label = nameLabel.Get()) label->SetText(_weapon->_title);
-  if (engine::ui::Image* image = preview.Get()) image->SetSprite(_weapon->_preview);
-  State = _weapon->state;
-  if (State == OwnState::Equiped)
-    Equip();
-  else if (State == OwnState::Bought)
-    Buy(false);
-}
-
-void Slot::Update() {
-  if (engine::ui::Button* button = buyButton.Get(); button && _inventory && _weapon)
-    button->SetInteractable(_inventory->coins >= _weapon->_price);
-}
-
-void Slot::Buy(bool buy) {
-  if (!_weapon) return;
-  // Pay first: a refused payment (or no shop to take it) buys nothing. The button's per-frame
-  // clickability does not cover a call by name.
-  if (buy) {
-    Shop* shop = Shop::Instance();
-    if (!shop || !shop->SmoothCoinChange(-_weapon->_price)) return;
-  }
-  ShowObject(buyButton.Get(), false);
-  ShowObject(equipButton.Get(), true);
-  if (engine::ui::Text* label = equipLabel.Get()) label->SetText("Equip");
-  if (engine::ui::Button* button = equipButton.Get()) button->SetInteractable(true);
-  State = OwnState::Bought;
-  _weapon->state = OwnState::Bought;
-  if (buy)
-    if (SaveManager* save = SaveManager::Instance()) save->StorePurchase();
-}
-
-void Slot::Equip() {
-  if (!_weapon) return;
-  Shop* shop = Shop::Instance();
-  if (shop) shop->ResetSlots();
-  ShowObject(buyButton.Get(), false);
-  ShowObject(equipButton.Get(), true);
-  if (engine::ui::Text* label = equipLabel.Get()) label->SetText("Equipped");
-  if (engine::ui::Button* button = equipButton.Get()) button->SetInteractable(false);
-  State = OwnState::Equiped;
-  _weapon->state = OwnState::Equiped;
-  if (_inventory) _inventory->currentWeapon = _weapon;
-  if (shop) shop->ChangeSword();
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #pragma once
-// The swords and the inventory: data assets shared by every scene for the whole run. Their
-// in-memory state (coins, ownership, the sword in hand) is what the save store keeps.
+// The swords: data assets shared by every scene for the whole run. Their ownership state is
+// what the save store keeps.
 
 #include <glm/glm.hpp>
-#include <memory>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -23,11 +22,6 @@ struct Weapon {
   glm::vec3 offset{0.0f};               // local position in the hand
   glm::vec3 rotation{0.0f};             // local Euler degrees in the hand
   glm::vec3 localScale{1.0f};
-};
-
-struct Inventory {
-  int coins = 0;  // never below 0
-  std::shared_ptr<Weapon> currentWeapon;
 };
 
 void RegisterEconomyAssetTypes();

@@ -3,15 +3,11 @@
 // frame it tests a short ray along its shooter's facing at the moment of firing; meeting the
 // hero outside the hero's live cut loses the level. The hero's cut splits the bullet's child
 // body and removes the bullet (ConfigureSlicedBullet).
-//
-// BulletTrail draws the short streak behind a bullet so a player sees where it comes from.
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/render/line_renderer.h"
 
 namespace game {
 
@@ -29,18 +25,6 @@ class BulletBehavior : public engine::Component {
 
  private:
   bool freeFall = false;
-};
-
-class BulletTrail : public engine::Component {
- public:
-  engine::Ref<engine::LineRenderer> line;  // point 0 at the bullet, point 1 the tail
-  float length = 1.2f;                     // [wu]
-
-  void Start() override;
-  void LateUpdate() override;
-
- private:
-  glm::vec3 tail_{0.0f};
 };
 
 }  // namespace game

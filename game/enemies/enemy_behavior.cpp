@@ -116,21 +116,4 @@ void EnemyBehavior::KillBoy() {
   if (auto* body = GetObject().GetComponent<engine::Rigidbody>()) body->SetKinematic(true);
 }
 
-void SimpleEnemy::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.GetObject().tag != tags::kSliceable) return;
-  StruckBySliceable(collision);
-}
-
-void TriggerDeath::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.collider) return;
-  engine::Object& other = collision.collider->GetObject();
-  if (other.tag == tags::kPlayer) {
-    if (ResultMaster* result = ResultMaster::Instance()) result->Lost();
-    return;
-  }
-  // An enemy knocked into the pit must not keep the level from being won. Its bones may touch
-  // first, so the enemy is looked up above the collider.
-  if (EnemyBehavior* enemy = other.GetComponentInParent<EnemyBehavior>()) enemy->FellOut();
-}
-
 }  // namespace game

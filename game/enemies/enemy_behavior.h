@@ -64,16 +64,4 @@ class EnemyBehavior : public engine::Component {
   glm::vec3 blowPoint_{0.0f};
 };
 
-/// Stands still and only reacts to being struck.
-class SimpleEnemy : public EnemyBehavior {
- public:
-  void OnCollisionEnter(const engine::Collision& collision) override;
-};
-
-/// A hazard: loses the level when the hero touches it; an enemy that lands on it dies.
-class TriggerDeath : public engine::Component {
- public:
-  void OnCollisionEnter(const engine::Collision& collision) override;
-};
-
 }  // namespace game

@@ -212,14 +212,4 @@ glm::vec3 AlternateController::GetMouseCameraPoint(float depth) {
   return ray.origin + ray.direction * depth;
 }
 
-void PlayerAnimationEvents::PauseCut() {
-  engine::LogDebug("Pause Cut");
-  if (game::AlternateController* chain = AlternateController.Get())
-    if (engine::anim::Animator* animator = chain->anim.Get()) animator->SetSpeed(0.0f);
-}
-
-void PlayerAnimationEvents::DelayedCut() {
-  if (game::AlternateController* chain = AlternateController.Get()) chain->canCut = true;
-}
-
 }  // namespace game

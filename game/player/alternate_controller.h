@@ -90,14 +90,4 @@ class AlternateController : public Singleton<AlternateController> {
   bool pressOnControl_ = false;  // the press in progress went down on a button
 };
 
-/// The chain hero's animation events: the "Cut" clip's pause freezes the pose, its strike
-/// makes the cut live.
-class PlayerAnimationEvents : public engine::Component {
- public:
-  engine::Ref<game::AlternateController> AlternateController;
-
-  void PauseCut();
-  void DelayedCut();
-};
-
 }  // namespace game

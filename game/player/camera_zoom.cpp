@@ -73,8 +73,4 @@ void CameraZoom::Shake(float seconds, float size) {
   shakeSize_ = size;
 }
 
-void PostProcessingController::ChangePostProcessValue(float value) {
-  if (postProcessVolume) postProcessVolume->weight = value;
-}
-
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/camera.h"
-#include "platform/render/post_process_volume.h"
 
 namespace game {
 
@@ -36,15 +35,6 @@ class CameraZoom : public engine::Component {
   float shakeLeft_ = 0.0f;      // [s]
   float shakeTime_ = 0.0f;      // [s]
   float shakeSize_ = 0.0f;      // [wu]
-};
-
-/// Sets a post-processing volume's blend weight, for bindings made by designers.
-class PostProcessingController : public engine::Component {
- public:
-  engine::Ref<engine::PostProcessVolume> postProcessVolume;
-
-  void ChangePostProcessValue(float value);
-  void EnablePostProcess() {}
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/economy/weapon.h"
+#include "game/economy/inventory.h"
 #include "game/flow/singleton.h"
 #include "game/player/dash_route.h"
 #include "game/player/hero_facing.h"

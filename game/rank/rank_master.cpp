@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/flow/result_master.h"
+#include "game/rank/simple_math.h"
 #include "game/rules/game_rules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine_context.h"

@@ -16,13 +16,6 @@
 
 namespace game {
 
-struct SimpleMath {
-  /// (value - min) / (max - min); no guard for max == min.
-  static float NormalizeFloat(float value, float min, float max) {
-    return (value - min) / (max - min);
-  }
-};
-
 class RankMaster : public Singleton<RankMaster> {
  public:
   RankMaster();

@@ -1,7 +1,7 @@
 #include "game/runner/run_report.h"
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/enemies/boss_behavior.h"
 #include "game/flow/result_master.h"
 #include "game/rank/rank_master.h"

@@ -115,7 +115,4 @@ class SliceController : public engine::Component {
   std::deque<LiveHalf> liveHalves_;  // whole halves, oldest first
 };
 
-/// Marks cut-face materials in scenes; nothing looks for it.
-class CrossSliceMaterial : public engine::Component {};
-
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "game/slicing/cross_slice_material.h"
 #include "game/slicing/slice_controller.h"
 #include "platform/audio/sound_codec.h"
 #include "platform/core/reflection.h"

@@ -1,8 +1,6 @@
 #include "game/ui/panel_animator.h"
 
-#include "game/rules/tags.h"
 #include "platform/core/world.h"
-#include "platform/physics/collider.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
 
@@ -86,20 +84,6 @@ void PanelAnimator::ApplySlide() {
     moveTween_ = engine::Running().Get<engine::TweenService>().Move(panel, startPosition, duration,
                                                                     TimeKind::Game);
   }
-}
-
-void TriggerUI::OnTriggerEnter(engine::Collider& other) {
-  if (other.GetObject().tag != tags::kPlayer) return;
-  if (PanelAnimator* panel = _panelAnimator.Get()) panel->Animation();
-}
-
-void MasterPanel::EnablePanel(engine::Object& activePanel) {
-  if (activePanel.ActiveInHierarchy()) {
-    activePanel.SetActive(false);
-    return;
-  }
-  if (engine::Object* shopPanel = shop.Get()) shopPanel->SetActive(false);
-  if (!activePanel.ActiveInHierarchy()) activePanel.SetActive(true);
 }
 
 }  // namespace game

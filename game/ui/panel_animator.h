@@ -1,8 +1,6 @@
 #pragma once
 // Interface panels enter and leave with one small component: fade in while sliding to place,
 // slide in, or fade out and switch off; on switch-on (at once or after a delay) or on request.
-// TriggerUI plays a panel's animation when the hero walks into a trigger volume; MasterPanel
-// toggles menu panels from buttons and closes the shop when another opens.
 
 #include <glm/glm.hpp>
 
@@ -49,21 +47,6 @@ class PanelAnimator : public engine::Component {
   // The latest call's tweens: a new call replaces them, so the panel ends where it was caught.
   engine::TweenHandle moveTween_;
   engine::TweenHandle fadeTween_;
-};
-
-/// Plays a panel's animation each time the hero (tag "Player") enters this trigger volume.
-class TriggerUI : public engine::Component {
- public:
-  engine::Ref<PanelAnimator> _panelAnimator;
-  void OnTriggerEnter(engine::Collider& other) override;
-};
-
-/// Toggles menu panels from buttons; opening one closes the shop.
-class MasterPanel : public engine::Component {
- public:
-  engine::Ref<engine::Object> shop;  // the shop panel's object
-  /// Closes `activePanel` if it is showing, else closes the shop and opens `activePanel`.
-  void EnablePanel(engine::Object& activePanel);
 };
 
 }  // namespace game

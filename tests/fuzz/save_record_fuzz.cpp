@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/economy/save_types.h"
+#include "game/economy/inventory_save_type.h"
+#include "game/economy/weapon_save_type.h"
 #include "game/ui/mute_toggle.h"
 #include "platform/content/content.h"
 #include "platform/core/json_text.h"

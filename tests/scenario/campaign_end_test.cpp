@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game_run.h"
 #include "level_lookup.h"

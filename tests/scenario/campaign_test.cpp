@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game/rules/game_rules.h"
 #include "game_run.h"

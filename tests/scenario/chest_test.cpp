@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/economy/chest_behavior.h"
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"

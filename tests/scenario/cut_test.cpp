@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"

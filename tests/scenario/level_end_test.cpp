@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/enemies/enemy_behavior.h"
+#include "game/enemies/trigger_death.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
-#include "game/economy/weapon.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"

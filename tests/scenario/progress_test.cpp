@@ -6,8 +6,10 @@
 #include <iterator>
 #include <set>
 
+#include "game/economy/inventory.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/economy/slot.h"
 #include "game/economy/weapon.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/result_master.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/economy/shop.h"
+#include "game/economy/slot.h"
 #include "game/ui/way_point.h"
 #include "game_run.h"
 #include "platform/core/object.h"

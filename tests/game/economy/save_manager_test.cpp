@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "game/economy/inventory.h"
 #include "game/economy/weapon.h"
 #include "platform/content/content.h"
 #include "platform/save/save_json.h"

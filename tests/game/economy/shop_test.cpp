@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/economy/save_manager.h"
+#include "game/economy/slot.h"
 #include "game/player/player_input.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/enemies/ragdoll_controller.h"
+#include "game/enemies/simple_enemy.h"
+#include "game/enemies/trigger_death.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/slicing/slice_controller.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/enemy_behavior.h"
+#include "game/enemies/simple_enemy.h"
 #include "game/flow/result_master.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"

@@ -7,6 +7,7 @@
 
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/enemies/simple_enemy.h"
 #include "game/flow/game_settings.h"
 #include "game/rank/rank_master.h"
 #include "platform/core/object.h"

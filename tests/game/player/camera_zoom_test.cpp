@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/player/post_processing_controller.h"
 #include "hero_fixture.h"
 #include "platform/render/screen.h"
 #include "tests/support/test_world.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/enemies/enemy_behavior.h"
+#include "game/enemies/simple_enemy.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "game/game_types.h"

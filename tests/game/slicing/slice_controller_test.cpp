@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/economy/inventory.h"
 #include "game/economy/shop.h"
-#include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"

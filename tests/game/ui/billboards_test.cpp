@@ -1,7 +1,7 @@
-#include "game/ui/billboards.h"
-
 #include <gtest/gtest.h>
 
+#include "game/ui/delayed_destroy.h"
+#include "game/ui/look_at_camera.h"
 #include "game_frame_fixture.h"
 #include "platform/render/camera.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ui/master_panel.h"
 #include "game_frame_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

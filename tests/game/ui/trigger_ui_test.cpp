@@ -1,3 +1,5 @@
+#include "game/ui/trigger_ui.h"
+
 #include <gtest/gtest.h>
 
 #include "game/ui/panel_animator.h"

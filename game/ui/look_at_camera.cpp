@@ -1,8 +1,6 @@
-#include "game/ui/billboards.h"
+#include "game/ui/look_at_camera.h"
 
-#include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/time/tween.h"
 
 namespace game {
 
@@ -14,11 +12,5 @@ void LookAtCamera::FixedUpdate() {
   if (engine::Object* cam = mainCam.Get())
     GetTransform().LookAt(cam->GetTransform().Position(), {0, 1, 0});
 }
-
-void DelayedDestroy::Start() {
-  engine::Running().Get<engine::TweenService>().Invoke(*this, "Destroyer", timer);
-}
-
-void DelayedDestroy::Destroyer() { GetWorld().Destroy(&GetObject()); }
 
 }  // namespace game
