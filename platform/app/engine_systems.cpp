@@ -106,7 +106,18 @@ EngineSystems::EngineSystems(App& app, Window* window)
     if (renderer_->IsNull()) return;
     // A run that draws only its screenshot merges the scenery too but needs no warm frame.
     impl_->overlay.Clear();
-    if (!drawOnlyForScreenshots_) ui::BuildOverlay(world, impl_->overlay);
+    if (!drawOnlyForScreenshots_) {
+      ui::BuildOverlay(world, impl_->overlay);
+      // Unseen quads for what the interface may show later (the win panel...), so those
+      // textures are sent now, not in the frame a panel opens.
+      for (TextureId texture : ui::InterfaceTextures(world)) {
+        OverlayQuad unseen;
+        unseen.max = {1.0f, 1.0f};
+        unseen.color = glm::vec4(0.0f);
+        unseen.texture = texture;
+        impl_->overlay.Add(unseen);
+      }
+    }
     renderer_->PrepareScene(world, impl_->overlay, MayMove, !drawOnlyForScreenshots_);
   };
 

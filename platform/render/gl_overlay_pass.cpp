@@ -56,15 +56,15 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   vertices_.clear();
   for (size_t i = 0; i < quads.size(); ++i) {
     const OverlayQuad& q = quads[i];
-    if (runs_.empty()) runs_.push_back({.first = i});
+    if (runs_.empty()) runs_.emplace_back().first = i;
     Run* run = &runs_.back();
     int slot = 0;
     while (slot < run->slots && run->textures[slot] != q.texture) ++slot;
     if (slot == run->slots) {
       if (run->slots == kTextureSlots) {
         run->end = i;
-        runs_.push_back({.first = i});
-        run = &runs_.back();
+        run = &runs_.emplace_back();
+        run->first = i;
         slot = 0;
       }
       run->textures[slot] = q.texture;

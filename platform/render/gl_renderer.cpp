@@ -181,6 +181,13 @@ void GlBackend::PrepareScene(World& world, const OverlayList& overlay,
   // is drawn in on first use, and every mesh and texture is sent, inside the load.
   const RenderStats kept = stats;
   Render(world, overlay);
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo);
+  glViewport(0, 0, targets_.width, targets_.height);
+  glDepthMask(GL_FALSE);
+  meshPass_.WarmBlends(emptyVao_);
+  spritePass_.WarmBlends(emptyVao_);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
   stats = kept;
 }
 
