@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
   // Reminders are kept beside the progress, in the same open store (SaveManager shares it); a
   // store that cannot be opened still gives one in memory.
   std::shared_ptr<SaveStore> reminders = SharedSaveStore(SavePathOrDefault(Launch().savePath));
-  device::SetNotifications(std::make_unique<DesktopNotifications>(*reminders));
-  if (!run.headless) device::SetHaptics(std::make_unique<DesktopHaptics>());
+  device::SetNotifications(*context, std::make_unique<DesktopNotifications>(*reminders));
+  if (!run.headless) device::SetHaptics(*context, std::make_unique<DesktopHaptics>());
 
   // The mix goes to the file in step with the frames, else to the device with a window.
   if (!audioOut.empty()) {
@@ -266,13 +266,14 @@ int main(int argc, char** argv) {
                  std::to_string(*asked));
   }
   if (Launch().autoplay) game::Autoplayer::Install();
-  auto shutDown = [audioOut](int status) {
+  // The reminders' store closes before the context: its notifications go first.
+  auto shutDown = [audioOut, owner = context.get()](int status) {
     if (!audio::Audio().CloseOutput()) {
       std::fprintf(stderr, "kestrune: the audio file could not be written: %s\n", audioOut.c_str());
       status = 1;
     }
-    device::SetHaptics(nullptr);
-    device::SetNotifications(nullptr);
+    device::SetHaptics(*owner, nullptr);
+    device::SetNotifications(*owner, nullptr);
     return status;
   };
 #ifdef __EMSCRIPTEN__

@@ -30,11 +30,11 @@ void SaveManager::Awake() {
   store_->RegisterAdapter(WeaponSaveType{});
   store_->RegisterAdapter(InventorySaveType{});
   writer_ = std::make_unique<engine::SaveWriter>(*store_);
-  engine::device::SetAnalyticsFolder(store_->File().empty() ? std::filesystem::path()
-                                                            : store_->File().parent_path());
+  engine::device::SetAnalyticsFolder(
+      Context(), store_->File().empty() ? std::filesystem::path() : store_->File().parent_path());
 
   // The second analytics service: the plain start-up.
-  engine::device::MakeAnalytics("usage")->Start();
+  engine::device::MakeAnalytics(Context(), "usage")->Start();
 
   ApplySavedMute(*store_);
   currentLvl = store_->LoadInt("current_lvl", 1);

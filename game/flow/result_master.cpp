@@ -136,7 +136,7 @@ void ResultMaster::Win() {
   engine::Running().Get<engine::TweenService>().Value(
       [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(total),
       kRewardCountSeconds, engine::TimeKind::Game, {}, this);
-  engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
+  engine::device::HapticsService(Context()).Pulse(engine::HapticKind::Success, {});
   engine::audio::Audio().PlayInterface(winSound);
 
   // The next level: index 0 is the start scene, so after the last level play goes on at 1.

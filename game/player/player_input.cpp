@@ -320,7 +320,7 @@ engine::Routine PlayerInput::VibrationChecker(int count) {
   options.rumbleController = true;
   options.controllerIndex = engine::HapticOptions::kAnyController;
   for (int i = 0; i < count; ++i) {
-    engine::device::HapticsService().Pulse(engine::HapticKind::MediumImpact, options);
+    engine::device::HapticsService(Context()).Pulse(engine::HapticKind::MediumImpact, options);
     engine::LogDebug("Vibrate Small");
     // The pulse that finds the dash over is the last one.
     if (!canCut) {

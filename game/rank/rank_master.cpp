@@ -97,7 +97,7 @@ void RankMaster::RankPowerUp(const std::string& tag) {
     }
     if (engine::ParticleSystem* effect = sparks.Get()) effect->Play();
     engine::Running().Get<engine::Clock>().SetTimeScale(kSlowMotionScale);
-    engine::device::HapticsService().Pulse(engine::HapticKind::Success, {});
+    engine::device::HapticsService(Context()).Pulse(engine::HapticKind::Success, {});
     // Real time, so the slow motion does not stretch its own end. No owner: the moment ends
     // whatever happens to the meter meanwhile.
     engine::Running().Get<engine::TweenService>().DelayedCall(

@@ -9,7 +9,7 @@ std::string AnalyticsInitializer::ANALYTICS_API_KEY() { return engine::Analytics
 
 void AnalyticsInitializer::Start() {
   // Nothing is kept: the game sends no events of its own, and the start-up is all it asks.
-  auto service = engine::device::MakeAnalytics("analytics");
+  auto service = engine::device::MakeAnalytics(Context(), "analytics");
   engine::AnalyticsStartup(*service)
       .CrashReporting(true)
       .Logging(true)

@@ -14,9 +14,9 @@ void Android_Notifications::Start() {
   channel.name = "Default Channel";
   channel.description = "Generic notifications";
   channel.importance = 3;
-  engine::device::NotificationService().RegisterChannel(channel);
+  engine::device::NotificationService(Context()).RegisterChannel(channel);
   // Each start schedules a fresh set: the ones earlier starts left would pile up, three a day.
-  engine::device::NotificationService().CancelAllScheduled();
+  engine::device::NotificationService(Context()).CancelAllScheduled();
   // There is no text to pick from an empty list: say so once, and each reminder is skipped.
   if (bodys.empty())
     engine::LogWarn("Android_Notifications on '" + GetObject().name +
@@ -31,9 +31,9 @@ void Android_Notifications::ScheduleNotification(int days) {
   engine::Notification n;
   n.title = "Kestrune";
   n.text = bodys[engine::SharedRandom().Range(0, static_cast<int>(bodys.size()))];
-  n.fireTime = engine::AddCalendarDays(engine::device::LocalClockService()(), days);
+  n.fireTime = engine::AddCalendarDays(engine::device::LocalClockService(Context())(), days);
   n.channelId = "mainChannel";
-  engine::device::NotificationService().Send(n);
+  engine::device::NotificationService(Context()).Send(n);
 }
 
 }  // namespace game

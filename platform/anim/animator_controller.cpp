@@ -8,6 +8,7 @@
 
 #include "platform/anim/internal/controller_parse.h"
 #include "platform/anim/model_import.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/file_read.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
@@ -234,6 +235,11 @@ class Parser {
   std::string error_;
 };
 
+// Read controllers by path, kept in the running engine context: each game reads its own.
+struct ControllerCacheState {
+  std::map<std::string, AnimatorControllerPtr> value;
+};
+
 }  // namespace
 
 ControllerResult ParseAnimatorController(const nlohmann::json& json,
@@ -244,7 +250,8 @@ ControllerResult ParseAnimatorController(const nlohmann::json& json,
 
 ControllerResult LoadAnimatorController(const std::string& path,
                                         const std::filesystem::path& within) {
-  static std::map<std::string, AnimatorControllerPtr> cache;
+  std::map<std::string, AnimatorControllerPtr>& cache =
+      Running().State<ControllerCacheState>().value;
   if (auto it = cache.find(path); it != cache.end()) return {it->second, ""};
   ControllerResult r = ReadAnimatorController(path, within);
   if (!r) {

@@ -84,7 +84,7 @@ struct ControllerResult {
 };
 
 /// Reads a controller file; its "model" path is relative to the file and, when `within` is
-/// given (the content folder), lies inside it. Cached by path.
+/// given (the content folder), lies inside it. Cached by path in the running engine context.
 /// A bad file gives a null controller, the reason, and one log line.
 ControllerResult LoadAnimatorController(const std::string& path,
                                         const std::filesystem::path& within = {});

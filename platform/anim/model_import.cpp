@@ -513,9 +513,12 @@ bool ReadModel(const tinygltf::Model& m, const std::string& path, ModelAsset& ou
   return true;
 }
 
+// Parsed models by path, kept in the running engine context: each game reads its own.
+struct ModelCacheState {
+  std::map<std::string, ModelAssetPtr> value;
+};
 std::map<std::string, ModelAssetPtr>& ModelCache() {
-  static std::map<std::string, ModelAssetPtr> cache;
-  return cache;
+  return Running().State<ModelCacheState>().value;
 }
 
 struct PrototypeKey {
@@ -684,8 +687,9 @@ ImportResult ImportModel(const std::string& path, World& world) {
 }
 
 void ClearModelCache() {
+  if (!HasRunning()) return;  // what a game read went with its context
   ModelCache().clear();
-  if (HasRunning()) PrototypeCache().clear();  // with no context running there is none
+  PrototypeCache().clear();
 }
 
 }  // namespace engine::anim

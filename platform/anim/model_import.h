@@ -62,7 +62,8 @@ struct ModelResult {
   explicit operator bool() const { return model != nullptr; }
 };
 
-/// Parses a model file; cached by path. A bad file gives null, the reason and one log line.
+/// Parses a model file; cached by path in the running engine context. A bad file gives null,
+/// the reason and one log line.
 ModelResult LoadModel(const std::string& path);
 
 struct ImportResult {
@@ -79,7 +80,7 @@ struct ImportResult {
 /// objects), static meshes with MeshFilter and MeshRenderer. Cached per world and path.
 ImportResult ImportModel(const std::string& path, World& world);
 
-/// Forgets parsed models and prototypes (tests, content reloads).
+/// Forgets the running context's parsed models and prototypes (tests, content reloads).
 void ClearModelCache();
 
 }  // namespace engine::anim

@@ -42,16 +42,19 @@ namespace {
 
 using json = nlohmann::json;
 
-// How the process reads content: the folder and the loaders registered at start-up.
-struct Caches {
+// How this process reads content: the folder (the command line's, or a test's fixtures) and
+// the loaders, importers and check registered at start-up. It caches nothing a game read or
+// changed (that is Loaded, below): every game the process runs reads the same folder the same
+// way, so it stays with the process rather than a context.
+struct Setup {
   std::string root = "content";
   std::vector<std::pair<std::type_index, AssetLoader>> loaders;
   std::vector<TemplateImporter> importers;
   ObjectCheck objectCheck;
 };
-Caches& caches() {
-  static Caches c;
-  return c;
+Setup& setup() {
+  static Setup s;
+  return s;
 }
 // What a game loaded (assets, some of them mutable like the shared inventory, and templates in
 // its world): kept in the running engine context, so each game has its own.
@@ -434,8 +437,8 @@ std::shared_ptr<void> LoadMaterial(const std::string& id, ContentError& error, b
 
 }  // namespace
 
-void SetRoot(const std::string& directory) { caches().root = directory; }
-const std::string& Root() { return caches().root; }
+void SetRoot(const std::string& directory) { setup().root = directory; }
+const std::string& Root() { return setup().root; }
 
 bool IsContentId(const std::string& id) {
   const std::filesystem::path rel(id);
@@ -446,7 +449,7 @@ bool IsContentId(const std::string& id) {
 
 std::string PathOf(const std::string& id) {
   if (!IsContentId(id)) return {};
-  return (std::filesystem::path(caches().root) / id).string();
+  return (std::filesystem::path(setup().root) / id).string();
 }
 
 std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& error) {
@@ -469,15 +472,15 @@ std::optional<nlohmann::json> ReadJson(const std::string& id, ContentError& erro
 }
 
 void RegisterAssetLoader(std::type_index type, AssetLoader loader) {
-  caches().loaders.emplace_back(type, std::move(loader));
+  setup().loaders.emplace_back(type, std::move(loader));
 }
 
 void RegisterTemplateImporter(TemplateImporter importer) {
-  caches().importers.push_back(std::move(importer));
+  setup().importers.push_back(std::move(importer));
 }
 
 std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error) {
-  Caches& c = caches();
+  Setup& c = setup();
   Loaded& l = loaded();
   auto key = std::make_pair(id, type);
   if (auto it = l.assets.find(key); it != l.assets.end()) return it->second;
@@ -549,7 +552,7 @@ std::string IdOf(const void* asset) {
 }
 
 Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
-  Caches& c = caches();
+  Setup& c = setup();
   Loaded& l = loaded();
   if (auto it = l.templates.find(id); it != l.templates.end())
     if (Object* o = it->second.Get()) return o;
@@ -593,13 +596,13 @@ Object* LoadTemplate(const std::string& id, World& world, ContentError& error) {
 namespace {
 // The object check (SetObjectCheck) on every object of a scene, depth first.
 bool CheckObjects(const std::string& id, const std::vector<Object*>& roots, ContentError& error) {
-  if (!caches().objectCheck) return true;
+  if (!setup().objectCheck) return true;
   std::vector<Object*> todo(roots.rbegin(), roots.rend());
   while (!todo.empty()) {
     Object* o = todo.back();
     todo.pop_back();
     ContentError found;
-    if (!caches().objectCheck(*o, found)) {
+    if (!setup().objectCheck(*o, found)) {
       std::string path = o->name;
       for (Transform* t = o->GetTransform().Parent(); t; t = t->Parent())
         path = t->GetObject().name + "/" + path;
@@ -672,7 +675,7 @@ bool CheckScene(const std::string& id, World& world, ContentError& error) {
   return ok;
 }
 
-void SetObjectCheck(ObjectCheck check) { caches().objectCheck = std::move(check); }
+void SetObjectCheck(ObjectCheck check) { setup().objectCheck = std::move(check); }
 
 void Forget(const std::string& id, World& world) {
   Loaded& l = loaded();

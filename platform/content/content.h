@@ -51,7 +51,8 @@ struct ContentError {
 
 namespace content {
 
-/// The content folder every relative id is read from.
+/// The content folder every relative id is read from: the process's, the same for every engine
+/// context (what each one loaded from it is its own).
 void SetRoot(const std::string& directory);
 const std::string& Root();
 /// The file of an id; empty for an id that is not inside the content folder (IsContentId), so
@@ -72,7 +73,8 @@ using TemplateImporter =
     std::function<Object*(const std::string& id, World& world, ContentError& error, bool& handled)>;
 void RegisterTemplateImporter(TemplateImporter importer);
 
-/// Cached for the whole run: data assets keep their in-memory state across scene loads.
+/// Cached in the running engine context for the whole run: data assets keep their in-memory
+/// state across scene loads.
 std::shared_ptr<void> LoadAsset(const std::string& id, std::type_index type, ContentError& error);
 template <class T>
 std::shared_ptr<T> LoadAsset(const std::string& id, ContentError& error) {
@@ -101,7 +103,7 @@ bool CheckScene(const std::string& id, World& world, ContentError& error);
 using ObjectCheck = std::function<bool(Object& object, ContentError& error)>;
 void SetObjectCheck(ObjectCheck check);
 
-/// Drops every cached asset and template (tests; app shutdown).
+/// Drops every asset and template the running context loaded (tests; app shutdown).
 void ClearCaches();
 /// Drops what was cached under one id (its template, its assets of every type), so the next
 /// use reads the file again; copies already made are left alone.

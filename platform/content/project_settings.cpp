@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/internal/json_file.h"
+#include "platform/core/engine_context.h"
 #include "platform/core/json_text.h"
 
 namespace engine {
@@ -21,10 +22,11 @@ int ProjectSettings::LayerByName(const std::string& name) const {
 
 namespace content {
 namespace {
-ProjectSettings gSettings;
-}
+// Kept in the running engine context: each game has the settings of the content it loaded.
+ProjectSettings& Held() { return Running().State<ProjectSettings>(); }
+}  // namespace
 
-const ProjectSettings& Settings() { return gSettings; }
+const ProjectSettings& Settings() { return Held(); }
 
 bool LoadProjectSettings(ContentError& error) {
   ProjectSettings s;
@@ -32,7 +34,7 @@ bool LoadProjectSettings(ContentError& error) {
   auto j = ReadJson(id, error);
   if (!j) {
     if (error.expected == "an existing, readable file") {
-      gSettings = s;  // no settings file: defaults
+      Held() = s;  // no settings file: defaults
       error = {};
       return true;
     }
@@ -91,7 +93,7 @@ bool LoadProjectSettings(ContentError& error) {
       }
     }
   }
-  gSettings = s;
+  Held() = s;
   return true;
 }
 

@@ -21,8 +21,10 @@ struct ProjectSettings {
 };
 
 namespace content {
-/// Loads project.json (missing file: defaults). False with `error` on a malformed file.
+/// Loads project.json (missing file: defaults) into the running engine context. False with
+/// `error` on a malformed file.
 bool LoadProjectSettings(ContentError& error);
+/// The running context's settings: the defaults until it loads them.
 const ProjectSettings& Settings();
 }  // namespace content
 

@@ -1,5 +1,6 @@
 #include "platform/device/services.h"
 
+#include "platform/core/engine_context.h"
 #include "platform/device/desktop_analytics.h"
 #include "platform/device/null_analytics.h"
 #include "platform/device/null_haptics.h"
@@ -12,38 +13,37 @@ struct NullNotifications final : Notifications {
   std::vector<Notification> Pending() override { return {}; }
   void CancelAllScheduled() override {}
 };
-struct State {
+// Kept in the engine context: made with null services the first time one is asked for.
+struct DeviceState {
   std::unique_ptr<Haptics> haptics = std::make_unique<NullHaptics>();
   std::unique_ptr<Notifications> notifications = std::make_unique<NullNotifications>();
   std::filesystem::path analyticsFolder;
+  LocalClock clock = [] { return LocalNow(); };
 };
-State& state() {
-  static State s;
-  return s;
-}
+DeviceState& StateOf(EngineContext& context) { return context.State<DeviceState>(); }
 }  // namespace
 
-Haptics& HapticsService() { return *state().haptics; }
-void SetHaptics(std::unique_ptr<Haptics> h) {
-  state().haptics = h ? std::move(h) : std::make_unique<NullHaptics>();
+Haptics& HapticsService(EngineContext& context) { return *StateOf(context).haptics; }
+void SetHaptics(EngineContext& context, std::unique_ptr<Haptics> h) {
+  StateOf(context).haptics = h ? std::move(h) : std::make_unique<NullHaptics>();
 }
 
-std::unique_ptr<Analytics> MakeAnalytics(const std::string& service) {
-  if (state().analyticsFolder.empty()) return std::make_unique<NullAnalytics>();
-  return std::make_unique<DesktopAnalytics>(state().analyticsFolder, service);
+std::unique_ptr<Analytics> MakeAnalytics(EngineContext& context, const std::string& service) {
+  const DeviceState& s = StateOf(context);
+  if (s.analyticsFolder.empty()) return std::make_unique<NullAnalytics>();
+  return std::make_unique<DesktopAnalytics>(s.analyticsFolder, service);
 }
-void SetAnalyticsFolder(std::filesystem::path folder) {
-  state().analyticsFolder = std::move(folder);
-}
-
-LocalClock& LocalClockService() {
-  static LocalClock clock = [] { return LocalNow(); };
-  return clock;
+void SetAnalyticsFolder(EngineContext& context, std::filesystem::path folder) {
+  StateOf(context).analyticsFolder = std::move(folder);
 }
 
-Notifications& NotificationService() { return *state().notifications; }
-void SetNotifications(std::unique_ptr<Notifications> n) {
-  state().notifications = n ? std::move(n) : std::make_unique<NullNotifications>();
+LocalClock& LocalClockService(EngineContext& context) { return StateOf(context).clock; }
+
+Notifications& NotificationService(EngineContext& context) {
+  return *StateOf(context).notifications;
+}
+void SetNotifications(EngineContext& context, std::unique_ptr<Notifications> n) {
+  StateOf(context).notifications = n ? std::move(n) : std::make_unique<NullNotifications>();
 }
 
 }  // namespace engine::device

@@ -45,7 +45,7 @@ void GlMeshPass::Setup(const MeshProgram& p, const MeshPassView& view) {
   glUniform2f(p.fogRange, camera.fog ? camera.fogStart : 0.0f, camera.fog ? camera.fogEnd : 0.0f);
   glUniform1i(p.texture, 0);
   glUniform1i(p.shadowMap, 1);
-  glUniform2f(p.shadowTexel, 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+  glUniform2f(p.shadowTexel, view.shadowTexel, view.shadowTexel);
 }
 
 void GlMeshPass::DrawOne(const DrawItem& item, const MeshProgram& p, const FrameLight& light,

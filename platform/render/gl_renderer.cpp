@@ -143,8 +143,9 @@ void GlBackend::DrawWorld(World& world, Camera& camera) {
   glActiveTexture(GL_TEXTURE0);
 
   if (camera.clear == CameraClear::Sky) skyPass_.Draw(camera, viewProj, cameraPos, light_, stats);
-  meshPass_.Draw(scene_, {camera, viewProj, lightVP, cameraPos, light_}, meshes_, textures_,
-                 joints_, stats);
+  meshPass_.Draw(scene_,
+                 {camera, viewProj, lightVP, cameraPos, light_, 1.0f / float(shadowPass_.Size())},
+                 meshes_, textures_, joints_, stats);
   spritePass_.Draw(scene_, camera, viewProj, quadIndices_, textures_, stats);
   glDepthMask(GL_TRUE);
   SetBlend(BlendMode::Opaque);
@@ -156,6 +157,7 @@ void GlBackend::Render(World& world, const OverlayList& overlay) {
   stats.renderersVisible = stats.renderersCulled = 0;
   targets_.Ensure(std::max(1, screen::ResolutionWidth()), std::max(1, screen::ResolutionHeight()),
                   std::max(1, screen::Width()), std::max(1, screen::Height()));
+  shadowPass_.Ensure(ShadowMapSizeFor(targets_.width, targets_.height));
   PostSettings post;
   if (Camera* camera = FindMainCamera(world)) {
     DrawWorld(world, *camera);

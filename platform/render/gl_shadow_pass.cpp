@@ -35,35 +35,52 @@ GlShadowPass::~GlShadowPass() {
   glDeleteTextures(1, &texture_);
 }
 
+int ShadowMapSizeFor(int width, int height) {
+  const int side = std::max(width, height);
+  int size = kMaxShadowMapSize;
+  while (size > kMinShadowMapSize && size > side) size /= 2;
+  return size;
+}
+
 bool GlShadowPass::Init() {
   static_ = MakeMeshProgram("shadow", "#define SHADOW\n", true);
   skinned_ = MakeMeshProgram("skinned shadow", "#define SHADOW\n#define SKINNED\n", true);
   if (!static_.id || !skinned_.id) return false;
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  // Clear once so a frame without casters samples "lit" everywhere.
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  Ensure(kMaxShadowMapSize);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogError("renderer: the shadow map target is incomplete");
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
+}
+
+void GlShadowPass::Ensure(int size) {
+  if (size == size_) return;
+  size_ = size;
+  if (texture_) glDeleteTextures(1, &texture_);
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  // 16 bits: the light's depth range is the shadow distance and a margin, so a step is a few
+  // thousandths of a world unit, well under the depth offset the casters are drawn with.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  // Cleared so a frame without casters samples "lit" everywhere.
+  glViewport(0, 0, size_, size_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 glm::mat4 GlShadowPass::LightMatrix(const Camera& camera, float aspect,
@@ -96,9 +113,9 @@ glm::mat4 GlShadowPass::LightMatrix(const Camera& camera, float aspect,
   }
   // Whole texels only, so the shadows do not crawl while the camera slides.
   glm::vec2 size = hi - lo + 2.0f;
-  glm::vec2 texel = size / float(kShadowMapSize);
+  glm::vec2 texel = size / float(size_);
   lo = glm::floor((lo - 1.0f) / texel) * texel;
-  hi = lo + texel * float(kShadowMapSize);
+  hi = lo + texel * float(size_);
   glm::mat4 projection = glm::ortho(lo.x, hi.x, lo.y, hi.y, 0.1f, back + radius + 1.0f);
   return projection * view;
 }
@@ -106,7 +123,7 @@ glm::mat4 GlShadowPass::LightMatrix(const Camera& camera, float aspect,
 void GlShadowPass::Draw(const std::vector<DrawItem>& casters, const glm::mat4& lightViewProj,
                         GlMeshCache& meshes, GlJointUpload& joints, RenderStats& stats) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
@@ -15,11 +16,11 @@ namespace {
 // Largest picture a texture may be: 4096 x 4096, four times the largest the game ships.
 constexpr std::int64_t kMaxTexturePixels = 4096 * 4096;
 
+// The textures of one engine context: freed with it, never seen by another.
 struct Store {
   std::vector<TextureImage> images;
   std::map<std::string, TextureId> byPath;
   std::string root;
-  std::function<std::string(const std::string&)> resolve;
   Store() {
     TextureImage white;
     white.width = white.height = 1;
@@ -30,37 +31,73 @@ struct Store {
   }
 };
 
-Store& GetStore() {
-  static Store store;
-  return store;
+Store& GetStore() { return Running().State<Store>(); }
+
+// Registered once at start-up (the content module's id to file mapping); it holds no game's state.
+std::function<std::string(const std::string&)>& Resolver() {
+  static std::function<std::string(const std::string&)> resolve;
+  return resolve;
 }
 
 }  // namespace
 
 void SetSearchRoot(std::string root) { GetStore().root = std::move(root); }
 void SetPathResolver(std::function<std::string(const std::string&)> resolve) {
-  GetStore().resolve = std::move(resolve);
+  Resolver() = std::move(resolve);
 }
+
+namespace {
+
+// The file's pixels, or why not.
+bool ReadPng(const std::string& file, int& w, int& h, std::vector<uint8_t>& rgba,
+             std::string& why) {
+  std::string bytes;
+  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) {
+    why = "it " + why;
+    return false;
+  }
+  return DecodePng(bytes, w, h, rgba, why);
+}
+
+}  // namespace
 
 TextureId LoadPng(const std::string& path) {
   Store& store = GetStore();
   if (auto it = store.byPath.find(path); it != store.byPath.end()) return it->second;
   std::string file = path;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec) && store.resolve) file = store.resolve(path);
+  if (!std::filesystem::exists(file, ec) && Resolver()) file = Resolver()(path);
   if (!std::filesystem::exists(file, ec) && !store.root.empty() &&
       std::filesystem::path(path).is_relative())
     file = (std::filesystem::path(store.root) / path).string();
+  // A content id and its file's path name one texture.
+  if (auto it = store.byPath.find(file); it != store.byPath.end())
+    return store.byPath[path] = it->second;
   int w = 0, h = 0;
-  std::string bytes, why;
+  std::string why;
   std::vector<uint8_t> rgba;
-  if (!ReadRegularFile(file, kMaxImageFileBytes, bytes, why)) why = "it " + why;
-  if (!why.empty() || !DecodePng(bytes, w, h, rgba, why)) {
+  if (!ReadPng(file, w, h, rgba, why)) {
     LogError("texture: cannot read PNG '" + path + "': " + why);
     return 0;
   }
-  TextureId id = Create(w, h, std::move(rgba), path);
-  store.byPath[path] = id;
+  // Read whole to check it, then let go: a renderer decodes the file again for its upload, so
+  // no copy stays on the CPU side (and a headless run keeps none at all).
+  rgba = {};
+  store.images.push_back({});
+  TextureImage& image = store.images.back();
+  image.width = w;
+  image.height = h;
+  image.make = [file, w, h] {
+    int fileW = 0, fileH = 0;
+    std::string failed;
+    std::vector<uint8_t> pixels;
+    if (!ReadPng(file, fileW, fileH, pixels, failed) || fileW != w || fileH != h) pixels.clear();
+    return pixels;
+  };
+  image.version = 1;
+  image.source = path;
+  const TextureId id = TextureId(store.images.size() - 1);
+  store.byPath[path] = store.byPath[file] = id;
   return id;
 }
 
@@ -164,6 +201,7 @@ void Update(TextureId id, std::vector<uint8_t> rgba) {
     return;
   }
   image.pixels = std::move(rgba);
+  image.make = nullptr;
   ++image.version;
 }
 

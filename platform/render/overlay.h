@@ -1,8 +1,8 @@
 #pragma once
 // What the interface hands the renderer each frame: textured, tinted quads in screen pixels
-// (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept
-// here, or made on demand (font atlases); the GL renderer uploads them on first use, the
-// headless run never does.
+// (origin bottom-left), drawn in list order over the 3D frame. Textures are CPU images kept in
+// the running engine context's store (freed with it), or made on demand (font atlases); the GL
+// renderer uploads them on first use, the headless run never does.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,8 @@ struct TextureImage {
 };
 
 namespace textures {
-/// Loads a PNG (cached by path); 0 with one log line when it cannot be read.
+/// Loads a PNG (cached by path, and by the file a content id names); 0 with one log line when
+/// it cannot be read. Only its size is kept: its pixels are decoded again for an upload.
 TextureId LoadPng(const std::string& path);
 /// Decodes a PNG file's bytes to RGBA8 rows bottom-up; false with `why` for bytes that are no
 /// PNG, or a picture larger than the texture limit.

@@ -81,10 +81,11 @@ bool CapWinding::ConvexOnce(std::span<const uint32_t> loop) const {
   const size_t n = loop.size();
   if (n < 3) return true;
   int turnSign = 0, xTurns = 0, xWay = 0;
+  // The corners roll along the loop: one new point per step, no index wrapping in the loop.
+  glm::dvec2 a = points_[loop[0]], b = points_[loop[1]];
   for (size_t i = 0; i < n; ++i) {
-    const glm::dvec2& a = points_[loop[i]];
-    const glm::dvec2& b = points_[loop[(i + 1) % n]];
-    const glm::dvec2& c = points_[loop[(i + 2) % n]];
+    const size_t k = i + 2 < n ? i + 2 : i + 2 - n;
+    const glm::dvec2 c = points_[loop[k]];
     const double turn = Cross(a, b, c);
     const glm::dvec2 ab = b - a, bc = c - b;
     // Corners in line up to rounding go either way.
@@ -98,6 +99,8 @@ bool CapWinding::ConvexOnce(std::span<const uint32_t> loop) const {
       if (xWay != 0 && way != xWay) ++xTurns;
       xWay = way;
     }
+    a = b;
+    b = c;
   }
   // Counted round the loop, the first leg's way is met again at the end.
   const glm::dvec2 first = points_[loop[1]] - points_[loop[0]];

@@ -81,7 +81,7 @@ void LoopBuilder::Build(std::span<const Segment> segments, std::span<const glm::
   };
   // Chain starts first, so an open chain is walked whole rather than from its middle.
   for (uint32_t p = 0; p < pointCount; ++p) {
-    while (nextSegment(p) != kNone && inCount_[p] == 0) walk(p);
+    while (inCount_[p] == 0 && nextSegment(p) != kNone) walk(p);
   }
   for (uint32_t s = 0; s < segCount; ++s) {
     if (segmentAlive_[s]) walk(segments[s].from);

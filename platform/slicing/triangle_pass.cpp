@@ -101,9 +101,7 @@ uint32_t TrianglePass::CapPoint(const glm::vec3& p) {
 
 // One body vertex per cut source edge, so both triangles beside the edge share it. Only its
 // slot is taken here; WriteAddedVertices works out the point for all cuts_ at once.
-uint32_t TrianglePass::CutEdge(uint32_t a, uint32_t b) {
-  uint32_t lo = SideOf(sides_->code[a]) < 0 ? a : b;
-  uint32_t hi = lo == a ? b : a;
+uint32_t TrianglePass::CutEdge(uint32_t lo, uint32_t hi) {
   // A vertex has a handful of edges, so its list is short.
   for (uint32_t c = sides_->firstCut[lo]; c != kNone; c = cuts_[c].next) {
     if (cuts_[c].above == hi) return c;
@@ -128,47 +126,63 @@ uint32_t TrianglePass::CutEdge(uint32_t a, uint32_t b) {
 // one pass after the triangles, so the divisions and square roots of one cut overlap the next.
 void TrianglePass::WriteAddedVertices(Mesh& lower, Mesh& upper) {
   const size_t cutCount = cuts_.size();
+  const bool hasNormals = sides_->hasNormals, hasUvs = sides_->hasUvs;
   cutPositions_.resize(cutCount);
-  cutNormals_.resize(sides_->hasNormals ? cutCount : 0);
+  cutNormals_.resize(hasNormals ? cutCount : 0);
   cutUvs_.resize(cutCount);
+  // Plain pointers and locals: the outputs are floats, so through members the compiler would
+  // reload the inputs and the bounds after every store.
   const glm::vec3* positions = src_->positions.data();
+  const glm::vec3* normalsIn = hasNormals ? src_->normals.data() : nullptr;
+  const glm::vec2* uvsIn = hasUvs ? src_->uvs.data() : nullptr;
+  const float* dist = sides_->dist.data();
+  const Cut* cuts = cuts_.data();
+  glm::vec3* cutPositions = cutPositions_.data();
+  glm::vec3* cutNormals = cutNormals_.data();
+  glm::vec2* cutUvs = cutUvs_.data();
   for (size_t c = 0; c < cutCount; ++c) {
-    const uint32_t lo = cuts_[c].below, hi = cuts_[c].above;
-    const float dl = sides_->dist[lo], dh = sides_->dist[hi];
+    const uint32_t lo = cuts[c].below, hi = cuts[c].above;
+    const float dl = dist[lo], dh = dist[hi];
     const float t = dl / (dl - dh);
-    const glm::vec3& pl = positions[lo];
-    cutPositions_[c] = pl + (positions[hi] - pl) * t;
-    if (sides_->hasNormals) {
-      glm::vec3 n = glm::mix(src_->normals[lo], src_->normals[hi], t);
+    const glm::vec3 pl = positions[lo];
+    cutPositions[c] = pl + (positions[hi] - pl) * t;
+    if (normalsIn) {
+      glm::vec3 n = glm::mix(normalsIn[lo], normalsIn[hi], t);
       float len = glm::length(n);
-      cutNormals_[c] = len > 0.0f ? n / len : src_->normals[lo];
+      cutNormals[c] = len > 0.0f ? n / len : normalsIn[lo];
     }
-    cutUvs_[c] = sides_->hasUvs ? glm::mix(src_->uvs[lo], src_->uvs[hi], t) : glm::vec2(0.0f);
+    cutUvs[c] = uvsIn ? glm::mix(uvsIn[lo], uvsIn[hi], t) : glm::vec2(0.0f);
   }
-  for (size_t c = 0; c < cutCount; ++c) cuts_[c].cap = CapPoint(cutPositions_[c]);
+  for (size_t c = 0; c < cutCount; ++c) cuts_[c].cap = CapPoint(cutPositions[c]);
 
   auto fill = [&](Mesh& half, uint32_t base, const std::vector<uint32_t>& added, Bounds& bounds) {
     const size_t size = base + added.size();
     half.positions.resize(size);
-    half.normals.resize(sides_->hasNormals ? size : 0);
+    half.normals.resize(hasNormals ? size : 0);
     half.uvs.resize(size);
     glm::vec3* hp = half.positions.data() + base;
-    glm::vec3* hn = sides_->hasNormals ? half.normals.data() + base : nullptr;
+    glm::vec3* hn = hasNormals ? half.normals.data() + base : nullptr;
     glm::vec2* hu = half.uvs.data() + base;
-    for (size_t k = 0; k < added.size(); ++k) {
-      const uint32_t ref = added[k];
+    const uint32_t* refs = added.data();
+    const size_t count = added.size();
+    Bounds grown = bounds;
+    for (size_t k = 0; k < count; ++k) {
+      const uint32_t ref = refs[k];
+      glm::vec3 p;
       if (ref & kCutRef) {
         const uint32_t c = ref & ~kCutRef;
-        hp[k] = cutPositions_[c];
-        if (hn) hn[k] = cutNormals_[c];
-        hu[k] = cutUvs_[c];
+        p = cutPositions[c];
+        if (hn) hn[k] = cutNormals[c];
+        hu[k] = cutUvs[c];
       } else {
-        hp[k] = positions[ref];
-        if (hn) hn[k] = src_->normals[ref];
-        hu[k] = sides_->hasUvs ? src_->uvs[ref] : glm::vec2(0.0f);
+        p = positions[ref];
+        if (hn) hn[k] = normalsIn[ref];
+        hu[k] = uvsIn ? uvsIn[ref] : glm::vec2(0.0f);
       }
-      Grow(bounds, hp[k]);
+      hp[k] = p;
+      Grow(grown, p);
     }
+    bounds = grown;
   };
   fill(lower, lowerBase_, lowerAdded_, sides_->lowerBounds);
   fill(upper, upperBase_, upperAdded_, sides_->upperBounds);
@@ -187,11 +201,14 @@ void TrianglePass::AddOnPlaneEdge(uint32_t from, uint32_t to) { segments.push_ba
 TrianglePass::Outputs TrianglePass::SplitTriangle(const uint32_t* triangle, uint32_t* lowerOut,
                                                   uint32_t* upperOut) {
   const uint32_t v[3] = {triangle[0], triangle[1], triangle[2]};
-  const int side[3] = {SideOf(sides_->code[v[0]]), SideOf(sides_->code[v[1]]),
-                       SideOf(sides_->code[v[2]])};
-  int s0 = side[0], s1 = side[1], s2 = side[2];
-  bool anyBelow = s0 < 0 || s1 < 0 || s2 < 0;
-  bool anyAbove = s0 > 0 || s1 > 0 || s2 > 0;
+  const uint32_t* codes = sides_->code.data();
+  const uint32_t code[3] = {codes[v[0]], codes[v[1]], codes[v[2]]};
+  const int side[3] = {SideOf(code[0]), SideOf(code[1]), SideOf(code[2])};
+  const bool anyBelow = (side[0] < 0) | (side[1] < 0) | (side[2] < 0);
+  const bool anyAbove = (side[0] > 0) | (side[1] > 0) | (side[2] > 0);
+  // A vertex's index in a half: its code when strictly on that side, else its on-plane slot.
+  auto lowerIndex = [&](int k) { return side[k] < 0 ? code[k] : LowerIndex(v[k]); };
+  auto upperIndex = [&](int k) { return side[k] > 0 ? code[k] & kIndexMask : UpperIndex(v[k]); };
   if (!anyAbove) {
     if (!anyBelow) {
       // Lying in the plane: it closes the half its front faces away from; a face towards +n
@@ -205,53 +222,55 @@ TrianglePass::Outputs TrianglePass::SplitTriangle(const uint32_t* triangle, uint
         return {lowerOut, upperOut};
       }
     }
-    for (int k = 0; k < 3; ++k) *lowerOut++ = LowerIndex(v[k]);
-    for (int k = 0; k < 3; ++k) {
-      uint32_t a = v[k], b = v[(k + 1) % 3];
-      if (side[k] == 0 && side[(k + 1) % 3] == 0) AddOnPlaneEdge(a, b);
-    }
+    for (int k = 0; k < 3; ++k) *lowerOut++ = lowerIndex(k);
+    if (side[0] == 0 && side[1] == 0) AddOnPlaneEdge(v[0], v[1]);
+    if (side[1] == 0 && side[2] == 0) AddOnPlaneEdge(v[1], v[2]);
+    if (side[2] == 0 && side[0] == 0) AddOnPlaneEdge(v[2], v[0]);
     return {lowerOut, upperOut};
   }
   if (!anyBelow) {
-    for (int k = 0; k < 3; ++k) *upperOut++ = UpperIndex(v[k]);
+    for (int k = 0; k < 3; ++k) *upperOut++ = upperIndex(k);
     return {lowerOut, upperOut};
   }
 
-  // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each.
-  Corner low[4], up[4];
+  // Crossing: clip into a lower and an upper polygon of 3 or 4 corners each. Corners and cuts
+  // are taken in the order of the triangle's edges, which numbers the halves' added vertices.
+  uint32_t low[4], up[4];
+  uint32_t lowCap[4];  // per lower corner: its cap reference when on the plane, else kNone
   int nl = 0, nu = 0;
   for (int k = 0; k < 3; ++k) {
-    uint32_t a = v[k], b = v[(k + 1) % 3];
-    int sa = side[k], sb = side[(k + 1) % 3];
-    if (sa <= 0) low[nl++] = {LowerIndex(a), a, kNone};
-    if (sa >= 0) up[nu++] = {UpperIndex(a), a, kNone};
+    const int next = k == 2 ? 0 : k + 1;
+    const int sa = side[k], sb = side[next];
+    if (sa <= 0) {
+      lowCap[nl] = sa == 0 ? v[k] : kNone;
+      low[nl++] = lowerIndex(k);
+    }
+    if (sa >= 0) up[nu++] = upperIndex(k);
     if (sa * sb < 0) {
-      uint32_t c = CutEdge(a, b);
-      low[nl++] = {cuts_[c].lower, kNone, c};
-      up[nu++] = {cuts_[c].upper, kNone, c};
+      const uint32_t c = CutEdge(sa < 0 ? v[k] : v[next], sa < 0 ? v[next] : v[k]);
+      lowCap[nl] = kCutRef | c;
+      low[nl++] = cuts_[c].lower;
+      up[nu++] = cuts_[c].upper;
     }
   }
   for (int k = 1; k + 1 < nl; ++k) {
-    *lowerOut++ = low[0].index;
-    *lowerOut++ = low[k].index;
-    *lowerOut++ = low[k + 1].index;
+    lowerOut[0] = low[0];
+    lowerOut[1] = low[k];
+    lowerOut[2] = low[k + 1];
+    lowerOut += 3;
   }
   for (int k = 1; k + 1 < nu; ++k) {
-    *upperOut++ = up[0].index;
-    *upperOut++ = up[k].index;
-    *upperOut++ = up[k + 1].index;
+    upperOut[0] = up[0];
+    upperOut[1] = up[k];
+    upperOut[2] = up[k + 1];
+    upperOut += 3;
   }
-  // The lower polygon has exactly one edge in the plane.
-  auto onPlane = [this](const Corner& c) {
-    return c.source == kNone || SideOf(sides_->code[c.source]) == 0;
-  };
-  // Segment ends name a cut or a source vertex until WriteAddedVertices welds them.
-  auto capOf = [](const Corner& c) { return c.source == kNone ? kCutRef | c.cut : c.source; };
+  // The lower polygon has exactly one edge in the plane. Segment ends name a cut or a source
+  // vertex until WriteAddedVertices welds them.
   for (int k = 0; k < nl; ++k) {
-    const Corner& a = low[k];
-    const Corner& b = low[(k + 1) % nl];
-    if (onPlane(a) && onPlane(b)) {
-      segments.push_back({capOf(b), capOf(a)});
+    const int next = k + 1 == nl ? 0 : k + 1;
+    if (lowCap[k] != kNone && lowCap[next] != kNone) {
+      segments.push_back({lowCap[next], lowCap[k]});
       break;
     }
   }

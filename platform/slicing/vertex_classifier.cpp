@@ -20,6 +20,61 @@ bool Finite(const glm::mat4& m) {
   return true;
 }
 
+// The signed distance of every vertex and the bounds of all, in one read of the positions.
+// With GCC and Clang four vertices (twelve floats) go at a time as in PositionBounds, their
+// products with the normal regrouped into x, y and z lanes and summed in the scalar order, so
+// every distance has the bits of nx * x + ny * y + nz * z - offset.
+Bounds DistancesAndBounds(const glm::vec3* positions, size_t count, const glm::vec3& n, float off,
+                          float* dists) {
+  static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+  Bounds out = kEmptyBounds;
+  size_t done = 0;
+#if defined(__GNUC__)
+  typedef float Lanes __attribute__((vector_size(16)));
+  const size_t blocks = count / 4;
+  if (blocks > 0) {
+    const float* f = &positions[0].x;
+    const Lanes big{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+    const Lanes n0{n.x, n.y, n.z, n.x}, n1{n.y, n.z, n.x, n.y}, n2{n.z, n.x, n.y, n.z};
+    const Lanes offsets{off, off, off, off};
+    Lanes lo0 = big, lo1 = big, lo2 = big, hi0 = -big, hi1 = -big, hi2 = -big;
+    for (size_t b = 0; b < blocks; ++b, f += 12) {
+      Lanes v0, v1, v2;
+      std::memcpy(&v0, f, sizeof v0);
+      std::memcpy(&v1, f + 4, sizeof v1);
+      std::memcpy(&v2, f + 8, sizeof v2);
+      lo0 = v0 < lo0 ? v0 : lo0;
+      lo1 = v1 < lo1 ? v1 : lo1;
+      lo2 = v2 < lo2 ? v2 : lo2;
+      hi0 = v0 > hi0 ? v0 : hi0;
+      hi1 = v1 > hi1 ? v1 : hi1;
+      hi2 = v2 > hi2 ? v2 : hi2;
+      const Lanes m0 = v0 * n0, m1 = v1 * n1, m2 = v2 * n2;
+      const Lanes x =
+          __builtin_shufflevector(__builtin_shufflevector(m0, m1, 0, 3, 6, 6), m2, 0, 1, 2, 5);
+      const Lanes y =
+          __builtin_shufflevector(__builtin_shufflevector(m0, m1, 1, 4, 7, 7), m2, 0, 1, 2, 6);
+      const Lanes z =
+          __builtin_shufflevector(__builtin_shufflevector(m0, m1, 2, 5, 5, 5), m2, 0, 1, 4, 7);
+      const Lanes d = ((x + y) + z) - offsets;
+      std::memcpy(dists + 4 * b, &d, sizeof d);
+    }
+    const Lanes lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
+    for (int k = 0; k < 12; ++k) {
+      out.min[k % 3] = std::min(out.min[k % 3], lo[k / 4][k % 4]);
+      out.max[k % 3] = std::max(out.max[k % 3], hi[k / 4][k % 4]);
+    }
+    done = blocks * 4;
+  }
+#endif
+  for (size_t i = done; i < count; ++i) {
+    const glm::vec3& p = positions[i];
+    dists[i] = n.x * p.x + n.y * p.y + n.z * p.z - off;
+    Grow(out, p);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LocalPlane::From(const glm::mat4& localToWorld, const Plane& worldPlane) {
@@ -68,12 +123,7 @@ VertexClassifier::Outcome VertexClassifier::Run(const Mesh& source, const glm::m
   firstCut.resize(vertexCount);
   const glm::vec3* positions = source.positions.data();
   float* dists = dist.data();
-  const float nx = plane.normal.x, ny = plane.normal.y, nz = plane.normal.z, off = plane.offset;
-  for (size_t i = 0; i < vertexCount; ++i) {
-    const glm::vec3& p = positions[i];
-    dists[i] = nx * p.x + ny * p.y + nz * p.z - off;
-  }
-  const Bounds all = PositionBounds(positions, vertexCount);
+  const Bounds all = DistancesAndBounds(positions, vertexCount, plane.normal, plane.offset, dists);
   const glm::vec3 mn = all.min, mx = all.max;
   // A NaN slips past the comparisons above; the count below looks for it in the distances.
   if (!Finite(mn) || !Finite(mx)) {

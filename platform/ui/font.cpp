@@ -11,11 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/ui/font_file_check.h"
 
-// Static linkage keeps this copy of stb_truetype private to the interface library.
+// Static linkage keeps these copies of stb_rect_pack and stb_truetype private to the interface
+// library. With the rectangle packer the glyphs are packed tallest first on a skyline, not in
+// rows in code point order, so an atlas needs about half the texels.
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -46,14 +52,17 @@ class FontAtlas {
 
 namespace {
 
-// Shared: an atlas's texture reads its file again when a renderer uploads it.
-std::map<std::string, std::shared_ptr<FontFile>>& Files() {
-  static std::map<std::string, std::shared_ptr<FontFile>> files;
-  return files;
-}
+// The fonts of one engine context, freed with it. Files are shared: an atlas's texture reads
+// its file again when a renderer uploads it.
+struct FontCache {
+  std::map<std::string, std::shared_ptr<FontFile>> files;
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>> atlases;
+};
+
+FontCache& Cache() { return Running().State<FontCache>(); }
+std::map<std::string, std::shared_ptr<FontFile>>& Files() { return Cache().files; }
 std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>>& Atlases() {
-  static std::map<std::pair<std::string, int>, std::unique_ptr<FontAtlas>> atlases;
-  return atlases;
+  return Cache().atlases;
 }
 
 std::shared_ptr<const FontFile> LoadFile(const std::string& path) {
@@ -107,16 +116,26 @@ std::unique_ptr<FontAtlas> Bake(std::shared_ptr<const FontFile> file, const std:
   atlas->descent = desc * atlas->scale;
   atlas->lineGap = gap * atlas->scale;
 
-  // Start from an estimate of the glyph area and grow until everything fits.
-  int side = 64;
-  while (side < kMaxAtlasSide && side * side < kCharCount * size * size) side *= 2;
-  int w = side, h = side / 2;
+  // Start from the glyphs' own area (each box with its pixel of padding) and grow until they fit:
+  // the width a power of two, the height in steps of 16 rows.
+  int64_t area = 0;
+  int widest = 1;
+  for (int c = kFirstChar; c < kFirstChar + kCharCount; ++c) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&file->info, c, atlas->scale, atlas->scale, &x0, &y0, &x1, &y1);
+    area += int64_t(x1 - x0 + 1) * (y1 - y0 + 1);
+    widest = std::max(widest, x1 - x0 + 1);
+  }
+  int w = 64;
+  while (w < kMaxAtlasSide && (int64_t(w) * w < area || w < widest)) w *= 2;
+  auto rows = [](int64_t want) { return int(std::max<int64_t>(16, (want + 15) / 16 * 16)); };
+  int h = std::min(w, rows(area / w + 1));
   std::vector<unsigned char> alpha;
   while (!Pack(*file, size, w, h, atlas->chars, alpha)) {
     if (h < w)
-      h *= 2;
+      h = std::min(w, rows(h + std::max(16, h / 8)));
     else if (w < kMaxAtlasSide)
-      w *= 2;
+      w *= 2, h = rows(h / 2);
     else {
       LogError("Font: '" + path + "' at size " + std::to_string(size) + " does not fit an atlas");
       return nullptr;
@@ -245,6 +264,9 @@ const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize) {
 }
 
 void ClearFontCache() {
+  if (!HasRunning()) return;  // a game's fonts went with its context
+  for (const auto& [key, atlas] : Atlases())
+    if (atlas) textures::Release(atlas->texture);
   Atlases().clear();
   Files().clear();
 }

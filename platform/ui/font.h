@@ -29,10 +29,11 @@ enum class TextAnchor {
 
 class FontAtlas;
 
-/// The atlas of a font file at an em size, baked on first use and kept; null with one log line
-/// when the file cannot be read.
+/// The atlas of a font file at an em size, baked on first use and kept in the running engine
+/// context (freed with it); null with one log line when the file cannot be read.
 const FontAtlas* GetFontAtlas(const std::string& path, int pixelSize);
-/// Drops every baked atlas (tests; the textures stay in the texture store).
+/// Drops every baked atlas of the running context, and its texture's pixels (none runs: nothing
+/// to drop).
 void ClearFontCache();
 
 struct TextLayoutParams {

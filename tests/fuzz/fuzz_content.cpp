@@ -41,11 +41,6 @@ void InitContent() {
     fs::create_symlink(entry.path(), Root() / entry.path().filename());
   fs::create_directory(Root() / "fuzz");
   engine::content::SetRoot(Root().string());
-  engine::ContentError error;
-  if (!engine::content::LoadProjectSettings(error)) {
-    std::fprintf(stderr, "fuzz: %s\n", error.Message().c_str());
-    std::abort();
-  }
   // Kept to the end of the process (libFuzzer exits through exit()), and running throughout.
   static engine::EngineContext* context = new engine::EngineContext();
   static engine::RunningContext running(*context);
@@ -54,6 +49,12 @@ void InitContent() {
   // Saved sound switches are applied to the mixer (no output is opened).
   static engine::audio::AudioSystem* audio = new engine::audio::AudioSystem();
   context->Provide(*audio);
+  // The context's settings: the inputs' layer and tag names are the shipped ones.
+  engine::ContentError error;
+  if (!engine::content::LoadProjectSettings(error)) {
+    std::fprintf(stderr, "fuzz: %s\n", error.Message().c_str());
+    std::abort();
+  }
 }
 
 std::string WriteContentInput(const std::string& name, const std::uint8_t* data, std::size_t size) {

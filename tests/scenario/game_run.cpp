@@ -63,12 +63,11 @@ void PrepareContext(const RunConfig& config, engine::EngineContext& context) {
 
 GameRun::GameRun(const RunConfig& config) : frameTime_(config.frameTime) {
   PrepareProcess(config);
-  auto haptics = std::make_unique<engine::NullHaptics>();
-  haptics_ = haptics.get();
-  engine::device::SetHaptics(std::move(haptics));
-
   app_ = std::make_unique<engine::App>();
   PrepareContext(config, app_->Context());
+  auto haptics = std::make_unique<engine::NullHaptics>();
+  haptics_ = haptics.get();
+  engine::device::SetHaptics(app_->Context(), std::move(haptics));
   engine::ContentError error;
   if (!engine::content::LoadProjectSettings(error)) {
     ADD_FAILURE() << "project settings: " << error.Message();
@@ -89,7 +88,6 @@ GameRun::~GameRun() {
   // As main() unwinds: the engine systems go before the app that they are plugged into.
   systems_.reset();
   app_.reset();
-  engine::device::SetHaptics(nullptr);
 }
 
 void GameRun::Frame() { app_->Loop().RunFrame(frameTime_); }

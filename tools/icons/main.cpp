@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/anim/model_import.h"
+#include "platform/core/engine_context.h"
 #include "tools/icons/icon_raster.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   }
   std::sort(models.begin(), models.end());
 
+  // The model cache is an engine context's.
+  engine::EngineContext context;
+  engine::RunningContext running(context);
   int failures = 0;
   const icons::IconStyle style;
   for (const std::filesystem::path& path : models) {

@@ -29,6 +29,7 @@ struct MeshPassView {
   glm::mat4 lightViewProj;
   glm::vec3 cameraPos;
   const FrameLight& light;
+  float shadowTexel;  // one texel of the shadow map [uv]
 };
 
 class GlMeshPass {

@@ -19,7 +19,13 @@ struct FrameLight;
 class GlMeshCache;
 class GlJointUpload;
 
-inline constexpr int kShadowMapSize = 1024;  // [texels] on each side
+inline constexpr int kMaxShadowMapSize = 1024;  // [texels] on each side
+inline constexpr int kMinShadowMapSize = 256;   // [texels]
+
+/// The shadow map's side for a 3D picture of w x h pixels: the largest power of two not above
+/// its longer side, within the limits. A map finer than the picture's pixels shows nothing
+/// more, and at a lower render scale its texels stay as large on screen as at full scale.
+int ShadowMapSizeFor(int width, int height);
 
 class GlShadowPass {
  public:
@@ -29,8 +35,11 @@ class GlShadowPass {
   /// Needs the GL context current.
   ~GlShadowPass();
 
-  /// The programs, and the map cleared to "lit"; false with one log line when one fails.
+  /// The programs and the map's target; false with one log line when one fails.
   bool Init();
+  /// Remakes the map, cleared to "lit", when its side changes. [size: texels]
+  void Ensure(int size);
+  int Size() const { return size_; }
   /// The light's view and projection over the part of the camera's view that gets shadows.
   glm::mat4 LightMatrix(const Camera& camera, float aspect, const FrameLight& light) const;
   /// Draws the casters' depth; leaves back faces culled.
@@ -43,6 +52,7 @@ class GlShadowPass {
   MeshProgram static_, skinned_;
   GlDynamicBatch batch_;
   GLuint fbo_ = 0, texture_ = 0;
+  int size_ = 0;
 };
 
 }  // namespace engine::render::detail

@@ -51,7 +51,8 @@ class TrianglePass {
   uint32_t LowerIndex(uint32_t v);
   uint32_t UpperIndex(uint32_t v);
   uint32_t CapPoint(const glm::vec3& p);
-  uint32_t CutEdge(uint32_t a, uint32_t b);
+  /// The cut of the edge from `below` (a vertex below the plane) to `above`.
+  uint32_t CutEdge(uint32_t below, uint32_t above);
   void AddOnPlaneEdge(uint32_t from, uint32_t to);
   // Returns the advanced write positions rather than taking them by reference, so the fast
   // loop keeps its pointers (and the triangle) in registers.

@@ -70,9 +70,6 @@ class FlowFixture : public ::testing::Test {
     fs::copy_file(KESTRUNE_SOURCE_DIR "/content/data/rules.json",
                   dir_ / "content" / "data" / "rules.json");
     launch_.savePath = SavePath().string();
-    auto haptics = std::make_unique<engine::NullHaptics>();
-    haptics_ = haptics.get();
-    engine::device::SetHaptics(std::move(haptics));
     WriteWeapons();
   }
   ~FlowFixture() override {
@@ -264,6 +261,10 @@ class FlowFixture : public ::testing::Test {
   void Launch() {
     session_ = std::make_unique<Session>();
     s().context.Provide(launch_);  // the command line's, the same for every run of the process
+    // Each run's device counts its own pulses.
+    auto haptics = std::make_unique<engine::NullHaptics>();
+    haptics_ = haptics.get();
+    engine::device::SetHaptics(s().context, std::move(haptics));
     engine::ContentError error;
     ASSERT_TRUE(s().scenes.LoadBuildList(error)) << error.Message();
     ASSERT_TRUE(s().scenes.LoadSceneNow(0, error)) << error.Message();

@@ -77,7 +77,7 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
     clock.SetTimeScaleListener([this](float v) { timeScaleWrites.push_back(v); });
     auto haptics = std::make_unique<engine::NullHaptics>();
     pulses = haptics.get();
-    engine::device::SetHaptics(std::move(haptics));
+    engine::device::SetHaptics(context, std::move(haptics));
 
     engine::FrameSystems& systems = loop.Systems();
     systems.pointerEvents = [] { engine::ui::DispatchPointerEvents(); };
@@ -89,7 +89,6 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
   }
 
   ~HeroFixture() override {
-    engine::device::SetHaptics(nullptr);
     routines.Clear();
     tweens.Clear();
     world.Clear();  // while physics still lives

@@ -31,8 +31,6 @@ class RulesTest : public ::testing::Test {
   ~RulesTest() override {
     engine::content::ClearCaches();
     engine::content::SetRoot(KESTRUNE_SOURCE_DIR "/content");
-    engine::ContentError ignored;
-    (void)engine::content::LoadProjectSettings(ignored);
   }
   /// A content folder with these project tags and this rules file.
   void Write(const std::string& tags, const std::string& fields) {

@@ -24,9 +24,8 @@ class AnalyticsInitializerTest : public testing::GameFrameFixture {
  protected:
   AnalyticsInitializerTest() {
     unsetenv("KESTRUNE_ANALYTICS_API_KEY");  // the build's key
-    engine::device::SetAnalyticsFolder(folder.Path());
+    engine::device::SetAnalyticsFolder(context, folder.Path());
   }
-  ~AnalyticsInitializerTest() override { engine::device::SetAnalyticsFolder({}); }
 
   void StartScene() {
     world.CreateObject("Analytics").AddComponent<AnalyticsInitializer>();

@@ -25,15 +25,13 @@ using engine::Object;
 class RemindersTest : public testing::GameFrameFixture {
  protected:
   RemindersTest() : store(engine::SaveStore::Open(folder.Path() / "save.db").store) {
-    engine::device::LocalClockService() = [this] { return now; };
+    engine::device::LocalClockService(context) = [this] { return now; };
     auto service = std::make_unique<engine::DesktopNotifications>(store, [this] { return now; });
     desktop = service.get();
-    engine::device::SetNotifications(std::move(service));
+    engine::device::SetNotifications(context, std::move(service));
   }
-  ~RemindersTest() override {
-    engine::device::SetNotifications(nullptr);
-    engine::device::LocalClockService() = [] { return engine::LocalNow(); };
-  }
+  // The service reads the store, which goes before the fixture's context.
+  ~RemindersTest() override { engine::device::SetNotifications(context, nullptr); }
 
   /// A scene start: a new reminder component runs its first frame.
   void StartScene(std::vector<std::string> texts) {

@@ -354,6 +354,7 @@ TEST(AnimatorController, BadFilesAreRefusedWithThePlace) {
     EXPECT_FALSE(r) << c.json;
     EXPECT_NE(r.error.find(std::string("f.json at ") + c.place), std::string::npos) << r.error;
   }
+  const kestrune::testing::TestContext context;  // the controller cache is a context's
   EXPECT_FALSE(LoadAnimatorController("no/such/controller.json"));
 }
 

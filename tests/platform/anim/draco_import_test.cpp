@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "tests/platform/anim/draco_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
 
 namespace engine::anim {
 namespace {
@@ -83,7 +84,7 @@ TEST_P(DracoImport, CompressedCopyHasTheSameVerticesAndTriangles) {
   const std::string bytes((std::istreambuf_iterator<char>(written)), {});
   ASSERT_NE(bytes.find("KHR_draco_mesh_compression"), std::string::npos);
 
-  ClearModelCache();
+  kestrune::testing::TestContext context;  // its model cache starts empty and goes with it
   ModelResult plain = LoadModel(plainPath);
   ModelResult draco = LoadModel(dracoPath);
   ASSERT_TRUE(plain) << plain.error;
@@ -99,7 +100,6 @@ TEST_P(DracoImport, CompressedCopyHasTheSameVerticesAndTriangles) {
     EXPECT_TRUE(Vertices(b) == Vertices(a)) << "vertices differ";
     EXPECT_TRUE(Triangles(b) == Triangles(a)) << "triangles differ";
   }
-  ClearModelCache();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DracoImport,
@@ -132,6 +132,7 @@ TEST(DracoImport, DescriptionsThatDoNotMatchTheDataAreRefused) {
        "index type"},
   };
   SetLogToStderr(false);
+  kestrune::testing::TestContext context;
   kestrune::testing::TempFolder dir("kestrune-draco-bad");
   ASSERT_TRUE(dir.Ok());
   const std::string plain = std::string(KESTRUNE_SOURCE_DIR) + "/content/models/sword_katana.gltf";
@@ -151,7 +152,6 @@ TEST(DracoImport, DescriptionsThatDoNotMatchTheDataAreRefused) {
     EXPECT_NE(r.error.find("Draco"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(t.named), std::string::npos) << r.error;
   }
-  ClearModelCache();
   SetLogToStderr(true);
 }
 
@@ -206,6 +206,7 @@ TEST(GltfExtensions, RequiredOnesTheImporterDoesNotReadAreRefusedByName) {
       {"broken_draco_unindexed", BrokenDracoFile(false), false, {"Draco"}},
   };
   SetLogToStderr(false);
+  kestrune::testing::TestContext context;
   kestrune::testing::TempFolder dir("kestrune-gltf-ext");
   ASSERT_TRUE(dir.Ok());
   for (const ExtensionCase& c : cases) {
@@ -220,7 +221,6 @@ TEST(GltfExtensions, RequiredOnesTheImporterDoesNotReadAreRefusedByName) {
       EXPECT_EQ(r.model->meshes[0]->positions.size(), 3u);
     }
   }
-  ClearModelCache();
   SetLogToStderr(true);
 }
 

@@ -181,8 +181,6 @@ TEST(AssetCheck, AnAnimatorParameterNothingSetsOrTheControllerLacksFailsTheCheck
     EXPECT_NE(error.expected.find(c.refusal), std::string::npos) << error.Message();
   }
   content::SetObjectCheck({});
-  content::ClearCaches();
-  anim::ClearModelCache();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/engine_context.h"
 #include "platform/ui/font.h"
 #include "platform/ui/font_file_check.h"
 #include "tests/support/log_capture.h"
@@ -50,6 +51,8 @@ TEST(FontFiles, EveryCutOfAFontIsRefusedByTheCheck) {
 }
 
 TEST(FontFiles, TheGameRefusesAnEmptyOrCutFontWithOneLine) {
+  EngineContext context;  // the baked fonts go with it
+  RunningContext running(context);
   const kestrune::testing::TempFolder dir("kestrune-font");
   ASSERT_TRUE(dir.Ok());
   const std::vector<unsigned char> font = ShippedFont();
@@ -68,7 +71,6 @@ TEST(FontFiles, TheGameRefusesAnEmptyOrCutFontWithOneLine) {
     ASSERT_EQ(log.lines.size(), 1u) << "said once per file";
     EXPECT_NE(log.lines[0].find(file.string() + "' is refused"), std::string::npos) << log.lines[0];
   }
-  ClearFontCache();
 }
 
 // Fonts that passed the check and then crashed the rasteriser: it read them otherwise.
@@ -133,6 +135,8 @@ TEST(FontFiles, DamageTheRasteriserWouldReadPastIsRefused) {
 }
 
 TEST(FontFiles, ATinyFontBakesAndKerns) {
+  EngineContext context;  // the baked fonts go with it
+  RunningContext running(context);
   const kestrune::testing::TempFolder dir("kestrune-font");
   ASSERT_TRUE(dir.Ok());
   const auto bytes = kestrune::testing::TinyFont().Build();
@@ -144,7 +148,6 @@ TEST(FontFiles, ATinyFontBakesAndKerns) {
   // 600 units at 20 px per 1000; "AB" is kerned 50 units closer.
   EXPECT_NEAR(MeasureTextWidth(*atlas, "A"), 12.0f, 0.5f);
   EXPECT_NEAR(MeasureTextWidth(*atlas, "AB"), 23.0f, 0.5f);
-  ClearFontCache();
 }
 
 }  // namespace
