@@ -35,13 +35,11 @@ bool GlOverlayPass::Init(GLuint quadIndices) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         (void*)offsetof(Vertex, color));
   glEnableVertexAttribArray(3);
-  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(Vertex), (void*)offsetof(Vertex, slot));
+  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(Vertex), (void*)offsetof(Vertex, kind));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
   glBindVertexArray(0);
   glUseProgram(program_);
-  GLint units[kTextureSlots];
-  for (int i = 0; i < kTextureSlots; ++i) units[i] = i;
-  glUniform1iv(glGetUniformLocation(program_, "uTextures"), kTextureSlots, units);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
   targetSize_ = glGetUniformLocation(program_, "uTargetSize");
   return true;
 }
@@ -50,33 +48,25 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
                          GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats) {
   const auto& quads = overlay.Quads();
   if (quads.empty()) return;
-  // Runs in list order, each as long as its textures fit the shader's units: the interface's
-  // images and its text (font atlases) interleave freely inside one draw.
+  // Runs in list order, each as long as its quads read one texture: the plain-colour panels
+  // between a label's glyphs and the next label join the run. One texture a draw keeps the
+  // driver's programs few: software GL builds one per combination of bound textures' kinds.
   runs_.clear();
   vertices_.clear();
   for (size_t i = 0; i < quads.size(); ++i) {
     const OverlayQuad& q = quads[i];
-    if (runs_.empty()) runs_.emplace_back().first = i;
-    Run* run = &runs_.back();
-    int slot = 0;
-    while (slot < run->slots && run->textures[slot] != q.texture) ++slot;
-    if (slot == run->slots) {
-      if (run->slots == kTextureSlots) {
-        run->end = i;
-        run = &runs_.emplace_back();
-        run->first = i;
-        slot = 0;
-      }
-      run->textures[slot] = q.texture;
-      run->slots = slot + 1;
-    }
-    run->end = i + 1;
+    const bool plain = q.texture == 0;
+    if (runs_.empty() || (!plain && runs_.back().texture != 0 && runs_.back().texture != q.texture))
+      runs_.emplace_back().first = i;
+    Run& run = runs_.back();
+    if (!plain) run.texture = q.texture;
+    run.end = i + 1;
     uint32_t c = PackColor(q.color);
-    uint32_t s = uint32_t(slot) + (GlTextureCache::IsCoverage(q.texture) ? 8u : 0u);
-    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, s});
-    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, s});
-    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, s});
-    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, s});
+    uint32_t kind = plain ? 2u : GlTextureCache::IsCoverage(q.texture) ? 1u : 0u;
+    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, kind});
+    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, kind});
+    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, kind});
+    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, kind});
   }
   quadIndices.Ensure(uint32_t(quads.size()));
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -90,11 +80,9 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   glUseProgram(program_);
   glUniform2f(targetSize_, float(targets.frameWidth), float(targets.frameHeight));
   glBindVertexArray(vao_);
+  glActiveTexture(GL_TEXTURE0);
   for (const Run& run : runs_) {
-    for (int slot = 0; slot < run.slots; ++slot) {
-      glActiveTexture(GLenum(GL_TEXTURE0 + slot));
-      glBindTexture(GL_TEXTURE_2D, textures.Texture(run.textures[slot], false));
-    }
+    glBindTexture(GL_TEXTURE_2D, textures.Texture(run.texture, false));
     glDrawElements(GL_TRIANGLES, GLsizei((run.end - run.first) * 6), GL_UNSIGNED_INT,
                    (void*)(uintptr_t(run.first) * 24));
     ++stats.drawCalls;

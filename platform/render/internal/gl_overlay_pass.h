@@ -29,23 +29,21 @@ class GlOverlayPass {
 
   /// Its vertex array reads `quadIndices`; false with one log line when the shader fails.
   bool Init(GLuint quadIndices);
-  /// The list's quads in order over the frame target, one draw per run of quads that reads at
-  /// most kTextureSlots textures.
+  /// The list's quads in order over the frame target, one draw per run of quads that reads one
+  /// texture (plain-colour quads read none and join any run).
   void Draw(const OverlayList& overlay, const GlFrameTargets& targets, GlQuadIndices& quadIndices,
             GlTextureCache& textures, RenderStats& stats);
 
  private:
-  static constexpr int kTextureSlots = 8;  // the shader's sampler array
-  struct Vertex {                          // 24 bytes
+  struct Vertex {  // 24 bytes
     glm::vec2 position;
     glm::vec2 uv;
     uint32_t color;
-    uint32_t slot;  // texture unit, plus 8 for a coverage texture
+    uint32_t kind;  // 0: the run's texture; 1: the same, a coverage texture; 2: plain colour
   };
-  struct Run {  // quads [first, end) and the textures of their units
+  struct Run {  // quads [first, end) and the one texture they read
     size_t first = 0, end = 0;
-    uint32_t textures[kTextureSlots] = {};
-    int slots = 0;
+    uint32_t texture = 0;
   };
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLint targetSize_ = -1;

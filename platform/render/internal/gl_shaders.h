@@ -203,7 +203,7 @@ inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in uint aSlot;  // the texture unit, plus 8 for a coverage texture
+layout(location = 3) in uint aSlot;  // 0: the texture; 1: a coverage texture; 2: plain colour
 uniform vec2 uTargetSize;
 out vec2 vUv;
 out vec4 vColor;
@@ -220,28 +220,21 @@ inline constexpr const char* kOverlayFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-flat in uint vSlot;
-uniform sampler2D uTextures[8];  // the textures of one draw, so many images share it
+flat in uint vSlot;  // 0: the texture; 1: a coverage texture; 2: plain colour
+uniform sampler2D uTexture;
 out vec4 oColor;
 void main() {
-  // GLSL ES 3.00 indexes samplers by constants only; the gradients are taken outside the
-  // branches, so every texture picks its mip level as a plain lookup would.
+  // The gradients are taken outside the branch, so the lookup picks its mip level as a plain
+  // one would.
   vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-  uint slot = vSlot & 7u;
-  vec4 t;
-  if (slot < 4u) {
-    if (slot == 0u) t = textureGrad(uTextures[0], vUv, dx, dy);
-    else if (slot == 1u) t = textureGrad(uTextures[1], vUv, dx, dy);
-    else if (slot == 2u) t = textureGrad(uTextures[2], vUv, dx, dy);
-    else t = textureGrad(uTextures[3], vUv, dx, dy);
-  } else {
-    if (slot == 4u) t = textureGrad(uTextures[4], vUv, dx, dy);
-    else if (slot == 5u) t = textureGrad(uTextures[5], vUv, dx, dy);
-    else if (slot == 6u) t = textureGrad(uTextures[6], vUv, dx, dy);
-    else t = textureGrad(uTextures[7], vUv, dx, dy);
+  vec4 t = vec4(1.0);
+  if (vSlot == 0u) {
+    t = textureGrad(uTexture, vUv, dx, dy);
+  } else if (vSlot == 1u) {
+    // A one-channel texture: white, its red as alpha (WebGL 2 has no swizzle).
+    t = vec4(1.0, 1.0, 1.0, textureGrad(uTexture, vUv, dx, dy).r);
   }
-  // A one-channel texture: white, its red as alpha (WebGL 2 has no swizzle).
-  oColor = ((vSlot & 8u) != 0u ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+  oColor = t * vColor;
 }
 )";
 
