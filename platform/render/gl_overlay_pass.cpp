@@ -48,25 +48,55 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
                          GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats) {
   const auto& quads = overlay.Quads();
   if (quads.empty()) return;
-  // Runs in list order, each as long as its quads read one texture: the plain-colour panels
-  // between a label's glyphs and the next label join the run. One texture a draw keeps the
-  // driver's programs few: software GL builds one per combination of bound textures' kinds.
-  runs_.clear();
-  vertices_.clear();
+  // One texture a draw keeps the driver's programs few: software GL builds one per kind of
+  // bound texture. Quads that do not overlap commute, so a quad moves back over later runs
+  // it does not touch to the run of its texture (an icon joins the icons before the labels).
+  usedRuns_ = 0;
+  auto overlaps = [](const OverlayQuad& q, glm::vec2 lo, glm::vec2 hi) {
+    return q.min.x <= hi.x && lo.x <= q.max.x && q.min.y <= hi.y && lo.y <= q.max.y;
+  };
   for (size_t i = 0; i < quads.size(); ++i) {
     const OverlayQuad& q = quads[i];
-    const bool plain = q.texture == 0;
-    if (runs_.empty() || (!plain && runs_.back().texture != 0 && runs_.back().texture != q.texture))
-      runs_.emplace_back().first = i;
-    Run& run = runs_.back();
-    if (!plain) run.texture = q.texture;
-    run.end = i + 1;
-    uint32_t c = PackColor(q.color);
-    uint32_t kind = plain ? 2u : GlTextureCache::IsCoverage(q.texture) ? 1u : 0u;
-    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, kind});
-    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, kind});
-    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, kind});
-    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, kind});
+    Run* into = nullptr;
+    for (size_t r = usedRuns_; r-- > 0;) {
+      Run& run = runs_[r];
+      if (q.texture == 0 || run.texture == 0 || run.texture == q.texture) {
+        into = &run;
+        break;
+      }
+      if (!overlaps(q, run.min, run.max)) continue;
+      bool clear = true;
+      for (uint32_t k : run.quads)
+        if (overlaps(q, quads[k].min, quads[k].max)) {
+          clear = false;
+          break;
+        }
+      if (!clear) break;
+    }
+    if (!into) {
+      if (usedRuns_ == runs_.size()) runs_.emplace_back();
+      into = &runs_[usedRuns_++];
+      into->quads.clear();
+      into->texture = 0;
+      into->min = q.min;
+      into->max = q.max;
+    }
+    if (q.texture != 0) into->texture = q.texture;
+    into->quads.push_back(uint32_t(i));
+    into->min = glm::min(into->min, q.min);
+    into->max = glm::max(into->max, q.max);
+  }
+  vertices_.clear();
+  for (size_t r = 0; r < usedRuns_; ++r) {
+    for (uint32_t k : runs_[r].quads) {
+      const OverlayQuad& q = quads[k];
+      const uint32_t c = PackColor(q.color);
+      const uint32_t kind = q.texture == 0 ? 2u : GlTextureCache::IsCoverage(q.texture) ? 1u : 0u;
+      vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, kind});
+      vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, kind});
+      vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, kind});
+      vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, kind});
+    }
   }
   quadIndices.Ensure(uint32_t(quads.size()));
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -81,11 +111,14 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   glUniform2f(targetSize_, float(targets.frameWidth), float(targets.frameHeight));
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  for (const Run& run : runs_) {
+  size_t first = 0;
+  for (size_t r = 0; r < usedRuns_; ++r) {
+    const Run& run = runs_[r];
     glBindTexture(GL_TEXTURE_2D, textures.Texture(run.texture, false));
-    glDrawElements(GL_TRIANGLES, GLsizei((run.end - run.first) * 6), GL_UNSIGNED_INT,
-                   (void*)(uintptr_t(run.first) * 24));
+    glDrawElements(GL_TRIANGLES, GLsizei(run.quads.size() * 6), GL_UNSIGNED_INT,
+                   (void*)(uintptr_t(first) * 24));
     ++stats.drawCalls;
+    first += run.quads.size();
   }
   glActiveTexture(GL_TEXTURE0);
   SetBlend(BlendMode::Opaque);
