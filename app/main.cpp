@@ -27,6 +27,7 @@
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/running_context.h"
 #include "platform/core/world.h"
 #include "platform/device/desktop_haptics.h"
 #include "platform/device/desktop_notifications.h"

@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/model_import.h"
 #include "platform/core/log.h"
+#include "platform/core/mesh.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"

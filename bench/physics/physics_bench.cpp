@@ -11,10 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/installed.h"
 #include "platform/core/mesh.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "tests/support/test_world.h"

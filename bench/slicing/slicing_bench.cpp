@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/installed.h"
 #include "platform/slicing/slicer.h"
 #ifdef KESTRUNE_HAVE_PHYSICS
 #include "platform/core/mesh_filter.h"

@@ -3,7 +3,7 @@
 // to the weapon asset (its content id), so loading it yields the same shared asset.
 
 #include "game/economy/inventory.h"
-#include "platform/save/save_store.h"
+#include "platform/save/adapter.h"
 
 namespace game {
 

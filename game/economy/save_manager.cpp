@@ -7,6 +7,7 @@
 #include "game/economy/weapon_save_type.h"
 #include "game/ui/mute_toggle.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/device/services.h"
 #include "platform/run/launch_options.h"
 

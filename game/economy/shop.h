@@ -10,8 +10,11 @@
 #include "game/flow/singleton.h"
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/ui/text.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "platform/core/object.h"
 #include "platform/ui/number_format.h"
 
 namespace game {

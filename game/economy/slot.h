@@ -9,6 +9,7 @@
 #include "platform/core/handle.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace game {

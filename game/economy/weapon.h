@@ -6,7 +6,10 @@
 #include <string>
 
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

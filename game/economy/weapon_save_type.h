@@ -2,7 +2,7 @@
 // Record layout of a sword in the save store: a weapon record holds "state".
 
 #include "game/economy/weapon.h"
-#include "platform/save/save_store.h"
+#include "platform/save/adapter.h"
 
 namespace game {
 

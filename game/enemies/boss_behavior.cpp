@@ -127,6 +127,7 @@ void BossBehavior::TakeDamage(int value) {
 }
 
 engine::Routine BossBehavior::KillDatBoy() {
+  dying_ = true;
   if (deathParticles) deathParticles->Play();
   engine::audio::Audio().PlayAt(deathSound, GetTransform().Position());
   if (RagdollController* ragdoll = _ragdollController.Get()) {

@@ -16,13 +16,17 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -83,6 +87,8 @@ class BossBehavior : public Singleton<BossBehavior> {
   engine::Routine KillDatBoy();
   void KillBoy();
 
+  /// Its death has begun: the slow motion of its fall runs until it is dead (not controllable).
+  bool Dying() const { return dying_; }
   /// The close-combat routine is running (facing, waiting or about to attack).
   bool InCloseCombat() const { return enterCombat; }
   /// Game time at which the running close-combat routine attacks (if health allows).
@@ -105,6 +111,7 @@ class BossBehavior : public Singleton<BossBehavior> {
   engine::Ref<engine::ui::Canvas> enemyCanvas;
   bool enterCombat = false;
   bool bodyCutThrough_ = true;
+  bool dying_ = false;
   engine::Ref<engine::anim::Animator> _animator;
   std::optional<engine::physics::RaycastHit> hit;  // of the latest strike
   double attackAt_ = 0.0;

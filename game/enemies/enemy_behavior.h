@@ -8,13 +8,17 @@
 #include "platform/audio/sound.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/enemies/simple_enemy.h"
 
 #include "game/rules/tags.h"
+#include "platform/core/object.h"
 #include "platform/physics/collision.h"
 
 namespace game {

@@ -62,6 +62,13 @@ void RegisterFlowTypes() {
       .Field("campaignRanks", &ResultMaster::campaignRanks, "Shows the best ranks by letter.")
       .Field("winSound", &ResultMaster::winSound, "Played when the level is won.")
       .Field("lostSound", &ResultMaster::lostSound, "Played when the level is lost.")
+      .Field("lastKillSeconds", &ResultMaster::lastKillSeconds,
+             "The kill that wins the level (the last enemy, the last chest of a bonus level) "
+             "plays in slow motion this long, real time, the camera framing it with the hero, "
+             "before the win panel, its sting and its reward; nothing loses the level meanwhile. "
+             "0 shows the panel at once. [>= 0] [s]")
+      .Field("lastKillTimeScale", &ResultMaster::lastKillTimeScale,
+             "The pace of the last kill's slow motion. [0..1]")
       .Method("Lost", &ResultMaster::Lost)
       .Method("ClaimReward", &ResultMaster::ClaimReward)
       .Method("NextLevel", &ResultMaster::NextLevel)

@@ -15,6 +15,7 @@
 #include "platform/nav/nav_surface.h"
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_event_data.h"
 

@@ -6,6 +6,7 @@
 #include "game/economy/chest_behavior.h"
 #include "game/economy/save_manager.h"
 #include "game/economy/shop.h"
+#include "game/enemies/boss_behavior.h"
 #include "game/enemies/enemy_behavior.h"
 #include "game/flow/boss_level.h"
 #include "game/flow/game_settings.h"
@@ -75,6 +76,16 @@ void ResultMaster::Start() {
 }
 
 void ResultMaster::Update() {
+  const engine::Clock& clock = engine::Running().Get<engine::Clock>();
+  // Counted from the frame after the kill's, as the clock's hold is.
+  if (WinPending()) {
+    lastKillLeft_ -= clock.UnscaledDeltaTime();
+    if (lastKillLeft_ <= 1e-6f) {
+      lastKillLeft_ = -1.0f;
+      Win();
+    }
+  }
+
   const std::string figure = engine::FormatN0(reward);
   if (engine::ui::Text* label = winReward.Get()) label->SetText(figure);
   if (engine::ui::Text* label = lostReward.Get()) label->SetText(figure);
@@ -115,10 +126,35 @@ void ResultMaster::Update() {
   }
 
   bool cleared = bonusLevel ? chests.empty() : enemies.empty();
-  if (cleared && !bossLevel && !endOfGame && started) {
+  if (cleared && !bossLevel && !endOfGame && started) BeginLastKill();
+}
+
+void ResultMaster::BeginLastKill() {
+  // Decided now: nothing after the last kill may lose the level, and play stops.
+  endOfGame = true;
+  HideAimLine();
+  // A level that starts empty was won by no kill.
+  if (lastKillSeconds <= 0.0f || !removedAny_) {
     Win();
-    endOfGame = true;
+    return;
   }
+  lastKillLeft_ = lastKillSeconds;
+  // A hold, not a write of the shared scale: whatever the aim, a rank burst or the ease of the
+  // win do to that scale, the kill plays at this pace and the pace comes back by itself.
+  engine::Running().Get<engine::Clock>().Hold(lastKillTimeScale, lastKillSeconds, /*heard=*/true);
+  engine::report::Record("lastKill",
+                         {{"seconds", lastKillSeconds}, {"timeScale", lastKillTimeScale}});
+}
+
+std::optional<glm::vec3> ResultMaster::LastKillPoint() const {
+  // The boss's death is staged in a slow motion of its own, which wins the level at its end.
+  if (bossLevel) {
+    const BossBehavior* boss = BossBehavior::Instance();
+    if (boss && boss->Dying() && boss->controlable) return boss->GetTransform().Position();
+    return std::nullopt;
+  }
+  if (!WinPending() || !removedAny_) return std::nullopt;
+  return lastRemovedAt_;
 }
 
 void ResultMaster::Win() {
@@ -289,13 +325,19 @@ void ResultMaster::RetryLevel() {
 void ResultMaster::RemoveEnemy(const EnemyBehavior* enemy) {
   auto it = std::find_if(enemies.begin(), enemies.end(),
                          [enemy](const engine::Ref<EnemyBehavior>& e) { return e.Get() == enemy; });
-  if (it != enemies.end()) enemies.erase(it);
+  if (it == enemies.end()) return;
+  enemies.erase(it);
+  lastRemovedAt_ = enemy->GetTransform().Position();
+  removedAny_ = true;
 }
 
 void ResultMaster::RemoveChest(const ChestBehavior* chest) {
   auto it = std::find_if(chests.begin(), chests.end(),
                          [chest](const engine::Ref<ChestBehavior>& c) { return c.Get() == chest; });
-  if (it != chests.end()) chests.erase(it);
+  if (it == chests.end()) return;
+  chests.erase(it);
+  lastRemovedAt_ = chest->GetTransform().Position();
+  removedAny_ = true;
 }
 
 }  // namespace game

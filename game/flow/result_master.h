@@ -3,17 +3,24 @@
 // chests, shows how many remain, runs the bonus countdown, declares the win (reward counted up on
 // the win panel, credited at once, next level stored) and takes the loss from the hazards.
 
+#include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "game/flow/singleton.h"
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -54,6 +61,11 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::ui::Text> campaignRanks;
   engine::audio::Sound winSound;   // the win sting
   engine::audio::Sound lostSound;  // the loss sting
+  /// The kill that wins the level (the last enemy, the last chest) plays in slow motion this
+  /// long, the camera holding it, before the win panel. [>= 0] [s] real time
+  float lastKillSeconds = 1.0f;
+  /// The pace of that slow motion. [0..1]
+  float lastKillTimeScale = 0.25f;
 
   std::vector<engine::Ref<EnemyBehavior>> enemies;  // living enemies
   std::vector<engine::Ref<ChestBehavior>> chests;   // unbroken chests
@@ -89,9 +101,21 @@ class ResultMaster : public Singleton<ResultMaster> {
   void RemoveChest(const ChestBehavior* chest);
   /// "won", "lost" or "playing", for the run report.
   const char* ResultText() const { return result_; }
+  /// The level is won and its last kill plays before the win panel: the game has ended (no
+  /// loss can come), the win itself comes with the panel.
+  bool WinPending() const { return lastKillLeft_ >= 0.0f; }
+  /// Where the last kill happened, while it plays (or the dying boss, while it falls): the
+  /// camera frames it.
+  std::optional<glm::vec3> LastKillPoint() const;
 
  private:
+  /// The last target went: the win waits for the kill's slow motion.
+  void BeginLastKill();
+
   const char* result_ = "playing";
+  float lastKillLeft_ = -1.0f;     // [s] real time before the win; below 0: none pending
+  glm::vec3 lastRemovedAt_{0.0f};  // where the latest enemy or chest left the lists
+  bool removedAny_ = false;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 
@@ -158,6 +159,11 @@ engine::Routine AlternateController::ChainOfCuts() {
   co_await engine::WaitSeconds{kWindUp};
   if (anim) anim->SetSpeed(1.0f);
   SetSpinZone(false);
+  // The blade's streak follows the hero through the whole chain.
+  engine::Ref<engine::TrailRenderer> trail;
+  if (engine::Object* hero = character.Get())
+    trail = hero->GetComponentInChildren<engine::TrailRenderer>();
+  if (trail) trail->Begin();
   for (hop_ = 0; hop_ < static_cast<int>(checkpoints.size()); ++hop_) {
     engine::Object* hero = character.Get();
     engine::Object* checkpoint = checkpoints[hop_].Get();
@@ -188,6 +194,7 @@ engine::Routine AlternateController::ChainOfCuts() {
   }
   clock.SetTimeScale(1.0f);
   if (anim) anim->SetSpeed(1.0f);
+  if (trail) trail->End();
   hopping_ = false;
   chainDone_ = true;
 

@@ -18,12 +18,16 @@
 #include "platform/anim/animator.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/virtual_camera.h"
 #include "platform/time/routine.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

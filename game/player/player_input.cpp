@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <optional>
 
 #include "game/economy/shop.h"
 #include "game/flow/game_settings.h"
@@ -112,8 +113,14 @@ void PlayerInput::Update() {
     alpha += ((visible ? 1.0f : 0.0f) - alpha) * t;
   }
   if (cameraZoom) {
-    const std::vector<glm::vec3> framed = visible ? line->positions : std::vector<glm::vec3>{};
-    cameraZoom->Frame(visible, GetTransform().Position(), framed);
+    // The kill that won the level stays on screen with the hero while it plays.
+    const std::optional<glm::vec3> kill = result ? result->LastKillPoint() : std::nullopt;
+    std::vector<glm::vec3> framed;
+    if (kill)
+      framed = {*kill, *kill + glm::vec3(0.0f, cameraZoom->heroHeight, 0.0f)};
+    else if (visible)
+      framed = line->positions;
+    cameraZoom->Frame(visible || kill.has_value(), GetTransform().Position(), framed);
   }
 }
 
@@ -273,6 +280,7 @@ void PlayerInput::DelayedCut() {
   SpawnShape(true);
   canCut = true;
   engine::audio::Audio().PlayAt(slashSound, GetTransform().Position());
+  StartTrail();
   // The second effect keeps the template's own weapon.
   tweens.DelayedCall(
       kSecondShapeDelay, [this] { SpawnShape(false); }, engine::TimeKind::Real, this);
@@ -305,6 +313,7 @@ void PlayerInput::DelayedCut() {
     inputReleased = false;
     canCut = false;
     dashPath_ = nullptr;
+    if (engine::TrailRenderer* trail = bladeTrail.Get()) trail->End();
     SpawnShape(true);
   };
   // The tween eases the fraction of the route done; the hero follows the route's corners.
@@ -328,6 +337,22 @@ engine::Routine PlayerInput::VibrationChecker(int count) {
       co_return;
     }
     co_await engine::WaitSeconds{kPulseInterval};
+  }
+}
+
+void PlayerInput::StartTrail() {
+  engine::TrailRenderer* trail = bladeTrail.Get();
+  if (!trail) return;
+  trail->Begin();
+  if (auto* streak = trail->GetObject().GetComponent<engine::LineRenderer>()) {
+    engine::MaterialPropertyBlock block;
+    streak->GetPropertyBlock(block);
+    const glm::vec4 colour = _inventory && _inventory->currentWeapon
+                                 ? _inventory->currentWeapon->particleColor
+                                 : glm::vec4(1.0f);
+    // The streak keeps the line's own fade; the sword lends it its hue.
+    block.SetColor("_BaseColor", glm::vec4(glm::vec3(colour), 1.0f));
+    streak->SetPropertyBlock(block);
   }
 }
 

@@ -21,13 +21,18 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
-#include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/time/routine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -56,6 +61,7 @@ class PlayerInput : public Singleton<PlayerInput> {
   engine::Ref<ShapeBehavior> shapePrefab;  // template
   engine::Ref<engine::ui::CanvasGroup> fakePostProcessing;
   engine::audio::Sound slashSound;  // the strike: the blade swings and the dash starts
+  engine::Ref<engine::TrailRenderer> bladeTrail;  // the streak along a dash, in the sword's colour
   bool inputReleased = false;
   bool canCut = false;
   bool canDraw = true;
@@ -95,6 +101,8 @@ class PlayerInput : public Singleton<PlayerInput> {
   /// How far above the hero's feet the cut plane passes: the line is drawn there.
   float CutHeight() const;
   void SpawnShape(bool withWeapon);
+  /// A fresh streak in the current sword's colour.
+  void StartTrail();
 
   engine::Ref<engine::Rigidbody> rb;
   engine::Ref<engine::anim::Animator> anim;

@@ -49,6 +49,9 @@ void RegisterPlayerTypes() {
       .Field("fakePostProcessing", &PlayerInput::fakePostProcessing,
              "Full-screen overlay faded in while aiming (alpha only).")
       .Field("slashSound", &PlayerInput::slashSound, "Played at the strike, as the dash starts.")
+      .Field("bladeTrail", &PlayerInput::bladeTrail,
+             "Streak along each dash, from its strike to its end, tinted with the current "
+             "sword's cut colour; its own time says how fast it drains after.")
       .Method("PauseCut", &PlayerInput::PauseCut)
       .Method("DelayedCut", &PlayerInput::DelayedCut)
       .Drives({params::kIsGrounded, params::kCut})

@@ -12,6 +12,7 @@
 #include "platform/core/handle.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace game {

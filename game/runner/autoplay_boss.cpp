@@ -11,6 +11,8 @@
 #include "game/player/player_input.h"
 #include "game/rules/tags.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics_world.h"
 #include "platform/time/clock.h"
 

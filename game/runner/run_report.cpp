@@ -36,8 +36,9 @@ void InstallReportProviders() {
                                   {"currentLvl", save->currentLvl}};
   });
   engine::report::SetLevelEndedProvider([] {
+    // A won level ends with its win panel, after the last kill's slow motion.
     ResultMaster* result = ResultMaster::Instance();
-    return result && result->endOfGame;
+    return result && result->endOfGame && !result->WinPending();
   });
 }
 

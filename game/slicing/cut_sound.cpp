@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
+#include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"

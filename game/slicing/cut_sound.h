@@ -6,7 +6,11 @@
 #include <string>
 
 #include "platform/audio/sound.h"
-#include "platform/core/object.h"
+#include "platform/audio/sound_map.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -14,6 +14,8 @@
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game/rules/tags.h"
+#include "game/slicing/cap_flash.h"
+#include "game/slicing/cut_feedback.h"
 #include "game/slicing/cut_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
@@ -71,6 +73,7 @@ void SliceController::BeginDash(DashPath path, double start, double duration) {
   sweptSince_ = clock.GameTime();
   tickCarry_ = 0.0;
   pathTicksLeft_ = 0;
+  if (CutFeedback* feedback = GetObject().GetComponent<CutFeedback>()) feedback->BeginDash();
   if (dashPath_) {
     // The first tick is the strike's own moment, as a frame's cut finds the hero where the frame
     // before left it: a dash of 0.2 s gives 12 ticks, at its start and every tick after.
@@ -95,10 +98,12 @@ int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
   const engine::Clock& clock = engine::Running().Get<engine::Clock>();
   // A call outside a dash is one instant cut: one tick.
   int dueTicks = 1;
+  CutFeedback* feedback = GetObject().GetComponent<CutFeedback>();
   if (splitThisDash_.BeginCall(clock.FrameCount())) {
     sweepFrom_.reset();
     sweptSince_ = gameTime;
     dashPath_ = nullptr;
+    if (feedback) feedback->BeginDash();
   } else {
     // The ticks of a dash fall on the game clock, one each kBossTick from the strike; the call
     // in the strike's own frame has no time behind it yet.
@@ -135,6 +140,7 @@ int SliceController::SliceUpTo(engine::LayerMask layerMask, double gameTime) {
     cutAt_.reset();
     if (!ok) continue;
     PlayCutSound(cutSounds, sound);
+    if (feedback) feedback->OnCut(hit, sound.tag);
     ++dealt;
   }
   return dealt;
@@ -292,6 +298,7 @@ std::optional<engine::slicing::SplitResult> SliceController::SliceObject(
   const glm::vec3 point =
       cutThrough_ ? pose.position + normal * glm::dot(*cutThrough_ - pose.position, normal)
                   : pose.position;
+  cutNormal_ = normal;
   return engine::slicing::SplitObject(obj, point, normal);
 }
 
@@ -302,6 +309,8 @@ bool SliceController::CreateHull(engine::Object& go) {
   if (!hasRenderer) material = slicedMaterial;
 
   if (splitThisDash_.Contains(go)) return false;
+  // A half still glowing from its own cut is cut with its cut material, not the glow's copy.
+  if (CapFlash* flash = go.GetComponent<CapFlash>()) flash->Finish();
   std::optional<engine::slicing::SplitResult> split = SliceObject(go, material);
   if (!split) return false;
   splitThisDash_.Add(go);
@@ -316,6 +325,17 @@ bool SliceController::CreateHull(engine::Object& go) {
 
   AddHullComponents(lower);
   AddHullComponents(upper);
+  if (!BossLevel() && hullSeparation > 0.0f) {
+    const glm::vec3 part = 0.5f * hullSeparation * glm::normalize(cutNormal_);
+    if (auto* body = upper.GetComponent<engine::Rigidbody>())
+      body->AddForce(part, engine::ForceMode::VelocityChange);
+    if (auto* body = lower.GetComponent<engine::Rigidbody>())
+      body->AddForce(-part, engine::ForceMode::VelocityChange);
+  }
+  if (const CutFeedback* feedback = GetObject().GetComponent<CutFeedback>()) {
+    feedback->FlashCap(lower);
+    feedback->FlashCap(upper);
+  }
   if (BossLevel()) {
     lower.SetActive(false);
     upper.SetActive(false);

@@ -13,14 +13,18 @@
 
 #include "game/slicing/dash_splits.h"
 #include "platform/audio/sound.h"
+#include "platform/audio/sound_map.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/material.h"
-#include "platform/core/object.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/slicing/slice_objects.h"
 #include "platform/time/tween.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -49,6 +53,9 @@ class SliceController : public engine::Component {
   engine::audio::SoundMap cutSounds;  // by the cut object's material, else its tag
   /// Halves whole at once at most; a cut past it starts the oldest's shrink at once. [count]
   int maxLiveHalves = 100;
+  /// How fast a fresh pair of halves parts along the cut's normal, the upper half up and the
+  /// lower one down by half of it each, so the cut faces show. [>= 0] [wu/s]
+  float hullSeparation = 0.0f;
 
   /// Where the hero is at a game time of its dash.
   using DashPath = std::function<glm::vec3(double gameTime)>;
@@ -98,16 +105,17 @@ class SliceController : public engine::Component {
   int TicksOn(const engine::Collider& target, const PlanePose& from, const PlanePose& to,
               double sweptTime, int ticks) const;
 
-  DashSplits splitThisDash_;             // a given object is split at most once per dash
-  std::optional<PlanePose> sweepFrom_;   // where the box was at the last call of this dash
-  std::optional<PlanePose> cutAt_;       // where the plane passed the object being dealt with
-  std::optional<glm::vec3> cutThrough_;  // a point the plane is moved to pass through
-  double sweptSince_ = 0.0;              // game time of the last call of this dash
-  int bossTicks_ = 1;                    // cuts the boss being dealt with takes in this call
-  double tickCarry_ = 0.0;               // game time of this dash since its last boss tick
-  double sweptUpTo_ = 0.0;               // the game time the current call sweeps up to
-  DashPath dashPath_;                    // the hero's path in this dash, when it gave one
-  int pathTicksLeft_ = 0;                // boss ticks the path's dash has still to give
+  DashSplits splitThisDash_;               // a given object is split at most once per dash
+  std::optional<PlanePose> sweepFrom_;     // where the box was at the last call of this dash
+  std::optional<PlanePose> cutAt_;         // where the plane passed the object being dealt with
+  std::optional<glm::vec3> cutThrough_;    // a point the plane is moved to pass through
+  glm::vec3 cutNormal_{0.0f, 1.0f, 0.0f};  // world normal of the latest split's plane
+  double sweptSince_ = 0.0;                // game time of the last call of this dash
+  int bossTicks_ = 1;                      // cuts the boss being dealt with takes in this call
+  double tickCarry_ = 0.0;                 // game time of this dash since its last boss tick
+  double sweptUpTo_ = 0.0;                 // the game time the current call sweeps up to
+  DashPath dashPath_;                      // the hero's path in this dash, when it gave one
+  int pathTicksLeft_ = 0;                  // boss ticks the path's dash has still to give
   struct LiveHalf {
     engine::Ref<engine::Object> half;
     engine::TweenHandle wait;  // the wait before its shrink

@@ -1,6 +1,9 @@
 #include "game/ui/enemy_marker.h"
 
 #include "game/ui/way_point.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace game {

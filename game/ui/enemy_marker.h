@@ -2,10 +2,15 @@
 // The off-screen marker of an enemy or the boss: an image made from the owner's marker template
 // on the level's "EnemyCanvas" overlay, placed each frame by the owner's WayPoint.
 
-#include "platform/core/object.h"
-#include "platform/core/world.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
+namespace engine {
+class Object;
+class World;
+}  // namespace engine
+
+namespace engine::ui {
+class Canvas;
+class Image;
+}  // namespace engine::ui
 
 namespace game {
 

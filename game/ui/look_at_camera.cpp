@@ -1,5 +1,7 @@
 #include "game/ui/look_at_camera.h"
 
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 
 namespace game {

@@ -3,7 +3,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/ui/master_panel.h"
 
+#include "platform/core/object.h"
+
 namespace game {
 
 void MasterPanel::EnablePanel(engine::Object& activePanel) {

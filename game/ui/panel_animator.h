@@ -6,10 +6,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

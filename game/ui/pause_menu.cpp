@@ -4,6 +4,7 @@
 #include "game/flow/game_settings.h"
 #include "game/flow/result_master.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/object.h"
 #include "platform/run/report.h"
 #include "platform/time/clock.h"
 

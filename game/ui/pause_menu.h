@@ -5,7 +5,10 @@
 
 #include "game/flow/singleton.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include "game/economy/save_manager.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/time/tween.h"
 #include "platform/ui/rect_transform.h"
 

@@ -6,9 +6,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/render/line_renderer.h"
 #include "platform/time/routine.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -5,6 +5,9 @@
 #include <tuple>
 
 #include "game/player/player_input.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"

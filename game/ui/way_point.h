@@ -8,10 +8,14 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 

@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "platform/core/mesh.h"
+
 #define GLM_ENABLE_EXPERIMENTAL
 #include <tiny_gltf.h>
 
@@ -538,25 +540,6 @@ std::map<PrototypeKey, Ref<Object>>& PrototypeCache() {
 }
 
 }  // namespace
-
-AnimationClipPtr ModelAsset::FindClip(const std::string& clipName) const {
-  for (const AnimationClipPtr& c : clips)
-    if (c->name == clipName) return c;
-  return nullptr;
-}
-
-std::string ModelAsset::NodePath(int node) const {
-  std::string nodePath;
-  int n = node;
-  int guard = 0;
-  while (n >= 0 && guard++ < static_cast<int>(nodes.size())) {
-    nodePath = nodePath.empty() ? nodes[n].name : nodes[n].name + "/" + nodePath;
-    if (nodes[n].parent < 0) break;
-    n = nodes[n].parent;
-  }
-  if (std::find(roots.begin(), roots.end(), n) == roots.end()) return "";
-  return nodePath;
-}
 
 ModelResult LoadModel(const std::string& path) {
   auto& cache = ModelCache();

@@ -42,6 +42,9 @@ App::App(std::unique_ptr<EngineContext> own, EngineContext* context)
     lastTimeScale_ = v;
     report::Record("timeScale", {{"value", v}});
   });
+  clock_->SetHoldListener([](float scale, float seconds) {
+    report::Record("timeHold", {{"scale", scale}, {"seconds", seconds}});
+  });
   scenes_->SetLoadListener([this](int index, const std::string& name) {
     report::Record("sceneLoad", {{"buildIndex", index}, {"name", name}});
     if (loop_->Systems().sceneLoaded) loop_->Systems().sceneLoaded();

@@ -13,6 +13,7 @@
 #include "platform/app/frame_times.h"
 #include "platform/core/engine_context.h"
 #include "platform/core/log.h"
+#include "platform/core/running_context.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "platform/app/app.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "platform/run/report.h"
 #include "platform/run/report_json.h"
 #include "platform/save/persist.h"

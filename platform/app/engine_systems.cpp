@@ -85,7 +85,7 @@ EngineSystems::EngineSystems(App& app, Window* window)
     audio::AudioSystem& sound = audio::Audio();
     if (Camera* camera = Camera::Main())
       sound.SetListener(camera->GetTransform().Position(), camera->GetTransform().Right());
-    sound.EndFrame(app.GetClock().RealTime(), app.GetClock().TimeScale());
+    sound.EndFrame(app.GetClock().RealTime(), app.GetClock().HeardTimeScale());
   };
   systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
   auto draw = [this, &world, &app] {

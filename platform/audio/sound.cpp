@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 #include "platform/audio/sound_codec.h"
@@ -18,13 +19,6 @@ struct ClipCache {
 ClipCache& Cache() { return Running().State<ClipCache>(); }
 
 }  // namespace
-
-const Sound& SoundMap::Find(const std::string& materialId, const std::string& tag) const {
-  if (!materialId.empty())
-    if (auto it = byMaterial.find(materialId); it != byMaterial.end()) return it->second;
-  if (auto it = byTag.find(tag); it != byTag.end()) return it->second;
-  return fallback;
-}
 
 ClipPtr LoadClip(const std::string& id) {
   ClipCache& cache = Cache();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/sound.h"
+#include "platform/audio/sound_map.h"
 #include "platform/core/reflection.h"
 
 namespace engine {

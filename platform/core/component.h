@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 
 namespace engine {
 

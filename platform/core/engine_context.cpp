@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 namespace engine {
 namespace detail {
@@ -26,15 +25,6 @@ void MissingService(const char* typeName) {
 }
 
 }  // namespace detail
-
-namespace {
-// The one accessor of the running context (see RunningContext): the last one made running
-// that still is. A list, not a chain, so the scopes may end in any order.
-std::vector<EngineContext*>& RunningStack() {
-  static std::vector<EngineContext*> stack;
-  return stack;
-}
-}  // namespace
 
 EngineContext::EngineContext() = default;
 
@@ -58,27 +48,6 @@ void EngineContext::DestroyOwned(void* service) {
   auto it = std::find_if(owned_.begin(), owned_.end(),
                          [service](const auto& h) { return h->Address() == service; });
   if (it != owned_.end()) owned_.erase(it);
-}
-
-EngineContext& Running() {
-  if (RunningStack().empty()) {
-    std::fprintf(stderr, "kestrune: no engine context is running\n");
-    std::abort();
-  }
-  return *RunningStack().back();
-}
-bool HasRunning() { return !RunningStack().empty(); }
-
-RunningContext::RunningContext(EngineContext& context) : context_(&context) {
-  RunningStack().push_back(context_);
-}
-RunningContext::~RunningContext() {
-  std::vector<EngineContext*>& stack = RunningStack();
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-    if (*it == context_) {
-      stack.erase(std::next(it).base());
-      break;
-    }
 }
 
 }  // namespace engine

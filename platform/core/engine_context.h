@@ -7,8 +7,8 @@
 //
 // Code reaches a service through the object it runs on (`Component::GetWorld().Context()`),
 // or, where it runs on no object, through the running context (`engine::Running()`), which the
-// owner sets for the time the context runs (RunningContext). A service that was not installed is
-// an error at the call, never a new instance.
+// owner sets for the time the context runs (RunningContext, running_context.h). A service that was
+// not installed is an error at the call, never a new instance.
 
 #include <cstddef>
 #include <memory>
@@ -109,25 +109,6 @@ class EngineContext {
   std::vector<std::unique_ptr<HolderBase>> owned_;
 };
 
-/// Installs a service its owner holds in `context` for the helper's lifetime (a member placed
-/// after the service and the context), then removes it.
-template <class T>
-class Installed {
- public:
-  Installed(EngineContext& context, T& service) : context_(context), service_(service) {
-    context_.Provide(service_);
-  }
-  ~Installed() {
-    if (context_.Find<T>() == &service_) context_.Remove<T>();
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  EngineContext& context_;
-  T& service_;
-};
-
 /// The context that is running: set by RunningContext. A fatal error when none runs.
 EngineContext& Running();
 bool HasRunning();
@@ -136,18 +117,5 @@ template <class T>
 T* FindRunning() {
   return HasRunning() ? Running().Find<T>() : nullptr;
 }
-
-/// Makes `context` the running one for its lifetime (the app, a frame, a test harness); when
-/// it ends, the one made running before it runs again (scopes may end in any order).
-class RunningContext {
- public:
-  explicit RunningContext(EngineContext& context);
-  ~RunningContext();
-  RunningContext(const RunningContext&) = delete;
-  RunningContext& operator=(const RunningContext&) = delete;
-
- private:
-  EngineContext* context_;
-};
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-#include "platform/core/handle.h"
-
 #include <vector>
+
+#include "platform/core/handle_id.h"
 
 namespace engine::handles {
 namespace {

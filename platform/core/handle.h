@@ -1,35 +1,16 @@
 #pragma once
-// Weak handles. Every object and component owns a slot in one handle table; deleting it bumps
-// the slot's generation, so every `Ref` to it tests null from then on and never dangles.
+// Weak handles. Every object and component (a Trackable, trackable.h) owns a slot in one handle
+// table; deleting it bumps the slot's generation, so every `Ref` to it tests null from then on
+// and never dangles.
 
-#include <cstdint>
+#include <cstddef>
 #include <type_traits>
+
+#include "platform/core/handle_id.h"
 
 namespace engine {
 
-struct HandleId {
-  uint32_t slot = 0;  // 0 is the null slot
-  uint32_t generation = 0;
-};
-
-namespace handles {
-HandleId Allocate();
-void Release(HandleId id);
-bool Alive(HandleId id);
-}  // namespace handles
-
-/// Base of everything a `Ref` can point at.
-class Trackable {
- public:
-  Trackable() : handle_(handles::Allocate()) {}
-  Trackable(const Trackable&) : handle_(handles::Allocate()) {}
-  Trackable& operator=(const Trackable&) { return *this; }
-  virtual ~Trackable() { handles::Release(handle_); }
-  HandleId Handle() const { return handle_; }
-
- private:
-  HandleId handle_;
-};
+class Trackable;
 
 /// Weak reference to an object or component: null once the target is destroyed.
 template <class T>
@@ -38,7 +19,7 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : ptr_(target) {
-    if (target) id_ = static_cast<const Trackable*>(target)->Handle();
+    if (target) id_ = target->Trackable::Handle();
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}

@@ -9,17 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/mesh_ptr.h"
 
 namespace engine {
-
-/// Axis-aligned box in the mesh's local space.
-struct Bounds {
-  glm::vec3 min{0.0f};
-  glm::vec3 max{0.0f};
-  glm::vec3 Center() const { return (min + max) * 0.5f; }
-  glm::vec3 Extents() const { return (max - min) * 0.5f; }
-};
 
 /// One material slot: a triangle list of indices into the vertex arrays.
 struct SubMesh {

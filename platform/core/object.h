@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 #include "platform/core/transform.h"
 
 namespace engine {

@@ -19,6 +19,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
+#include "platform/core/trackable.h"
 #include "platform/core/type_registry.h"
 
 namespace engine {

@@ -18,12 +18,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/handle.h"
-
 namespace engine {
 
 class Object;
 class Component;
+class Trackable;
 
 /// What a field reader may ask of the loader, and the content value it reads: both are in the
 /// registering half (platform/core/reflection.h), with the JSON library.

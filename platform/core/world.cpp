@@ -250,6 +250,15 @@ void World::Untrack(Component& c) {
   c.serial_ = 0;
 }
 
+Component* World::FindFirstExact(const std::type_info& type,
+                                 bool (*matches)(const Component&)) const {
+  for (const ListEntry& e : ListOf(type, matches).items)
+    if (e.component && !e.component->destroying_ && e.component->object_->activeInHierarchy_ &&
+        typeid(*e.component) == type)
+      return e.component;
+  return nullptr;
+}
+
 const World::TypeList& World::ListOf(std::type_index type,
                                      bool (*matches)(const Component&)) const {
   auto [it, added] = typeLists_.try_emplace(type);

@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/handle.h"
 #include "platform/core/object.h"
 
 namespace engine {
@@ -69,12 +71,10 @@ class World {
   /// of T and its derived types, not the world.
   template <class T>
   T* FindFirstExact() const {
-    for (const ListEntry& e : ListOf(typeid(T), &Matches<T>).items)
-      if (e.component && !e.component->destroying_ && e.component->object_->activeInHierarchy_ &&
-          typeid(*e.component) == typeid(T))
-        return static_cast<T*>(e.component);
-    return nullptr;
+    return static_cast<T*>(FindFirstExact(typeid(T), &Matches<T>));
   }
+  /// The same for a type known at run time; `matches` tests for it or a type derived from it.
+  Component* FindFirstExact(const std::type_info& type, bool (*matches)(const Component&)) const;
   /// Every component of type T or derived on an active object, in creation order. The world
   /// keeps a list per type asked for, so a search costs the components of that type only.
   template <class T>

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/mesh.h"
+#include "platform/core/mesh_ptr.h"
 
 namespace engine::physics {
 

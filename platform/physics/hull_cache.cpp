@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/engine_context.h"
+#include "platform/core/mesh.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/internal/physics_world_impl.h"
 

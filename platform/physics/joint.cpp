@@ -4,6 +4,8 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/core/object.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine {

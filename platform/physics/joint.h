@@ -1,5 +1,6 @@
 #pragma once
-// Joints tie the body on their own object to a connected body (ragdoll bones, hinged props).
+// The base of the joints (hinge_joint.h, character_joint.h, fixed_joint.h). Joints tie the body
+// on their own object to a connected body (ragdoll bones, hinged props).
 // The joint's frame is `anchor`, `axis` and `secondaryAxis` in its object's local space; the
 // connected body keeps the same frame where it was, relative to itself, when the joint first
 // took part in physics (its rest pose: a figure's bind pose, a prop as placed). Angles count
@@ -67,34 +68,6 @@ class Joint : public Component {
   const Rigidbody* restFor_ = nullptr;
   glm::vec3 restPos_{0.0f};
   glm::quat restRot_{1.0f, 0.0f, 0.0f, 0.0f};
-};
-
-/// Turns about `axis` only (knees, elbows, doors).
-class HingeJoint : public Joint {
- public:
-  HingeJoint() : Joint(Kind::Hinge) {}
-  bool useLimits = true;
-  /// Lowest and highest angle about `axis`. [Limit: -180 <= low <= 0 <= high <= 180] [deg]
-  glm::vec2 limits{-90.0f, 90.0f};
-};
-
-/// A ball joint with limits (hips, shoulders, spine, neck): twist about `axis`, the first
-/// swing about `secondaryAxis`, the second about their cross product.
-class CharacterJoint : public Joint {
- public:
-  CharacterJoint() : Joint(Kind::Character) {}
-  /// [Limit: -90 < low <= 0 <= high < 90] [deg]
-  glm::vec2 twistLimits{-30.0f, 30.0f};
-  /// [Limit: -180 <= low <= 0 <= high <= 180] [deg]
-  glm::vec2 swing1Limits{-45.0f, 45.0f};
-  /// [Limit: -180 <= low <= 0 <= high <= 180] [deg]
-  glm::vec2 swing2Limits{-45.0f, 45.0f};
-};
-
-/// Holds the two bodies in their rest pose (welded parts).
-class FixedJoint : public Joint {
- public:
-  FixedJoint() : Joint(Kind::Fixed) {}
 };
 
 }  // namespace engine

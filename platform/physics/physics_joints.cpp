@@ -7,6 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/internal/physics_world_impl.h"
 
 namespace engine::physics {

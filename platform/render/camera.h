@@ -1,24 +1,18 @@
 #pragma once
-// The camera, its projection both ways, and the camera rig.
+// The camera and its projection both ways.
 //
 // A Camera looks along its object's forward (+z) axis with +y up and +x to the screen's right.
 // Screen points are pixels of the screen (screen::Width() x screen::Height()), origin at the
 // bottom-left, y up; the 3D picture's render scale does not enter them.
 //
-// Rig: VirtualCamera components describe where a camera would like to be; the CameraBrain on
-// the main camera follows the live one (highest priority among the active ones; ties go to the
-// one switched on last) every LateUpdate, and blends briefly when the live one changes.
+// The camera rig that moves the main camera is in virtual_camera.h and camera_brain.h.
 
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/handle.h"
 
 namespace engine {
-
-class Object;
 
 struct Ray {
   glm::vec3 origin{0.0f};
@@ -65,56 +59,6 @@ class Camera : public Component {
   Ray ScreenPointToRay(const glm::vec3& screen) const {
     return ScreenPointToRay(glm::vec2(screen));
   }
-};
-
-class VirtualCamera : public Component {
- public:
-  /// The live camera is the active one with the highest priority.
-  int priority = 10;
-  /// Object followed at `followOffset`; without it the camera stays at its own transform.
-  Ref<Object> follow;
-  /// Object looked at; without it the camera looks along -followOffset (toward the target).
-  Ref<Object> lookAt;
-  /// Camera position relative to the follow target, in world axes. Code may change it at any
-  /// time (the zoom eases its x). [Units: wu]
-  glm::vec3 followOffset{-16.0f, 2.0f, 0.0f};
-  /// Moves the camera and the point it looks at together, in world axes: a pan away from the
-  /// follow target (the aim framing). [Units: wu]
-  glm::vec3 pan{0.0f};
-  /// Vertical field of view given to the main camera. [1..179] [Units: degrees]
-  float fieldOfView = 50.0f;
-
-  /// Where this camera wants to be this frame (also written to its own transform).
-  void ComputePose(glm::vec3& position, glm::quat& rotation);
-  /// Grows each time the camera is switched on; the latest wins priority ties.
-  uint64_t ActivationStamp() const { return activationStamp_; }
-
-  void OnEnable() override;
-
- private:
-  uint64_t activationStamp_ = 0;
-};
-
-class CameraBrain : public Component {
- public:
-  /// Length of the ease in-out between two live cameras, on the real clock. [>= 0] [Units: s]
-  float blendTime = 0.5f;
-
-  /// The virtual camera that drives the main camera now (null when none is active).
-  VirtualCamera* Live() const { return live_.Get(); }
-  bool IsBlending() const { return blending_; }
-  /// Picks the live camera among the active ones (null when none).
-  static VirtualCamera* ChooseLive(const class World& world);
-
-  void LateUpdate() override;
-
- private:
-  Ref<VirtualCamera> live_;
-  bool blending_ = false;
-  float blendElapsed_ = 0.0f;
-  glm::vec3 fromPosition_{0.0f};
-  glm::quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  float fromFov_ = 50.0f;
 };
 
 }  // namespace engine

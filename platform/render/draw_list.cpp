@@ -10,8 +10,10 @@
 #include "platform/render/internal/static_batches.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/material_property_block.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer_overrides.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine::render::detail {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/material.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer_component.h"
 
 namespace engine {
 

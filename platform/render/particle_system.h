@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer_component.h"
 
 namespace engine {
 

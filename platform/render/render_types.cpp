@@ -1,11 +1,15 @@
 #include "platform/core/reflection.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/post_process_volume.h"
 #include "platform/render/renderer.h"
+#include "platform/render/renderer_overrides.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/render/virtual_camera.h"
 
 namespace engine {
 
@@ -95,6 +99,17 @@ void RegisterRenderTypes() {
       .Field("endColor", &LineRenderer::endColor, "Colour at the last point.")
       .Field("blend", &LineRenderer::blend, "0/1: alpha blended, 2: additive.")
       .Field("onTop", &LineRenderer::onTop, "Drawn over the scene, whatever lies in front.")
+      .Register();
+  TypeBuilder<TrailRenderer>("TrailRenderer",
+                             "A streak behind the moving object, drawn by the LineRenderer on the "
+                             "same object from the newest sample to the oldest.")
+      .Field("emitting", &TrailRenderer::emitting, "Samples the object's position every frame.")
+      .Field("time", &TrailRenderer::time, "How long a sample lives, game time. [> 0] [s]")
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance,
+             "Distance moved before a new sample is kept. [>= 0] [wu]")
+      .Method("Begin", &TrailRenderer::Begin)
+      .Method("End", &TrailRenderer::End)
+      .Method("Clear", &TrailRenderer::Clear)
       .Register();
   TypeBuilder<PostProcessVolume>("PostProcessVolume", "Full-screen colour grade and vignette.")
       .Field("weight", &PostProcessVolume::weight, "Blend weight. [0..1]")

@@ -13,9 +13,25 @@ void Clock::SetTimeScale(float scale) {
   if (listener_) listener_(scale);
 }
 
+void Clock::Hold(float scale, float realSeconds, bool heard) {
+  const float clamped = std::max(0.0f, scale);
+  if (realSeconds > 0.0f) holds_.push_back({clamped, double(realSeconds), heard});
+  if (holdListener_) holdListener_(clamped, realSeconds);
+}
+
+float Clock::LowestScale(bool heardOnly) const {
+  float scale = timeScale_;
+  for (const HoldLeft& hold : holds_)
+    if (hold.heard || !heardOnly) scale = std::min(scale, hold.scale);
+  return scale;
+}
+
 int Clock::BeginFrame(float realSeconds) {
   realDeltaTime_ = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
-  deltaTime_ = realDeltaTime_ * timeScale_;
+  // A hold covers every frame that starts inside its real time.
+  deltaTime_ = realDeltaTime_ * EffectiveTimeScale();
+  for (HoldLeft& hold : holds_) hold.realSeconds -= realDeltaTime_;
+  std::erase_if(holds_, [](const HoldLeft& hold) { return hold.realSeconds <= 1e-9; });
   ++frameCount_;
   realTime_ += realDeltaTime_;
   gameTime_ += deltaTime_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/core/engine_context.h"
 
@@ -28,6 +29,25 @@ class Clock {
   void SetTimeScaleListener(std::function<void(float)> listener) {
     listener_ = std::move(listener);
   }
+
+  /// Holds the game's pace at no more than `scale` for the next `realSeconds` of the real clock,
+  /// under whatever the shared time scale is meanwhile: a hit-stop or the slow motion on a kill
+  /// that the aim's slow motion, the pause panel and the other writers never see, and that
+  /// never has to put back what it found. Holds overlap; the lowest of those running wins. It
+  /// takes effect from the next frame. A `heard` hold slows the sound as the shared scale does;
+  /// a hit-stop is too short to be heard as anything but a sound going flat.
+  void Hold(float scale, float realSeconds, bool heard);
+  /// Called on every Hold with its scale and length (the report records them).
+  void SetHoldListener(std::function<void(float scale, float realSeconds)> listener) {
+    holdListener_ = std::move(listener);
+  }
+  /// The scale the next frame runs at as things stand: the shared time scale, or the lowest
+  /// hold's when lower.
+  float EffectiveTimeScale() const { return LowestScale(false); }
+  /// The scale the sound's slow motion follows: the shared one, or the lowest heard hold's.
+  float HeardTimeScale() const { return LowestScale(true); }
+  /// Whether a hold still runs into the next frame.
+  bool Holding() const { return !holds_.empty(); }
 
   /// Game time of this frame (the fixed step inside a fixed step).
   float DeltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
@@ -60,7 +80,15 @@ class Clock {
   }
 
  private:
+  struct HoldLeft {
+    float scale;
+    double realSeconds;  // still to run
+    bool heard;
+  };
+  float LowestScale(bool heardOnly) const;
   float timeScale_ = 1.0f;
+  std::vector<HoldLeft> holds_;
+  std::function<void(float, float)> holdListener_;
   float deltaTime_ = 0.0f;
   float realDeltaTime_ = 0.0f;
   double gameTime_ = 0.0;

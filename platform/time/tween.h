@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/trackable.h"
 #include "platform/time/clock.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/button_codec.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_event_data.h"
 
 namespace engine::ui {

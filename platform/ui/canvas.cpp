@@ -42,14 +42,4 @@ void Canvas::RootCanvases(const World& world, std::vector<Canvas*>& out) {
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
-GroupState EffectiveGroupState(const Object& object) {
-  GroupState s;
-  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
-    for (const auto& c : t->GetObject().Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-          g && g->Enabled() && !g->IsDestroying())
-        s = s.Under(*g);
-  return s;
-}
-
 }  // namespace engine::ui

@@ -3,9 +3,6 @@
 // 1:1 to screen pixels. Canvases draw in ascending sortOrder (ties: the order they were
 // switched on) and are hit-tested in the reverse order. A Canvas below another canvas is
 // treated as part of the outer one.
-//
-// CanvasGroup: opacity and input switches for an element and everything below it. Nested
-// groups multiply their alpha and AND their flags; a disabled group counts for nothing.
 
 #include <vector>
 
@@ -13,7 +10,6 @@
 
 namespace engine {
 class World;
-class Object;
 }  // namespace engine
 
 namespace engine::ui {
@@ -30,29 +26,5 @@ class Canvas : public Component {
   /// Root canvases of `world` that are active and enabled, in draw order. Transient.
   static void RootCanvases(const World& world, std::vector<Canvas*>& out);
 };
-
-class CanvasGroup : public Component {
- public:
-  /// Opacity multiplied into every graphic below. [0..1]
-  float alpha = 1.0f;
-  /// False: nothing below catches pointer rays (they pass through to what lies underneath).
-  bool blocksRaycasts = true;
-  /// False: buttons below do not click.
-  bool interactable = true;
-};
-
-/// What the canvas groups above an element (its own object included) add up to.
-struct GroupState {
-  float alpha = 1.0f;
-  bool blocksRaycasts = true;
-  bool interactable = true;
-  /// This group applied below a parent state.
-  GroupState Under(const CanvasGroup& group) const {
-    return {alpha * group.alpha, blocksRaycasts && group.blocksRaycasts,
-            interactable && group.interactable};
-  }
-};
-/// Walks from `object` up to the root.
-GroupState EffectiveGroupState(const Object& object);
 
 }  // namespace engine::ui

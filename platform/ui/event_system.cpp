@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/drag_handler.h"
 #include "platform/ui/internal/traverse.h"
 #include "platform/ui/pointer_click_handler.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/overlay_builder.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/internal/traverse.h"
 
 namespace engine::ui {

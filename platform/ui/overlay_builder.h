@@ -5,6 +5,7 @@
 
 #include "platform/render/overlay.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 
 namespace engine {
 class World;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/time/tween.h"
+#include "platform/ui/canvas_group.h"
 
 namespace engine::ui {
 

@@ -12,6 +12,7 @@
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
 #include "platform/core/log.h"
+#include "platform/core/running_context.h"
 #include "platform/core/world.h"
 #include "tests/support/temp_folder.h"
 

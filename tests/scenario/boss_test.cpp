@@ -22,6 +22,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/time/clock.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -70,7 +71,8 @@ class BossLevel : public ::testing::Test {
     const float yaw = BossAt().z >= run_->Hero()->GetTransform().Position().z ? 0.0f : 180.0f;
     run_->Hero()->GetTransform().SetRotation(engine::QuatFromEuler({0.0f, yaw, 0.0f}));
   }
-  /// One cut: the hero stands just before the boss and its slicer runs for one frame.
+  /// One cut: the hero stands just before the boss and its slicer runs for one frame; the
+  /// cut's hit-stop (a few frames of real time) runs out before the next cut.
   void Cut() {
     PlaceHero(-1.0f);
     FaceBoss();
@@ -78,6 +80,7 @@ class BossLevel : public ::testing::Test {
     player->canCut = true;
     run_->Frame();
     player->canCut = false;
+    for (int frame = 0; frame < 30 && Clock().Holding(); ++frame) run_->Frame();
   }
   bool Dying() const { return std::abs(run_->App().GetClock().TimeScale() - 0.2f) < 1e-6f; }
   size_t Killed() const {

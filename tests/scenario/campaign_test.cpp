@@ -64,7 +64,10 @@ void ExpectStartPanelNames(GameRun& run, int level) {
 void Win(GameRun& run) {
   game::ResultMaster* result = run.Result();
   ASSERT_NE(result, nullptr);
-  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, kLevelFrames));
+  // The win comes after the last kill's slow motion.
+  const int killFrames = static_cast<int>(result->lastKillSeconds / kFrame) + 2;
+  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame && !result->WinPending(); },
+                           kLevelFrames + killFrames));
   ASSERT_STREQ(result->ResultText(), "won");
   run.Frames(60);  // the panel's entrance and the reward's count
 }

@@ -21,6 +21,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace scenario {
@@ -119,6 +120,11 @@ TEST(BonusLevel, ACutHidesTheMarkerAndPaysNothingAtOnceAndTheLastChestWinsAllChe
     run.Frame();
     EXPECT_EQ(result->endOfGame, k + 1 == rest.size()) << "after chest " << k;
   }
+  // The last chest's burst plays in slow motion for the designer's length, then the win.
+  EXPECT_TRUE(result->WinPending());
+  EXPECT_TRUE(run.Events("win").empty());
+  ASSERT_TRUE(run.RunUntil([&] { return !result->WinPending(); },
+                           static_cast<int>(result->lastKillSeconds / kFrame) + 2));
   EXPECT_STREQ(result->ResultText(), "won");
   const int r = run.Rank()->currentRank;
   const int reward = BonusReward(*result, r);

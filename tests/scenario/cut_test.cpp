@@ -13,6 +13,7 @@
 #include "game/flow/result_master.h"
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
+#include "game/slicing/cap_flash.h"
 #include "game_run.h"
 #include "platform/content/content.h"
 #include "platform/content/project_settings.h"
@@ -115,7 +116,14 @@ TEST(PropCut, TwoTaggedHalvesOnLayerNineTwentyPointsFiveCoinsPerCutAndTheHalvesS
       for (const auto& half : halves) {
         EXPECT_EQ(half->tag, "LevelNumber");
         EXPECT_EQ(half->layer, 9);
-        EXPECT_EQ(half->GetComponent<engine::MeshRenderer>()->materials, halfLook);
+        // The cut face glows at first over a copy of its material, which comes back after.
+        std::vector<engine::MaterialPtr> shown =
+            half->GetComponent<engine::MeshRenderer>()->materials;
+        const auto* flash = half->GetComponent<game::CapFlash>();
+        ASSERT_NE(flash, nullptr);
+        EXPECT_EQ(flash->CutMaterial(), halfLook.back());
+        shown.back() = flash->CutMaterial();
+        EXPECT_EQ(shown, halfLook);
       }
       // The drain of this frame's physics steps came before the cut.
       EXPECT_NEAR(rank->TargetRankPoints() - pointsBefore, 20.0f, 0.1f * rank->currentRank + 1e-4f);
@@ -255,6 +263,11 @@ TEST(EnemyCut, ACutEnemyLeavesTheListAtOnceAndTheLastOneWinsWithTheRankReward) {
     }
   }
   ASSERT_GE(winFrame, 0) << "the level was not won; enemies left: " << result->enemies.size();
+  // The last kill plays in slow motion for the designer's length before the win comes.
+  ASSERT_TRUE(result->WinPending());
+  const double decidedAt = run.App().GetClock().RealTime();
+  ASSERT_TRUE(run.RunUntil([&] { return !result->WinPending(); }, 600));
+  EXPECT_NEAR(run.App().GetClock().RealTime() - decidedAt, result->lastKillSeconds, 1.5 * kFrame);
   EXPECT_STREQ(result->ResultText(), "won");
   EXPECT_EQ(deaths, enemiesCount);
   EXPECT_LE(winFrame - emptiedFrame, 1) << "the win came late";
@@ -333,6 +346,9 @@ TEST_P(CutAtFrameRate, TwoSlashesAlongTheFirstLevelCutTheSameObjects) {
   ASSERT_TRUE(run.WaitForDashEnd());
   EXPECT_EQ(cut(), (std::vector<std::string>{"Barrel2", "Crate1", "Enemy1", "Enemy2"}));
   EXPECT_TRUE(result->endOfGame);
+  // The win comes after the last kill's slow motion, the designer's length of real time.
+  ASSERT_TRUE(run.RunUntil([&] { return !result->WinPending(); },
+                           static_cast<int>(result->lastKillSeconds * fps) + 2));
   EXPECT_STREQ(result->ResultText(), "won");
 }
 

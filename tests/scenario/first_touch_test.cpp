@@ -11,7 +11,9 @@
 #include "platform/render/line_renderer.h"
 #include "platform/time/clock.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 
@@ -87,14 +89,16 @@ TEST_P(FirstTouch, PressHoldReleaseSlowsTimeWhileHeldStartsOnReleaseAndDashesToT
   EXPECT_TRUE(run.HeroBody()->isKinematic);
 
   // The 0.2 s dash stays in the plane x = startX and ends on the aim end.
+  // Game time: a cut on the way holds the game nearly still for a few frames (hit-stop).
   ASSERT_TRUE(run.RunUntil([&] { return player->canCut; }, 60));
   int dashFrames = 0;
+  const double dashStart = run.App().GetClock().GameTime();
   while (player->canCut && dashFrames < 60) {
     EXPECT_NEAR(player->GetTransform().Position().x, player->startX, 1e-4f);
     run.Frame();
     ++dashFrames;
   }
-  EXPECT_NEAR(dashFrames * kFrame, 0.2f, 1.5f * kFrame);
+  EXPECT_NEAR(run.App().GetClock().GameTime() - dashStart, 0.2, 1.5 * kFrame);
   const glm::vec3 end = player->GetTransform().Position();
   EXPECT_NEAR(end.x, player->startX, 1e-4f);
   EXPECT_NEAR(end.y, player->joystickPoint.y, 1e-3f);

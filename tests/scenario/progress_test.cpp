@@ -323,7 +323,10 @@ void BuyThenWin(const fs::path& file, const std::function<bool()>& committed) {
   run.Up(GameRun::StarterPoint());
   for (game::EnemyBehavior* enemy : run.App().GetWorld().FindAll<game::EnemyBehavior>())
     enemy->KillBoy();
-  if (!run.RunUntil([&] { return run.Result()->endOfGame; }, 60)) return;
+  // The win (and its save) comes after the last kill's slow motion.
+  game::ResultMaster* result = run.Result();
+  const int frames = 60 + static_cast<int>(result->lastKillSeconds / kFrame);
+  if (!run.RunUntil([&] { return result->endOfGame && !result->WinPending(); }, frames)) return;
   save->WaitForSaves();
   committed();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/app/frame_loop.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/running_context.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/time/clock.h"

@@ -6,6 +6,7 @@
 // model and controller caches, the project settings).
 
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "platform/core/world.h"
 
 namespace kestrune::testing {

@@ -12,6 +12,7 @@
 
 #include "platform/anim/model_import.h"
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "tools/icons/icon_raster.h"
 
 int main(int argc, char** argv) {

@@ -296,7 +296,9 @@ def managers():
             "campaignLevels": {"ref": "Canvas/CampaignPanel/Levels"},
             "campaignCoins": {"ref": "Canvas/CampaignPanel/Coins/Amount"},
             "campaignRanks": {"ref": "Canvas/CampaignPanel/Ranks"},
-            "hitSound": {"clip": "audio/strike.wav", "volume": 0.9}}},
+            "hitSound": {"clip": "audio/strike.wav", "volume": 0.9},
+            # The last kill in slow motion before the win panel (real seconds, pace).
+            "lastKillSeconds": 1.0, "lastKillTimeScale": 0.25}},
         {"type": "PauseMenu", "fields": {"pauseButton": {"ref": "Canvas/PauseButton"},
                                          "panel": {"ref": "Canvas/PausePanel"}}},
         {"type": "RankMaster", "fields": {

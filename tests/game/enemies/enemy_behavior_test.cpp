@@ -20,6 +20,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/game/slicing/level_fixture.h"
 
@@ -133,6 +134,16 @@ class EnemyTest : public testing::LevelFixture {
     const double until = clock.GameTime() + seconds;
     while (clock.GameTime() + 1e-6 < until) Frame();
   }
+  /// The kill that won the level plays its slow motion, the designer's length of real time
+  /// from the frame that saw the list empty; the win comes at its end.
+  void RunLastKill() {
+    ASSERT_TRUE(result->WinPending());
+    EXPECT_TRUE(result->endOfGame) << "decided at the kill";
+    EXPECT_EQ(result->ResultText(), std::string("playing")) << "the win waits for the panel";
+    const double until = clock.RealTime() + result->lastKillSeconds;
+    while (clock.RealTime() + 1e-6 < until) Frame();
+    EXPECT_FALSE(result->WinPending());
+  }
 
   ResultMaster* result = nullptr;
   GameSettings* settings = nullptr;
@@ -190,6 +201,7 @@ TEST_F(EnemyTest, ACutEnemyLeavesTheLivingListInTheSameFrameAndTheLastOneWinsThe
   EXPECT_TRUE(result->enemies.empty());
   Frame();
   EXPECT_TRUE(result->endOfGame);
+  RunLastKill();
   EXPECT_EQ(result->ResultText(), std::string("won"));
 }
 
@@ -326,6 +338,7 @@ TEST_F(EnemyTest, WithoutARagdollAStruckEnemyVanishesAQuarterSecondLaterAndTheLe
   EXPECT_FALSE(object);
   EXPECT_TRUE(result->enemies.empty());
   Frame();
+  RunLastKill();
   EXPECT_EQ(result->ResultText(), std::string("won"));
   EXPECT_EQ(CountLogged("Killed: "), 0u);
 }

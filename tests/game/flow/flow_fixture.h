@@ -17,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
 #include "platform/content/scene_manager.h"
+#include "platform/core/installed.h"
 #include "platform/core/log.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"

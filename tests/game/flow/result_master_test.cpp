@@ -3,6 +3,7 @@
 
 #include "game/flow/result_master.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/economy/save_manager.h"
@@ -248,6 +249,88 @@ TEST_F(ResultMasterTest, TheCounterShowsWhoIsLeftAtALossAndNeverFlashesTheTotalA
   Frame();
   EXPECT_STREQ(Result().ResultText(), "won");
   EXPECT_EQ(TextOf("Ui/Count"), "0");
+}
+
+// The kill that empties the list decides the level at once and plays in slow motion for the
+// designer's length of real time; only then the win comes, with its panel and its reward. The
+// slow motion is a hold of the clock: the shared scale (here the aim's 0.1, then the win's ease)
+// is left to its writers, and the hold's own end brings the pace back.
+TEST_F(ResultMasterTest, TheLastKillPlaysInSlowMotionBeforeTheWinAndNothingLosesMeanwhile) {
+  auto enemy = [](const char* name) {
+    return json{{"name", name}, {"components", {{{"type", "SimpleEnemy"}}}}};
+  };
+  levelObjects_ = json::array({enemy("A"), enemy("B")});
+  const struct {
+    const char* what;
+    float seconds, scale;
+    float sharedScale;  // what the rest of the game left the shared scale at
+  } cases[] = {
+      {"the game's one second at a quarter", 1.0f, 0.25f, 1.0f},
+      {"a designer's longer and slower one", 1.5f, 0.1f, 1.0f},
+      {"under the aim's slow motion the lower pace wins", 0.5f, 0.25f, 0.1f},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Enter(1);
+    for (const char* name : {"A", "B"}) Named(name)->SetActive(true);
+    GameSettings::Instance()->StartGame();
+    Frame();
+    ResultMaster& result = Result();
+    ASSERT_EQ(result.enemies.size(), 2u);
+    result.lastKillSeconds = c.seconds;
+    result.lastKillTimeScale = c.scale;
+    clock().SetTimeScale(c.sharedScale);
+    const int coinsBefore = Coins();
+    Named("B")->GetTransform().SetPosition({0.0f, 1.0f, 7.0f});
+    result.RemoveEnemy(Named("A")->GetComponent<EnemyBehavior>());
+    result.RemoveEnemy(Named("B")->GetComponent<EnemyBehavior>());
+    Frame();
+    EXPECT_TRUE(result.endOfGame);
+    EXPECT_TRUE(result.WinPending());
+    ASSERT_TRUE(result.LastKillPoint().has_value());
+    EXPECT_EQ(*result.LastKillPoint(), glm::vec3(0.0f, 1.0f, 7.0f)) << "where the last one fell";
+    EXPECT_EQ(TextOf("Ui/Count"), "0");
+    result.LoseTo(LossCause::Shot);  // a bullet already on its way
+    const double start = clock().RealTime();
+    int frames = 0;
+    while (result.WinPending() && frames < 400) {
+      const double game = clock().GameTime();
+      Frame();
+      ++frames;
+      if (!result.WinPending()) break;
+      EXPECT_NEAR(clock().GameTime() - game, std::min(c.scale, c.sharedScale) / 60.0, 1e-6)
+          << "frame " << frames;
+      EXPECT_FLOAT_EQ(clock().TimeScale(), c.sharedScale) << "the shared scale is left alone";
+      EXPECT_STREQ(result.ResultText(), "playing");
+      EXPECT_FALSE(world().FindObject("Ui/WinPanel")) << "the panel waits, frame " << frames;
+      EXPECT_EQ(Coins(), coinsBefore);
+    }
+    EXPECT_NEAR(clock().RealTime() - start, c.seconds, 0.5 / 60.0);
+    EXPECT_STREQ(result.ResultText(), "won");
+    EXPECT_EQ(world().FindObject("Ui/LostPanel"), nullptr) << "nothing lost meanwhile";
+    EXPECT_NE(world().FindObject("Ui/WinPanel"), nullptr);
+    EXPECT_GT(Coins(), coinsBefore);
+    EXPECT_FALSE(result.LastKillPoint().has_value());
+    // The win's own ease takes the shared scale to 1; the hold is over by itself.
+    Frames(130);
+    EXPECT_FLOAT_EQ(clock().EffectiveTimeScale(), 1.0f);
+  }
+}
+
+// A designer who wants the panel at once sets no slow motion.
+TEST_F(ResultMasterTest, WithoutALastKillSlowMotionTheWinComesInTheKillsFrame) {
+  levelObjects_ = json::array({json{{"name", "A"}, {"components", {{{"type", "SimpleEnemy"}}}}}});
+  Start();
+  Named("A")->SetActive(true);
+  GameSettings::Instance()->StartGame();
+  Frame();
+  Result().lastKillSeconds = 0.0f;
+  Result().RemoveEnemy(Named("A")->GetComponent<EnemyBehavior>());
+  Frame();
+  EXPECT_STREQ(Result().ResultText(), "won");
+  EXPECT_FALSE(Result().WinPending());
+  EXPECT_FALSE(clock().Holding());
 }
 
 // The loss figure takes 10 for each enemy still standing from the level's count, down to 0.

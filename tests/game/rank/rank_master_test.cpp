@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "tests/game/flow/flow_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "game/game_types.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/content.h"
+#include "platform/core/installed.h"
 #include "platform/core/material.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"

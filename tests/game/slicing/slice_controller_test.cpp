@@ -13,6 +13,8 @@
 #include "game/rules/game_rules.h"
 #include "game/rules/tags.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/fixed_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/mesh_collider.h"
 #include "tests/game/slicing/level_fixture.h"

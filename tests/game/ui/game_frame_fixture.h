@@ -6,6 +6,7 @@
 
 #include "game/game_types.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/installed.h"
 #include "platform/core/world.h"
 #include "platform/render/screen.h"
 #include "platform/time/clock.h"

@@ -4,6 +4,7 @@
 
 #include "game/ui/panel_animator.h"
 #include "game_frame_fixture.h"
+#include "platform/core/installed.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

@@ -15,6 +15,7 @@
 
 #include "platform/anim/model_import.h"
 #include "platform/core/log.h"
+#include "platform/core/mesh.h"
 #include "tests/platform/anim/draco_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"

@@ -10,6 +10,7 @@
 #include "platform/anim/internal/controller_parse.h"
 #include "platform/anim/model_import.h"
 #include "platform/core/log.h"
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/world.h"
 #include "platform/render/skinned_mesh_renderer.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/box_collider.h"

@@ -4,6 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/box_collider.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/fixed_joint.h"
+#include "platform/physics/hinge_joint.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/installed.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"

@@ -6,7 +6,9 @@
 
 #include "platform/core/reflection.h"
 #include "platform/ui/button_codec.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/drag_handler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pointer_click_handler.h"
 #include "platform/ui/pointer_down_handler.h"
 #include "platform/ui/pointer_event_data.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "platform/render/overlay.h"
 #include "platform/ui/font.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine_context.h"
+#include "platform/core/running_context.h"
 #include "platform/ui/font.h"
 #include "platform/ui/font_file_check.h"
 #include "tests/support/log_capture.h"

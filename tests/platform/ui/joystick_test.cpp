@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ui/drag_handler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/pointer_down_handler.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/pointer_up_handler.h"

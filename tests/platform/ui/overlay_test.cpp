@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/overlay_builder.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"

@@ -12,6 +12,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/content_path.h"
+#include "platform/ui/image.h"
 #include "platform/ui/overlay_builder.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"

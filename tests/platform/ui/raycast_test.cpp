@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "ui_fixture.h"
 
 namespace engine::ui {

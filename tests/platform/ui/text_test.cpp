@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/overlay.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/content_path.h"
 #include "platform/ui/overlay_builder.h"
 #include "tests/support/log_capture.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/installed.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/frame_harness.h"
 #include "tests/support/ui_builder.h"
