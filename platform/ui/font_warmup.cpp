@@ -8,7 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/content_path.h"
 #include "platform/ui/font.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace engine::ui {

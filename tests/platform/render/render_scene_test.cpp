@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
