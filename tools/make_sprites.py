@@ -11,16 +11,17 @@ import sys
 import zlib
 
 
-def write_png(path, size, pixels):
+def write_png(path, size, pixels, height=None):
+    height = height or size
     raw = bytearray()
-    for y in range(size):
+    for y in range(height):
         raw.append(0)
         for x in range(size):
             raw.extend(pixels[y * size + x])
     def chunk(kind, data):
         c = struct.pack(">I", len(data)) + kind + data
         return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
@@ -102,11 +103,27 @@ SPRITES = {
 }
 
 
+def fade(width, height, solid_from):
+    """White that turns from clear at the top row to opaque at `solid_from` of the height (a
+    smooth step) and stays opaque below: the pit's fall into the dark (its material tints it)."""
+    px = []
+    for j in range(height):
+        t = min(1.0, (j + 0.5) / height / solid_from)
+        a = t * t * (3 - 2 * t)
+        # The last rows are clear again: materials repeat their textures, and the filtering at
+        # the top edge reaches across to them (the bottom edge lies deep out of view).
+        if j >= height - 2:
+            a = 0.0
+        px.extend([(255, 255, 255, int(a * 255 + 0.5))] * width)
+    return px
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "content/sprites"
     os.makedirs(out, exist_ok=True)
     for name, layers in SPRITES.items():
         write_png(os.path.join(out, name + ".png"), 128, render(128, layers))
+    write_png(os.path.join(out, "pit_fade.png"), 8, fade(8, 256, 0.1), height=256)
 
 
 if __name__ == "__main__":

@@ -49,7 +49,7 @@ struct DebrisScene {
   explicit DebrisScene(int count, float sleepThreshold = Rigidbody::kDefaultSleepThreshold) {
     Object& floor = world.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+    floor.AddComponent<BoxCollider>()->SetSize({60, 1, 60});
     for (int i = 0; i < 8; ++i) meshes.push_back(DebrisMesh(i));
     // A loose pile over the floor, several layers high, as a busy fight leaves it.
     int side = static_cast<int>(std::ceil(std::sqrt(count / 4.0f)));
@@ -180,7 +180,7 @@ void BM_AddCutHalves(benchmark::State& state) {
   Installed<physics::PhysicsWorld> installedPhys{world.Context(), phys};
   Object& floor = world.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
-  floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+  floor.AddComponent<BoxCollider>()->SetSize({60, 1, 60});
   std::vector<MeshPtr> meshes;
   for (int i = 0; i < count; ++i) meshes.push_back(DebrisMesh(i));
   std::vector<Object*> halves;
@@ -246,7 +246,7 @@ struct RagdollScene {
   RagdollScene(int count, bool joints) {
     Object& floor = world.CreateObject("Floor");
     floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>()->size = {60, 1, 60};
+    floor.AddComponent<BoxCollider>()->SetSize({60, 1, 60});
     for (int f = 0; f < count; ++f) {
       Object& root = world.CreateObject("Figure");
       root.GetTransform().SetPosition({0, 0, 2.0f * f - count});
@@ -257,8 +257,8 @@ struct RagdollScene {
         o.layer = 15;
         o.GetTransform().SetLocalPosition(b.at);
         auto* box = o.AddComponent<BoxCollider>();
-        box->center = b.center;
-        box->size = b.size;
+        box->SetCenter(b.center);
+        box->SetSize(b.size);
         auto* body = o.AddComponent<Rigidbody>();
         body->mass = 3.0f * b.share;
         body->drag = 0.05f;

@@ -47,6 +47,13 @@ void SaveManager::Awake() {
       ranks->At(i).ReadInteger(0, 5, rank);  // a damaged entry counts as no rank
       bestRanks.push_back(static_cast<int>(rank));
     }
+  levelsWon.clear();
+  if (std::optional<engine::SaveRecord> won = store_->LoadValue("LevelsWon"))
+    for (std::size_t i = 0; i < won->Size(); ++i) {
+      std::int64_t flag = 0;
+      won->At(i).ReadInteger(0, 1, flag);  // a damaged entry counts as not won
+      levelsWon.push_back(static_cast<int>(flag));
+    }
   // The defaults first: a save from a build with fewer swords stores fewer states, and the
   // swords added since start unowned whatever their asset files say.
   for (size_t i = 0; i < weapons.size(); ++i)
@@ -84,6 +91,9 @@ std::vector<engine::SaveEntry> SaveManager::SaveEntries() const {
   engine::SaveRecord ranks = engine::SaveRecord::List();
   for (int rank : bestRanks) ranks.Append(rank);
   entries.push_back({"BestRanks", ranks});
+  engine::SaveRecord won = engine::SaveRecord::List();
+  for (int flag : levelsWon) won.Append(flag);
+  entries.push_back({"LevelsWon", won});
   entries.push_back({"CampaignsWon", campaignsWon});
   return entries;
 }
@@ -92,6 +102,15 @@ void SaveManager::RecordRank(int level, int rank) {
   if (level < 1) return;
   if (bestRanks.size() < static_cast<std::size_t>(level)) bestRanks.resize(level, 0);
   bestRanks[level - 1] = std::max(bestRanks[level - 1], rank);
+  if (levelsWon.size() < static_cast<std::size_t>(level)) levelsWon.resize(level, 0);
+  levelsWon[level - 1] = 1;
+}
+
+int SaveManager::LevelsWonCount() const {
+  int count = 0;
+  for (std::size_t i = 0; i < std::max(bestRanks.size(), levelsWon.size()); ++i)
+    count += (i < bestRanks.size() && bestRanks[i] > 0) || (i < levelsWon.size() && levelsWon[i]);
+  return count;
 }
 
 std::vector<engine::SaveEntry> SaveManager::WinEntries(int nextLevel) const {

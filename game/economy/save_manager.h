@@ -21,10 +21,17 @@ class SaveManager : public Singleton<SaveManager> {
   std::shared_ptr<::game::Inventory> Inventory;  // the shared inventory asset
   int rewardLvlPlayed = 0;                       // memory only
   std::vector<int> bestRanks;  // by level (entry 0: level 1); saved under "BestRanks"
-  int campaignsWon = 0;        // wins of the last level; saved under "CampaignsWon"
+  // By level as bestRanks, 1 once won: a win at no rank keeps a best rank of 0. Saved under
+  // "LevelsWon".
+  std::vector<int> levelsWon;
+  int campaignsWon = 0;  // wins of the last level; saved under "CampaignsWon"
 
-  /// Keeps `rank` as the level's best when it beats the one kept.
+  /// A win of `level` (build index, from 1): keeps `rank` as the level's best when it beats
+  /// the one kept, and the level as won.
   void RecordRank(int level, int rank);
+  /// Levels of the campaign won at least once, in any session (a best rank counts too, for a
+  /// save from before the list of wins).
+  int LevelsWonCount() const;
 
   /// The store this run writes to (the game's one store).
   engine::SaveStore* Store() { return store_.get(); }

@@ -48,7 +48,8 @@ void RegisterFlowTypes() {
       .Field("lostPanel", &ResultMaster::lostPanel, "Shown by the loss.")
       .Field("lostTitle", &ResultMaster::lostTitle,
              "The loss panel's title: set to what ended the run.")
-      .Field("hudRank", &ResultMaster::hudRank, "The HUD's rank meter: hidden by the win.")
+      .Field("hudRank", &ResultMaster::hudRank,
+             "The HUD's rank meter: shown from the start of play until the win or the loss.")
       .Field("hitFlash", &ResultMaster::hitFlash, "Red screen faded in when the hero is hit.")
       .Field("hitSound", &ResultMaster::hitSound, "The blow that hits the hero.")
       .Field("bossHealthBar", &ResultMaster::bossHealthBar, "Health bar of boss levels.")

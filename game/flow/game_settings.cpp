@@ -14,7 +14,6 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_surface.h"
 #include "platform/time/clock.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_event_data.h"

@@ -14,6 +14,7 @@
 #include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game/rules/game_rules.h"
+#include "game/ui/enemy_marker.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/scene_manager.h"
 #include "platform/core/log.h"
@@ -48,6 +49,13 @@ std::string PlayMoreText(int played) {
          " to get your reward";
 }
 
+// The markers' overlay sits under the panels: the level's end takes it off, or its labels
+// would show through the panel and its title.
+void HideMarkers() {
+  if (engine::ui::Canvas* markers = FindEnemyCanvas(engine::Running().Get<engine::World>()))
+    markers->GetObject().SetActive(false);
+}
+
 void HideAimLine() {
   if (PlayerInput* player = PlayerInput::Instance())
     if (engine::LineRenderer* line = player->line.Get()) line->SetEnabled(false);
@@ -55,6 +63,8 @@ void HideAimLine() {
 }  // namespace
 
 void ResultMaster::Start() {
+  // The rank meter stands where the start panel names the level: it comes with the play.
+  SetObjectActive(hudRank.Get(), false);
   enemies = ActiveEnemies();
   if (bossLevel) FillBossHealthBar(bossHealthBar.Get());
   chests.clear();
@@ -96,6 +106,10 @@ void ResultMaster::Update() {
 
   GameSettings* settings = GameSettings::Instance();
   bool started = settings && settings->gameStarted;
+  if (started && !rankShown_) {
+    rankShown_ = true;
+    if (!endOfGame) SetObjectActive(hudRank.Get(), true);
+  }
   if (engine::ui::Text* label = countToWinLabel.Get()) {
     // Until the start the living list is still empty, so the level's total stands for it. From
     // the start the list itself counts: a loss shows who is left, and the frame that empties it
@@ -164,6 +178,7 @@ void ResultMaster::Win() {
   SetObjectActive(winPanel.Get(), !lastLevel);
   // The panel shows the rank itself; the HUD's would show through it.
   SetObjectActive(hudRank.Get(), false);
+  HideMarkers();
 
   RankMaster* rank = RankMaster::Instance();
   int r = rank ? rank->currentRank : 0;
@@ -200,7 +215,7 @@ void ResultMaster::Win() {
       kTimeScaleEaseSeconds, engine::TimeKind::Game);
 
   if (Shop* shop = Shop::Instance()) shop->SmoothCoinChange(total);
-  if (lastLevel) ShowCampaignEnd(index);
+  if (lastLevel) ShowCampaignEnd();
   if (save) save->StoreWin(next);  // after the credit: the level and its reward land together
   endOfGame = true;
   result_ = "won";
@@ -208,11 +223,14 @@ void ResultMaster::Win() {
   engine::LogDebug("Win: " + std::to_string(total));
 }
 
-void ResultMaster::ShowCampaignEnd(int levels) {
+void ResultMaster::ShowCampaignEnd() {
   SetObjectActive(campaignPanel.Get(), true);
   SaveManager* save = SaveManager::Instance();
-  if (engine::ui::Text* label = campaignLevels.Get())
-    label->SetText(std::to_string(levels) + " levels won");
+  if (engine::ui::Text* label = campaignLevels.Get()) {
+    // Levels of the campaign won in any session, this last one included.
+    const int won = save ? save->LevelsWonCount() : 1;
+    label->SetText(std::to_string(won) + (won == 1 ? " level won" : " levels won"));
+  }
   if (engine::ui::Text* label = campaignCoins.Get())
     label->SetText(engine::FormatN0(save && save->Inventory ? save->Inventory->coins : 0));
   if (engine::ui::Text* label = campaignRanks.Get()) {
@@ -289,6 +307,9 @@ void ResultMaster::LoseTo(LossCause cause) {
     for (const engine::Ref<EnemyBehavior>& enemy : enemies)
       if (EnemyBehavior* e = enemy.Get()) e->controlable = true;
     SetObjectActive(lostPanel.Get(), true);
+    // The panel's title stands where the meter's praise does.
+    SetObjectActive(hudRank.Get(), false);
+    HideMarkers();
     int figure = std::clamp(enemiesCount - 10 * static_cast<int>(enemies.size()), 0, 1000);
     engine::Running().Get<engine::TweenService>().Value(
         [this] { return reward; }, [this](float v) { reward = v; }, static_cast<float>(figure),
@@ -329,6 +350,9 @@ void ResultMaster::RemoveEnemy(const EnemyBehavior* enemy) {
   enemies.erase(it);
   lastRemovedAt_ = enemy->GetTransform().Position();
   removedAny_ = true;
+  // The report's kills put a frame to each death (the screenshot tools pick their moment by it).
+  engine::report::Record(
+      "kill", {{"enemy", enemy->GetObject().name}, {"left", static_cast<int>(enemies.size())}});
 }
 
 void ResultMaster::RemoveChest(const ChestBehavior* chest) {

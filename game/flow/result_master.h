@@ -11,7 +11,6 @@
 #include "platform/audio/sound.h"
 #include "platform/core/handle.h"
 #include "platform/time/tween.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -49,7 +48,7 @@ class ResultMaster : public Singleton<ResultMaster> {
   engine::Ref<engine::Object> winPanel;
   engine::Ref<engine::Object> lostPanel;
   engine::Ref<engine::ui::Text> lostTitle;        // names what ended the run
-  engine::Ref<engine::Object> hudRank;            // the HUD's rank meter, hidden by the win panel
+  engine::Ref<engine::Object> hudRank;            // the HUD's rank meter: play start to the end
   engine::Ref<engine::ui::CanvasGroup> hitFlash;  // a red screen, faded in when the hero is hit
   engine::audio::Sound hitSound;                  // the blow that hits the hero
   float reward = 0.0f;  // figure shown on both panels; tweened by Win() or Lost()
@@ -88,7 +87,7 @@ class ResultMaster : public Singleton<ResultMaster> {
  private:
   /// A blow on the hero: the screen flashes, the blow sounds and the camera shakes.
   void ShowHit();
-  void ShowCampaignEnd(int levels);
+  void ShowCampaignEnd();
 
  public:
   void ClaimReward();
@@ -116,6 +115,7 @@ class ResultMaster : public Singleton<ResultMaster> {
   float lastKillLeft_ = -1.0f;     // [s] real time before the win; below 0: none pending
   glm::vec3 lastRemovedAt_{0.0f};  // where the latest enemy or chest left the lists
   bool removedAny_ = false;
+  bool rankShown_ = false;  // the HUD's rank meter came on with the play
 };
 
 }  // namespace game

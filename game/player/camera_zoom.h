@@ -9,7 +9,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/render/camera.h"
 #include "platform/render/virtual_camera.h"
 
 namespace game {

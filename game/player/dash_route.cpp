@@ -123,10 +123,10 @@ DashRoute PlanDash(const engine::Object& hero, const glm::vec3& from, const glm:
   if (!capsule || !capsule->Enabled()) return route;
 
   const glm::vec3 scale = hero.GetTransform().LossyScale();
-  const float radius = capsule->radius * std::max(scale.x, scale.z) - kSkin;
+  const float radius = capsule->Radius() * std::max(scale.x, scale.z) - kSkin;
   if (radius <= 0.0f) return route;
-  const float halfSpan = std::max(0.0f, 0.5f * capsule->height * scale.y - capsule->radius);
-  const Probe probe{capsule->center * scale, glm::vec3(0.0f, halfSpan, 0.0f), radius, solid};
+  const float halfSpan = std::max(0.0f, 0.5f * capsule->Height() * scale.y - capsule->Radius());
+  const Probe probe{capsule->Center() * scale, glm::vec3(0.0f, halfSpan, 0.0f), radius, solid};
 
   const glm::vec3 direction = path / length;
   const bool rising = path.y > kRising * length;

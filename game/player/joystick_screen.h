@@ -5,7 +5,6 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/drag_handler.h"
 #include "platform/ui/event_system.h"

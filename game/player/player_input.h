@@ -27,7 +27,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/time/routine.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 
 namespace engine {

@@ -9,7 +9,6 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/material_property_block.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer_component.h"
 

@@ -7,12 +7,14 @@
 // plane just passed: whether the next frame's sweep still touches it would depend on the frame
 // rate, so the dash that made it leaves it alone (a later dash may cut it).
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/handle.h"
-#include "platform/core/object.h"
+
+namespace engine {
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -31,11 +33,8 @@ class DashSplits {
     lastFrame_ = frame;
     return fresh;
   }
-  bool Contains(const engine::Object& o) const {
-    return std::any_of(split_.begin(), split_.end(),
-                       [&o](const engine::Ref<engine::Object>& s) { return s.Get() == &o; });
-  }
-  void Add(engine::Object& o) { split_.emplace_back(&o); }
+  bool Contains(const engine::Object& o) const;
+  void Add(engine::Object& o);
 
  private:
   std::vector<engine::Ref<engine::Object>> split_;

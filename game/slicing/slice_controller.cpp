@@ -25,6 +25,8 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/slicing/slice_objects.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 

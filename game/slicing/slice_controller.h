@@ -18,13 +18,16 @@
 #include "platform/core/handle.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/material.h"
-#include "platform/render/skinned_mesh_renderer.h"
-#include "platform/slicing/slice_objects.h"
 #include "platform/time/tween.h"
 
 namespace engine {
 class Object;
+class SkinnedMeshRenderer;
 }  // namespace engine
+
+namespace engine::slicing {
+struct SplitResult;
+}  // namespace engine::slicing
 
 namespace game {
 

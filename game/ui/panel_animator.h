@@ -8,7 +8,6 @@
 #include "platform/core/handle.h"
 #include "platform/time/routine.h"
 #include "platform/time/tween.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 
 namespace engine {

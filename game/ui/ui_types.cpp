@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 #include "game/player/alternate_controller.h"
 #include "game/ui/delayed_destroy.h"
+#include "game/ui/fit_to_text.h"
 #include "game/ui/hud.h"
 #include "game/ui/look_at_camera.h"
 #include "game/ui/master_panel.h"
@@ -18,6 +19,15 @@ void RegisterUiTypes() {
   engine::TypeBuilder<HUD>("HUD", "Chain-of-cuts levels: shows the lunges left in its label.")
       .Field("label", &HUD::label, "The label that shows the count.")
       .Field("AlternateController", &HUD::AlternateController, "The chain-of-cuts controller.")
+      .Register();
+  engine::TypeBuilder<FitToText>(
+      "FitToText",
+      "Widens its rect so its label's text fits on one line: the rect grows away from its "
+      "pivot, taking the label (stretched inside it) and its siblings' anchors with it, and "
+      "never becomes narrower than it was at start.")
+      .Field("label", &FitToText::label, "The label whose text must fit (stretched in the rect).")
+      .Field("margin", &FitToText::margin,
+             "Free space kept beside the text inside the label. [>= 0] [px]")
       .Register();
   engine::TypeBuilder<MuteToggle>(
       "MuteToggle",
@@ -67,12 +77,15 @@ void RegisterUiTypes() {
       .Register();
   engine::TypeBuilder<WayPoint>(
       "WayPoint",
-      "Places a marker on the \"EnemyCanvas\" overlay over its target, pinned to the screen "
-      "edges when off view, with the hero's distance (\"12m\").")
+      "Places a marker on the \"EnemyCanvas\" overlay over its target (over a body with "
+      "colliders, its label clear above their top), pinned to the screen edges when off view "
+      "and stacked there in columns, with the hero's distance (\"12m\").")
       .Field("img", &WayPoint::img, "Marker image (set by the owner that creates the marker).")
       .Field("target", &WayPoint::target, "Followed object; empty: this object.")
       .Field("meter", &WayPoint::meter, "Distance label (set by the owner).")
-      .Field("offset", &WayPoint::offset, "Added to the target's position. [wu]")
+      .Field("offset", &WayPoint::offset,
+             "Added to the target's position; a target with colliders is marked above their top "
+             "instead. [wu]")
       .Register();
   engine::TypeBuilder<TutorialFinger>(
       "TutorialFinger",

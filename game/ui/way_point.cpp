@@ -1,13 +1,16 @@
 #include "game/ui/way_point.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 
+#include "game/player/alternate_controller.h"
 #include "game/player/player_input.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"
@@ -30,6 +33,29 @@ engine::ui::Rect Moved(const engine::ui::Rect& r, glm::vec2 by) { return {r.min 
 
 // The HUD along the top that a pinned marker must not cover.
 constexpr const char* kTopHud[] = {"CoinCounter", "EnemyCount", "PauseButton"};
+
+// Space between the top of a body and the bottom of its marker's label. [px]
+constexpr float kHeadGap = 12.0f;
+// Columns (rows along the top and bottom) a stack of pinned markers fills before the rest pile
+// on its last slot: 26 markers a side on a phone, more than a level holds.
+constexpr int kStackColumns = 2;
+
+// The highest screen row of a body (its active colliders, triggers left out); none without one.
+std::optional<float> ScreenTop(const std::vector<engine::Ref<engine::Collider>>& body,
+                               const engine::Camera& cam) {
+  std::optional<float> top;
+  for (const engine::Ref<engine::Collider>& ref : body) {
+    const engine::Collider* collider = ref.Get();
+    if (!collider || !collider->IsActiveAndEnabled() || collider->IsTrigger()) continue;
+    // The middle of the box's top: seen from the side, its near and far edges lie within a
+    // pixel or two of it, which the gap covers; a projection a body keeps the frame cheap.
+    const engine::Bounds b = collider->WorldBounds();
+    const glm::vec3 crown(b.Center().x, b.max.y, b.Center().z);
+    const float y = cam.WorldToScreenPoint(crown).y;
+    if (!top || y > *top) top = y;
+  }
+  return top;
+}
 
 }  // namespace
 
@@ -85,7 +111,17 @@ void WayPoint::Update() {
     const float minY = -extent.min.y, maxY = H - extent.max.y;
 
     const glm::vec3 targetPos = followed->GetTransform().Position();
-    const glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
+    glm::vec3 p = cam->WorldToScreenPoint(targetPos + offset);
+    // Over a body the label hangs clear of the head, whatever the offset says. Its colliders
+    // are gathered once a target, not walked every frame.
+    if (bodyOf_.Get() != followed) {
+      bodyOf_ = followed;
+      body_.clear();
+      for (engine::Collider* c : followed->GetComponentsInChildren<engine::Collider>(true))
+        body_.emplace_back(c);
+    }
+    if (const std::optional<float> top = ScreenTop(body_, *cam); top && p.z > 0.0f)
+      p.y = *top + kHeadGap - extent.min.y;
 
     // A target behind the carrier projects mirrored, so it is pinned to the far edge instead.
     // The threshold is the whole-pixel half width: 540 on a 1081-pixel screen.
@@ -98,35 +134,45 @@ void WayPoint::Update() {
     float y = Clamp(p.y, minY, maxY);
     const bool pinned = x != p.x || y != p.y;
     if (pinned) {
-      // Below the counters and the pause button, so they stay readable.
-      for (const auto& named : topHud_) {
-        engine::ui::RectTransform* counterRect = nullptr;
-        for (const auto& candidate : named)
-          if (candidate && candidate->GetObject().ActiveInHierarchy()) {
-            counterRect = candidate.Get();
-            break;
-          }
-        if (!counterRect) continue;
-        const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
-        if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
-      }
+      y = BelowTopHud(extent, x, y);
       // Stacks below the earlier pinned siblings: the canvas order is fixed, so each marker keeps
-      // its slot from frame to frame.
+      // its slot from frame to frame. A full edge goes on in a further column (row) inward.
       const bool onSide = x == minX || x == maxX;
+      const float inward = x == maxX ? -1.0f : 1.0f;
+      const float downward = y > H * 0.5f ? -1.0f : 1.0f;  // from the top edge or the bottom one
       engine::Transform* canvas = marker->GetTransform().Parent();
-      for (bool moved = true; moved && canvas;) {
+      int column = 0;
+      bool full = false;  // both columns taken: the rest pile on the last slot
+      for (bool moved = true; moved && canvas && !full;) {
         moved = false;
         for (engine::Transform* sibling : canvas->Children()) {
           if (sibling == &marker->GetTransform()) break;
           if (!sibling->GetObject().ActiveInHierarchy()) continue;
           const glm::vec2 other(sibling->Position());
           if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
+          const glm::vec2 before(x, y);
           if (onSide) {
             y = other.y - extent.Height();
+            if (y < minY && ++column < kStackColumns) {
+              x += inward * extent.Width();
+              y = BelowTopHud(extent, x, maxY);
+            }
           } else {
             x = other.x + extent.Width();
+            if (x > maxX && ++column < kStackColumns) {
+              x = minX;
+              y += downward * extent.Height();
+            }
           }
-          moved = true;
+          if (column >= kStackColumns) {
+            x = Clamp(x, minX, maxX);
+            y = Clamp(y, minY, maxY);
+            full = true;
+            break;
+          }
+          // Far from the origin a marker placed just past its sibling can still overlap it by
+          // a rounding error; a move that changes nothing must not ask for another pass.
+          moved = moved || glm::vec2(x, y) != before;
         }
       }
     }
@@ -134,12 +180,33 @@ void WayPoint::Update() {
   }
 
   engine::ui::Text* label = meter.Get();
-  PlayerInput* player = PlayerInput::Instance();
-  if (label && player) {
+  // The hero: the stick's, or on chain levels the one that leaps (its pills stood empty there).
+  const engine::Object* hero = nullptr;
+  if (PlayerInput* player = PlayerInput::Instance())
+    hero = &player->GetObject();
+  else if (AlternateController* chain = AlternateController::Instance())
+    hero = chain->character.Get();
+  if (label && hero) {
     const float distance =
-        glm::distance(player->GetTransform().Position(), carrier.GetTransform().Position());
+        glm::distance(hero->GetTransform().Position(), carrier.GetTransform().Position());
     label->SetText(std::to_string(static_cast<int>(distance)) + "m");
   }
+}
+
+float WayPoint::BelowTopHud(const engine::ui::Rect& extent, float x, float y) const {
+  // Below the counters and the pause button, so they stay readable.
+  for (const auto& named : topHud_) {
+    engine::ui::RectTransform* counterRect = nullptr;
+    for (const auto& candidate : named)
+      if (candidate && candidate->GetObject().ActiveInHierarchy()) {
+        counterRect = candidate.Get();
+        break;
+      }
+    if (!counterRect) continue;
+    const engine::ui::Rect c = counterRect->GetPixelAdjustedRect();
+    if (Overlap(Moved(extent, {x, y}), c)) y = c.min.y - extent.max.y;
+  }
+  return y;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// Moves a marker on the "EnemyCanvas" overlay to its target's screen position, pins it to the
-// screen edges when the target is off view, and writes the distance from the hero ("12m").
+// Moves a marker on the "EnemyCanvas" overlay to its target's screen position (over a body, its
+// label clear above the head), pins it to the screen edges when the target is off view, and
+// writes the distance from the hero ("12m").
 
 #include <array>
 #include <glm/glm.hpp>
@@ -8,6 +9,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -31,7 +34,8 @@ class WayPoint : public engine::Component {
   engine::Ref<engine::Object> target;
   /// Distance label (see MarkerLabel), set by the owner.
   engine::Ref<engine::ui::Text> meter;
-  /// Added to the target's position before projecting. [wu]
+  /// Added to the target's position before projecting; a target with colliders has its marker
+  /// placed above their top instead. [wu]
   glm::vec3 offset{0.0f};
 
   void Start() override;
@@ -41,8 +45,14 @@ class WayPoint : public engine::Component {
 
  private:
   engine::ui::Rect Extent();
+  /// `y`, lowered until the marker's extent at (x, y) clears the top HUD.
+  float BelowTopHud(const engine::ui::Rect& extent, float x, float y) const;
   // The top HUD's counters and pause button by name (several objects may share one).
   std::array<std::vector<engine::Ref<engine::ui::RectTransform>>, 3> topHud_;
+  // The colliders of the target's body, gathered for bodyOf_ (inactive ones too: the enemies
+  // wake after their markers are made).
+  engine::Ref<engine::Object> bodyOf_;
+  std::vector<engine::Ref<engine::Collider>> body_;
 };
 
 }  // namespace game

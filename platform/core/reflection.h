@@ -266,6 +266,38 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// A designer field kept behind a getter and a setter: content and copies write through the
+  /// setter, so the component learns of every change (a collider marks its shape for a rebuild).
+  template <class F>
+  TypeBuilder& Property(const char* name, F (T::*get)() const, void (T::*set)(F),
+                        const char* doc = "") {
+    FieldInfo f;
+    f.name = name;
+    f.doc = doc;
+    f.typeName = [] { return FieldCodec<F>::Name(); };
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+      f.limit = ParseFieldLimit(doc);
+    f.read = [get, set, limit = f.limit](void* self, const FieldValue& v, FieldContext& c) {
+      T& object = *static_cast<T*>(self);
+      F value = (object.*get)();
+      if (!FieldCodec<F>::Read(v.json, value, c)) return false;
+      if constexpr (std::is_arithmetic_v<F>) {
+        if (limit && !limit->Allows(static_cast<double>(value))) {
+          c.Fail(limit->Expected());
+          return false;
+        }
+      } else {
+        (void)limit;
+      }
+      (object.*set)(value);
+      return true;
+    };
+    f.copy = [get, set](const void* src, void* dst) {
+      (static_cast<T*>(dst)->*set)((static_cast<const T*>(src)->*get)());
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   /// A method that content may call by name (buttons, delayed calls, animation events).
   TypeBuilder& Method(const char* name, void (T::*method)()) {
     info_.methods.push_back(

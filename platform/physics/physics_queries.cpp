@@ -30,6 +30,18 @@ bool Accept(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) {
   return !(c.trigger && triggers == QueryTriggers::Ignore);
 }
 
+// Whether the object can give a result at all: an own object whose collider is accepted, or a
+// body with an accepted collider among its shapes. Bullet tests nothing else.
+bool MayGive(const btBroadphaseProxy* proxy, LayerMask mask, QueryTriggers triggers) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getUserIndex() == kOwnColliderTag)
+    return Accept(*static_cast<const ColliderRec*>(o->getUserPointer()), mask, triggers);
+  if (o->getUserIndex() != kBodyTag) return false;
+  for (const ColliderRec* c : static_cast<const BodyRec*>(o->getUserPointer())->children)
+    if (Accept(*c, mask, triggers)) return true;
+  return false;
+}
+
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   OverlapCollector(PhysicsWorld::Impl& world, const btCollisionObject& probeObject,
                    LayerMask queryMask, QueryTriggers queryTriggers)
@@ -65,13 +77,40 @@ Touch ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btConv
   return r.status == btGjkEpaSolver2::sResults::Penetrating ? Touch::Yes : Touch::Unsure;
 }
 
-struct Candidates : btBroadphaseAabbCallback {
-  std::vector<btCollisionObject*> objects;
-  bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return true;
+// The collision objects whose broadphase bounds meet `lo`..`hi`, as the broadphase's own
+// aabbTest finds them, less those that cannot give a result: bodies without a shape and own
+// objects the mask or the triggers rule out. Walks both trees with the world's reused stack:
+// no allocation and no virtual call per leaf, since a wide probe meets most of a crowd.
+void Candidates(PhysicsWorld::Impl& impl, const btVector3& lo, const btVector3& hi, LayerMask mask,
+                QueryTriggers triggers, std::vector<btCollisionObject*>& out) {
+  out.clear();
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  std::vector<const btDbvtNode*>& stack = impl.nodeScratch;
+  for (const btDbvt& set : impl.broadphase.m_sets) {
+    if (!set.m_root) continue;
+    stack.clear();
+    stack.push_back(set.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* n = stack.back();
+      stack.pop_back();
+      if (!Intersect(n->volume, bounds)) continue;
+      if (n->isinternal()) {
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
+        continue;
+      }
+      auto* o = static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
+      if (o->getUserIndex() == kOwnColliderTag) {
+        if (!Accept(*static_cast<const ColliderRec*>(o->getUserPointer()), mask, triggers))
+          continue;
+      } else if (o->getUserIndex() != kBodyTag ||
+                 static_cast<const BodyRec*>(o->getUserPointer())->children.empty()) {
+        continue;
+      }
+      out.push_back(o);
+    }
   }
-};
+}
 
 bool AabbsOverlap(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
                   const btVector3& hi1) {
@@ -87,9 +126,9 @@ size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform
   impl.SyncChanged();
   btVector3 lo, hi;
   shape.getAabb(pose, lo, hi);
-  Candidates candidates;
-  impl.broadphase.aabbTest(lo, hi, candidates);
-  if (candidates.objects.empty()) return 0;
+  std::vector<btCollisionObject*>& candidates = impl.candidateScratch;
+  Candidates(impl, lo, hi, mask, triggers, candidates);
+  if (candidates.empty()) return 0;
 
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
@@ -103,7 +142,7 @@ size_t Overlap(PhysicsWorld::Impl& impl, btConvexShape& shape, const btTransform
     if (touch == Touch::Yes) collect.found.push_back(&c);
     if (touch == Touch::Unsure) impl.world.contactPairTest(&probe, object, collect);
   };
-  for (btCollisionObject* o : candidates.objects) {
+  for (btCollisionObject* o : candidates) {
     if (o->getUserIndex() == kOwnColliderTag) {
       ColliderRec& c = *static_cast<ColliderRec*>(o->getUserPointer());
       test(c, *o->getCollisionShape(), o->getWorldTransform(), o);
@@ -140,7 +179,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar fraction;
     btVector3 normal;
   };
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayGive(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* c = impl.ColliderOf(r.m_collisionObject, index);
@@ -219,7 +260,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   SweepCollector(PhysicsWorld::Impl& world, const glm::vec3& sweepDirection, LayerMask queryMask,
                  QueryTriggers queryTriggers)
       : impl(world), direction(ToBt(sweepDirection)), mask(queryMask), triggers(queryTriggers) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayGive(proxy, mask, triggers);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                            bool normalInWorldSpace) override {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

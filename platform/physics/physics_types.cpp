@@ -33,27 +33,33 @@ void RegisterPhysicsTypes() {
              "drawing).")
       .Register();
   TypeBuilder<Collider>("Collider", "Base of every collider.")
-      .Field("isTrigger", &Collider::isTrigger,
-             "Takes no contacts; reports OnTriggerEnter to both sides instead.")
+      .Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger,
+                "Takes no contacts; reports OnTriggerEnter to both sides instead.")
       .Register();
   TypeBuilder<BoxCollider>("BoxCollider", "A box in the object's local space.")
       .Base<Collider>()
-      .Field("center", &BoxCollider::center, "Centre in local space. [wu, local]")
-      .Field("size", &BoxCollider::size, "Full edge lengths. [> 0] [wu, local]")
+      .Property("center", &BoxCollider::Center, &BoxCollider::SetCenter,
+                "Centre in local space. [wu, local]")
+      .Property("size", &BoxCollider::Size, &BoxCollider::SetSize,
+                "Full edge lengths. [> 0] [wu, local]")
       .Register();
   TypeBuilder<SphereCollider>("SphereCollider",
                               "A sphere, scaled by the largest axis of the object's scale.")
       .Base<Collider>()
-      .Field("center", &SphereCollider::center, "Centre in local space. [wu, local]")
-      .Field("radius", &SphereCollider::radius, "[> 0] [wu, local]")
+      .Property("center", &SphereCollider::Center, &SphereCollider::SetCenter,
+                "Centre in local space. [wu, local]")
+      .Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius, "[> 0] [wu, local]")
       .Register();
   TypeBuilder<CapsuleCollider>("CapsuleCollider", "A capsule along one local axis.")
       .Base<Collider>()
-      .Field("center", &CapsuleCollider::center, "Centre in local space. [wu, local]")
-      .Field("radius", &CapsuleCollider::radius, "[> 0] [wu, local]")
-      .Field("height", &CapsuleCollider::height,
-             "Total length with both caps; below 2 x radius a sphere. [> 0] [wu, local]")
-      .Field("direction", &CapsuleCollider::direction, "Long axis: 0 = x, 1 = y, 2 = z.")
+      .Property("center", &CapsuleCollider::Center, &CapsuleCollider::SetCenter,
+                "Centre in local space. [wu, local]")
+      .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius,
+                "[> 0] [wu, local]")
+      .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight,
+                "Total length with both caps; below 2 x radius a sphere. [> 0] [wu, local]")
+      .Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection,
+                "Long axis: 0 = x, 1 = y, 2 = z.")
       .Register();
   TypeBuilder<MeshCollider>(
       "MeshCollider",

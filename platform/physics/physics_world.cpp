@@ -151,6 +151,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   rec->index = colliders.size();
   Access::Rec(c) = rec.get();
   Watch(c.GetTransform(), nullptr, rec.get());
+  MarkFieldsDirty(*rec);  // not built yet
+  if (c.GetShape() == Collider::Shape::Mesh) meshColliders.push_back(rec.get());
   colliders.push_back(std::move(rec));
   attachDirty = true;
 }
@@ -162,6 +164,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (rec->body) watch.changed.push_back(&rec->body->rb->GetTransform());
   Attach(*rec, nullptr);
   RemoveOwn(*rec);
+  ForgetFieldsDirty(*rec);
+  if (c.GetShape() == Collider::Shape::Mesh)
+    meshColliders.erase(std::remove(meshColliders.begin(), meshColliders.end(), rec),
+                        meshColliders.end());
   Unwatch(c.GetTransform(), nullptr, rec);
   size_t i = rec->index;
   std::unique_ptr<ColliderRec> dead = std::move(colliders[i]);
@@ -278,6 +284,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& c, BodyRec* body) {
   // Static and body-following objects differ, and so may the shape (a concave mesh on a
   // dynamic body is a hull): build again.
   c.builtValid = false;
+  MarkFieldsDirty(c);
   RemoveOwn(c);
 }
 
@@ -291,31 +298,24 @@ void PhysicsWorld::Impl::ResolveAttachments(bool all) {
   attachDirty = false;
 }
 
-bool PhysicsWorld::Impl::ShapeFieldsChanged(ColliderRec& c) const {
-  // Read for every collider at every query: the fields straight, no ShapeParams built.
-  Collider& col = *c.collider;
-  if (!c.builtValid || col.isTrigger != c.trigger) return true;
-  const ShapeParams& p = c.built;
-  switch (col.GetShape()) {
-    case Collider::Shape::Box: {
-      auto& b = static_cast<BoxCollider&>(col);
-      return b.center != p.center || b.size != p.size;
-    }
-    case Collider::Shape::Sphere: {
-      auto& s = static_cast<SphereCollider&>(col);
-      return s.center != p.center || s.radius != p.radius;
-    }
-    case Collider::Shape::Capsule: {
-      auto& k = static_cast<CapsuleCollider&>(col);
-      return k.center != p.center || k.radius != p.radius || k.height != p.height ||
-             std::clamp(k.direction, 0, 2) != p.direction;
-    }
-    case Collider::Shape::Mesh:
-      break;
-  }
-  auto& mc = static_cast<MeshCollider&>(col);
+bool PhysicsWorld::Impl::MeshFieldsChanged(ColliderRec& c) const {
+  if (!c.builtValid || c.collider->IsTrigger() != c.trigger) return true;
+  auto& mc = static_cast<MeshCollider&>(*c.collider);
   const bool onDynamic = !mc.convex && c.body && !c.body->rb->isKinematic;
-  return !(ParamsOf(col, ResolveMesh(mc).get(), !mc.convex && onDynamic) == p);
+  return !(ParamsOf(mc, ResolveMesh(mc).get(), !mc.convex && onDynamic) == c.built);
+}
+
+void PhysicsWorld::Impl::MarkFieldsDirty(ColliderRec& c) {
+  if (c.fieldsDirty) return;
+  c.fieldsDirty = true;
+  dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::ForgetFieldsDirty(ColliderRec& c) {
+  if (!c.fieldsDirty) return;
+  c.fieldsDirty = false;
+  dirtyColliders.erase(std::remove(dirtyColliders.begin(), dirtyColliders.end(), &c),
+                       dirtyColliders.end());
 }
 
 void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
@@ -333,10 +333,10 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   const bool moved = col.GetTransform().ChainChangedAt() > c.scaleSeen;
   glm::vec3 scale = c.builtValid && !moved ? c.builtScale : col.GetTransform().LossyScale();
   c.scaleSeen = TransformEpoch();
-  if (c.builtValid && params == c.built && scale == c.builtScale && col.isTrigger == c.trigger)
+  if (c.builtValid && params == c.built && scale == c.builtScale && col.IsTrigger() == c.trigger)
     return;
   // Only the scale of a body's one hull changed (a shrinking half): scale it in place.
-  if (c.builtValid && params == c.built && col.isTrigger == c.trigger && c.inCompound && c.body &&
+  if (c.builtValid && params == c.built && col.IsTrigger() == c.trigger && c.inCompound && c.body &&
       c.body->body && !c.body->shapeDirty && c.body->children.size() == 1 &&
       RescaleHull(c, scale)) {
     c.builtScale = scale;
@@ -354,7 +354,7 @@ void PhysicsWorld::Impl::UpdateColliderShape(ColliderRec& c) {
   RemoveOwn(c);
   c.built = params;
   c.builtScale = scale;
-  c.trigger = col.isTrigger;
+  c.trigger = col.IsTrigger();
   c.builtValid = true;
   c.hullFallback = concave && onDynamic;
   if (c.hullFallback && !c.warned) {
@@ -718,6 +718,8 @@ void PhysicsWorld::Impl::Sync() {
   fullSyncDue = false;
   for (auto& b : bodies) ApplyBodySettings(*b);
   for (auto& c : colliders) UpdateColliderShape(*c);
+  for (ColliderRec* c : dirtyColliders) c->fieldsDirty = false;
+  dirtyColliders.clear();
   for (auto& rec : bodies) SyncBody(*rec);
   for (auto& c : colliders) SyncOwnObject(*c);
   // Only the step needs constraints: queries (SyncChanged) leave them to it.
@@ -758,14 +760,23 @@ void PhysicsWorld::Impl::SyncChanged() {
   }
   changedScratch.clear();
   if (attachDirty) return Sync();
-  // A collider's own fields (sizes, trigger) have no watch: read them all, cheaply.
-  for (auto& rec : colliders) {
-    ColliderRec& c = *rec;
-    if (c.visit == visit || !ShapeFieldsChanged(c)) continue;
+  // Colliders whose fields were set, and every mesh collider (its mesh has no watch).
+  auto takeCollider = [&](ColliderRec& c) {
+    if (c.visit == visit) return;
     c.visit = visit;
     colliderScratch.push_back(&c);
     takeBody(c.body);
+  };
+  for (ColliderRec* c : meshColliders)
+    if (c->visit != visit && MeshFieldsChanged(*c)) MarkFieldsDirty(*c);
+  // In the colliders' order, as a read of them all would find them.
+  std::sort(dirtyColliders.begin(), dirtyColliders.end(),
+            [](const ColliderRec* a, const ColliderRec* b) { return a->index < b->index; });
+  for (ColliderRec* c : dirtyColliders) {
+    c->fieldsDirty = false;
+    takeCollider(*c);
   }
+  dirtyColliders.clear();
   for (BodyRec* b : bodyScratch) ApplyBodySettings(*b);
   for (ColliderRec* c : colliderScratch) UpdateColliderShape(*c);
   for (BodyRec* b : bodyScratch) SyncBody(*b);

@@ -172,22 +172,22 @@ ShapeParams ParamsOf(Collider& c, const Mesh* mesh, bool forceConvex) {
   switch (p.shape) {
     case Collider::Shape::Box: {
       auto& b = static_cast<BoxCollider&>(c);
-      p.center = b.center;
-      p.size = b.size;
+      p.center = b.Center();
+      p.size = b.Size();
       break;
     }
     case Collider::Shape::Sphere: {
       auto& s = static_cast<SphereCollider&>(c);
-      p.center = s.center;
-      p.radius = s.radius;
+      p.center = s.Center();
+      p.radius = s.Radius();
       break;
     }
     case Collider::Shape::Capsule: {
       auto& k = static_cast<CapsuleCollider&>(c);
-      p.center = k.center;
-      p.radius = k.radius;
-      p.height = k.height;
-      p.direction = std::clamp(k.direction, 0, 2);
+      p.center = k.Center();
+      p.radius = k.Radius();
+      p.height = k.Height();
+      p.direction = std::clamp(k.Direction(), 0, 2);
       break;
     }
     case Collider::Shape::Mesh: {

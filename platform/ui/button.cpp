@@ -4,7 +4,6 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/button_codec.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/pointer_event_data.h"
 

@@ -22,11 +22,19 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   /// Breaks lines at spaces to fit the rect's width.
   bool wrap = true;
+  /// A copy of the glyphs drawn first in this colour, offset down and right, so light text
+  /// reads on a light sky; alpha 0 draws none. Fades with the label's own alpha.
+  glm::vec4 shadowColor{0.0f};
+  /// Offset of the shadow copy, scaled with the label. [Units: px]
+  float shadowDistance = 2.0f;
 
   void SetText(std::string value) { text = std::move(value); }
   /// Opacity, the alpha of `color`. [0..1]
   float Alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
+  /// Width of the widest line of `text` unwrapped, at fontSize and before scale; 0 without
+  /// text or when the font cannot be read. [Units: px]
+  float PreferredWidth() const;
 
   void BuildQuads(OverlayList& out, glm::vec4 tint) override;
 };

@@ -4,7 +4,6 @@
 
 #include "platform/core/engine_context.h"
 #include "platform/core/transform.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"

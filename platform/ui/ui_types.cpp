@@ -59,6 +59,10 @@ void RegisterUiTypes() {
              "0 UpperLeft, 1 UpperCenter, 2 UpperRight, 3 MiddleLeft, 4 MiddleCenter, "
              "5 MiddleRight, 6 LowerLeft, 7 LowerCenter, 8 LowerRight.")
       .Field("wrap", &Text::wrap, "Break lines at spaces to fit the width.")
+      .Field("shadowColor", &Text::shadowColor,
+             "A copy drawn first in this colour, offset down-right; alpha 0: none.")
+      .Field("shadowDistance", &Text::shadowDistance,
+             "Offset of the shadow copy, scaled with the label. [Units: px]")
       .Register();
   TypeBuilder<Slider>("Slider", "A value bar; the fill element's right anchor follows the value.")
       .Field("minValue", &Slider::minValue, "Value at the empty end.")

@@ -103,6 +103,27 @@ TEST(CampaignEnd, TheLastWinShowsTheCampaignAndItsButtonStartsLevelOneWithoutThe
   EXPECT_FALSE(hand->ActiveInHierarchy()) << "the hand came back on the second pass";
 }
 
+// The panel counts the campaign's levels won in every session, not the levels of this one or
+// the build's count of levels.
+TEST(CampaignEnd, ThePanelCountsTheLevelsOfTheCampaignWon) {
+  const int last = SceneCount() - 1;
+  TempDir dir;
+  GameRun run({.save = dir.File("save.db"), .level = last, .autoplay = true});
+  ASSERT_TRUE(run.WaitForLevel(last));
+  game::SaveManager* save = run.Save();
+  ASSERT_NE(save, nullptr);
+  save->bestRanks.clear();
+  save->levelsWon.clear();
+  save->RecordRank(1, 3);
+  save->RecordRank(5, 0);  // its countdown ran out: a win without a rank
+  save->RecordRank(7, 2);
+  game::ResultMaster* result = run.Result();
+  ASSERT_TRUE(run.RunUntil([&] { return result->endOfGame; }, 60 * 90));
+  ASSERT_STREQ(result->ResultText(), "won");
+  run.Frames(2);
+  EXPECT_EQ(TextAt(run, "Canvas/CampaignPanel/Levels"), "4 levels won");
+}
+
 TEST(CampaignEnd, AFirstPassKeepsTheTutorialHand) {
   TempDir dir;
   GameRun run({.save = dir.File("save.db"), .level = 1});

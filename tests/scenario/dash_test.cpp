@@ -28,9 +28,9 @@ bool InsideSolid(GameRun& run) {
   const game::PlayerInput* player = run.Player();
   const auto* capsule = hero->GetComponent<engine::CapsuleCollider>();
   const glm::vec3 scale = hero->GetTransform().LossyScale();
-  const float radius = capsule->radius * std::max(scale.x, scale.z) - 0.06f;
-  const float halfSpan = std::max(0.0f, 0.5f * capsule->height * scale.y - capsule->radius);
-  const glm::vec3 centre = hero->GetTransform().Position() + capsule->center * scale;
+  const float radius = capsule->Radius() * std::max(scale.x, scale.z) - 0.06f;
+  const float halfSpan = std::max(0.0f, 0.5f * capsule->Height() * scale.y - capsule->Radius());
+  const glm::vec3 centre = hero->GetTransform().Position() + capsule->Center() * scale;
   const glm::vec3 span(0.0f, halfSpan, 0.0f);
   return engine::physics::CheckCapsule(centre - span, centre + span, radius,
                                        game::SolidLayers(player->groundLayer, player->sliceLayer),

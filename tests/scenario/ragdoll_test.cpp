@@ -43,7 +43,7 @@ class RagdollDrop : public ::testing::Test {
     engine::Object& ground = world.CreateObject("Arena");
     ground.layer = engine::content::Settings().LayerByName("Ground");
     ground.GetTransform().SetPosition({kArenaX, -0.5f, 0.0f});
-    ground.AddComponent<engine::BoxCollider>()->size = {30.0f, 1.0f, 30.0f};
+    ground.AddComponent<engine::BoxCollider>()->SetSize({30.0f, 1.0f, 30.0f});
   }
 
   Figure Spawn(const std::string& id, const glm::vec3& at) {

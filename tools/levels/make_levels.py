@@ -15,7 +15,7 @@ import sys
 import tomllib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui import (button, call, element, image, label, rect, stretch, text)  # noqa: E402
+from ui import (HUD_SHADOW, button, call, element, image, label, rect, stretch, text)  # noqa: E402
 import kinds  # noqa: E402
 import pieces  # noqa: E402
 import scenery  # noqa: E402
@@ -75,9 +75,37 @@ def counter_back():
                    image([0, 0, 0, 0.3], "sprites/rounded.png", raycast=False))
 
 
+def fit_to_text(label_path):
+    """Widens a figure's box so a long number keeps clear of its icon (see FitToText)."""
+    return {"type": "FitToText", "fields": {"label": {"ref": label_path}, "margin": 8}}
+
+
+# The rank meter: the letter pops from twice its size about its top edge and the praise about
+# its own, so the praise sits below the letter's doubled height and the two never meet; the
+# bar between them may be covered for the pop's quarter second.
+RANK_METER_HEIGHT = 190
+# Bonus levels show their countdown under the chest counter: the meter moves down clear of it.
+RANK_METER_TOP = {False: -100, True: -160}
+
+
+def rank_meter(bonus):
+    return element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, RANK_METER_TOP[bonus]),
+                                     size=(260, RANK_METER_HEIGHT)),
+                   children=[
+                       label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80,
+                             shadow=HUD_SHADOW),
+                       element("BarBack", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -106), size=(240, 14)),
+                               image([0, 0, 0, 0.35], "sprites/rounded.png", raycast=False)),
+                       element("BarFill", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -106), size=(240, 14)),
+                               image([1, 1, 1, 1], "sprites/rounded.png", raycast=False, type=1, fillAmount=0)),
+                       label("Praise", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(400, 34)), "", 28,
+                             shadow=HUD_SHADOW)])
+
+
 def hud(bonus=False):
     return [
         element("CoinCounter", rect((1, 1), pivot=(1, 1), pos=(-24, -24), size=(190, 64)),
+                fit_to_text("Canvas/CoinCounter/Amount"),
                 children=[
                     counter_back(),
                     element("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(56, 56)),
@@ -95,14 +123,7 @@ def hud(bonus=False):
                 image([0, 0, 0, 0.3], "sprites/rounded.png", raycast=False), active=bonus),
         element("Timer", rect((0, 1), pivot=(0, 1), pos=(24, -92), size=(340, 44)), text("", 28, align=3),
                 active=bonus),
-        element("RankMeter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -100), size=(260, 150)),
-                children=[
-                    label("Letter", rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(120, 90)), "", 80),
-                    element("BarBack", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(240, 14)),
-                            image([0, 0, 0, 0.35], "sprites/rounded.png", raycast=False)),
-                    element("BarFill", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 36), size=(240, 14)),
-                            image([1, 1, 1, 1], "sprites/rounded.png", raycast=False, type=1, fillAmount=0)),
-                    label("Praise", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(400, 34)), "", 28)]),
+        rank_meter(bonus),
     ]
 
 
@@ -131,7 +152,8 @@ def start_panel(number, name, name_colour, tutorial=False):
                        # Covers the play area: a press anywhere starts the level.
                        element("Starter", stretch(), image([0, 0, 0, 0.15]), tag="Starter"),
                         # Where the player looks first: which level this is, and its name.
-                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76),
+                        label("Title", rect((0.5, 0.835), size=(500, 100)), "LEVEL %d" % number, 76,
+                              shadow=HUD_SHADOW),
                         label("LevelName", rect((0.5, 0.77), size=(500, 60)), name, 40, name_colour),
                         # The hero's head reaches 0.645 of the screen's height: the hint stands on
                         # a line just above it and a second line grows upward, toward the name.
@@ -160,13 +182,17 @@ def result_panels():
                   {"type": "CanvasGroup"},
                   {"type": "PanelAnimator", "fields": {"onEnable": True, "animationType": 0, "duration": 0.35}},
                   active=False, children=[
-                      label("Title", rect((0.5, 0.78), size=(500, 110)), "LEVEL CLEAR", 72, [1, 0.9, 0.4, 1]),
+                      # One line: at 72 px the title wrapped onto two and met the letter.
+                      label("Title", rect((0.5, 0.78), size=(500, 110)), "LEVEL CLEAR", 64, [1, 0.9, 0.4, 1]),
                       label("RankLetter", rect((0.5, 0.64), size=(200, 140)), "", 120),
-                      element("Reward", rect((0.5, 0.5), size=(360, 80)), children=[
+                      element("Reward", rect((0.5, 0.5), size=(360, 80)), fit_to_text("Canvas/WinPanel/Reward/Amount"),
+                              children=[
                           element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                   image(sprite="sprites/coin.png", raycast=False)),
                           label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
-                      label("LevelReward", rect((0.5, 0.4), size=(500, 60)), "", 28),
+                      # Narrow enough that a message too long for one line breaks into two even
+                      # ones, not a line and a last word.
+                      label("LevelReward", rect((0.5, 0.4), size=(340, 80)), "", 28),
                       button("ClaimButton", rect((0.5, 0.32), size=(320, 80)), "Claim 100",
                              [call("GameManager", "ResultMaster", "ClaimReward")], color=(0.95, 0.7, 0.15, 1),
                              active=False),
@@ -178,7 +204,8 @@ def result_panels():
                    {"type": "PanelAnimator", "fields": {"onEnable": True, "animationType": 0, "duration": 0.35}},
                    active=False, children=[
                        label("Title", rect((0.5, 0.72), size=(500, 110)), "YOU FELL", 72, [1, 0.5, 0.45, 1]),
-                       element("Reward", rect((0.5, 0.55), size=(360, 80)), children=[
+                       element("Reward", rect((0.5, 0.55), size=(360, 80)),
+                               fit_to_text("Canvas/LostPanel/Reward/Amount"), children=[
                            element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                    image(sprite="sprites/coin.png", raycast=False)),
                            label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
@@ -192,7 +219,8 @@ def result_panels():
                    active=False, children=[
                        label("Title", rect((0.5, 0.8), size=(520, 110)), "CAMPAIGN COMPLETE", 52, [1, 0.9, 0.4, 1]),
                        label("Levels", rect((0.5, 0.69), size=(500, 70)), "", 44),
-                       element("Coins", rect((0.5, 0.59), size=(360, 80)), children=[
+                       element("Coins", rect((0.5, 0.59), size=(360, 80)),
+                               fit_to_text("Canvas/CampaignPanel/Coins/Amount"), children=[
                            element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                    image(sprite="sprites/coin.png", raycast=False)),
                            label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
@@ -237,13 +265,15 @@ def shop_panel():
                 "preview": {"ref": path + "/Preview"}, "nameLabel": {"ref": path + "/Name"},
                 "priceLabel": {"ref": path + "/Buy/Caption"}, "equipLabel": {"ref": path + "/Equip/Caption"}}},
             children=[
-                element("Preview", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(80, 80)),
+                element("Preview", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(64, 64)),
                         image(sprite="sprites/%s_icon.png" % sid, raycast=False)),
-                label("Name", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(152, 34)), title, 24),
+                # Two lines' room: a two-word name too wide for one breaks between its words,
+                # each line centred, between the picture and the button.
+                label("Name", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(140, 52)), title, 22),
                 button("Buy", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(140, 56)), str(price),
                        [call(path, "Slot", "Buy")], color=(0.95, 0.7, 0.15, 1), size=28),
                 button("Equip", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(140, 56)), "Equip",
-                       [call(path, "Slot", "Equip")], color=(0.2, 0.6, 0.95, 1), size=28, active=False),
+                       [call(path, "Slot", "Equip")], color=(0.2, 0.6, 0.95, 1), size=24, active=False),
             ]))
     return element("ShopPanel", stretch(), image([0.06, 0.07, 0.12, 0.94]),
                    {"type": "CanvasGroup"},
@@ -353,6 +383,7 @@ def level_scene(number, level, look):
     for i, d in enumerate(level.get("deathZones", [])):
         objects.append(pieces.death_zone("DeathZone%d" % (i + 1), *d))
     objects.extend(scenery.scenery(number, level, look))
+    objects.extend(scenery.pit(level, look))
     if level.get("tutorial"):
         z, y = level["enemies"][0]
         objects.append(pieces.sign("TargetSign", z, y + 2.9))

@@ -46,6 +46,32 @@ def _piece(style, name, x, z, height, rng, look):
             _shape(name + "Light", "cube", accent, (x + width / 2 + 0.05, top - 1.2, z), (0.1, 0.5, width * 0.4))]
 
 
+# The pit: a backdrop just behind the blocks (their backs are at x = -1.5) that falls from clear
+# at the lowest block's underside into the world's dark, so the space under the play reads as
+# depth rather than as a bar of sky.
+PIT_X = -1.7
+# The fade takes the upper tenth (pit_fade.png); the rest is solid, deep enough for a camera
+# that follows the falling hero down to the death zones.
+PIT_HEIGHT = 48.0  # [wu]
+PIT_MARGIN = 30.0  # past the outermost blocks, for a camera at the ends [wu]
+
+
+def pit(level, look):
+    platforms = level.get("platforms", [])
+    low = min([top - 1.0 for _, _, top, *_ in platforms] +
+              [min(r[1], r[3]) - 0.6 for r in level.get("ramps", [])])
+    z0 = min(p[0] for p in platforms) - PIT_MARGIN
+    z1 = max(p[1] for p in platforms) + PIT_MARGIN
+    top = low - 0.2
+    # The quad's front is seen from +z; a quarter turn back about y shows it to the camera at +x.
+    return [{"name": "Pit", "layer": LAYER,
+             "transform": {"position": [PIT_X, round(top - PIT_HEIGHT / 2, 2), round((z0 + z1) / 2, 2)],
+                           "rotation": [0, -90, 0], "scale": [round(z1 - z0, 2), PIT_HEIGHT, 1]},
+             "components": [{"type": "MeshFilter", "fields": {"mesh": "builtin:quad"}},
+                            {"type": "MeshRenderer", "fields": {"materials": [look.pit], "castShadows": False,
+                                                                "receiveShadows": False}}]}]
+
+
 def scenery(number, level, look):
     """The level's far-side shapes, the same every run for the same level number."""
     rng = random.Random(number * 7919)

@@ -21,9 +21,16 @@ def image(color=WHITE, sprite="", raycast=True, **extra):
     return {"type": "Image", "fields": fields}
 
 
-def text(value, size=40, color=WHITE, align=4, raycast=False):
-    return {"type": "Text", "fields": {"text": value, "font": FONT, "fontSize": size, "color": color,
-                                       "alignment": align, "raycastTarget": raycast}}
+# Under the HUD's light labels that stand on the sky: they read on the frost world's white too.
+HUD_SHADOW = [0.02, 0.04, 0.12, 0.55]
+
+
+def text(value, size=40, color=WHITE, align=4, raycast=False, shadow=None):
+    fields = {"text": value, "font": FONT, "fontSize": size, "color": color, "alignment": align,
+              "raycastTarget": raycast}
+    if shadow:
+        fields.update({"shadowColor": shadow, "shadowDistance": 2})
+    return {"type": "Text", "fields": fields}
 
 
 def element(name, layout, *components, children=(), tag=None, active=True):
@@ -37,8 +44,8 @@ def element(name, layout, *components, children=(), tag=None, active=True):
     return o
 
 
-def label(name, layout, value, size=40, color=WHITE, align=4):
-    return element(name, layout, text(value, size, color, align))
+def label(name, layout, value, size=40, color=WHITE, align=4, shadow=None):
+    return element(name, layout, text(value, size, color, align, shadow=shadow))
 
 
 def button(name, layout, caption, calls, color=(0.2, 0.55, 0.95, 1), size=40, active=True):

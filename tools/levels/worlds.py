@@ -53,6 +53,10 @@ class Look:
         self.scenery_accent = "materials/worlds/%s/scenery_accent.json" % self.id
         self.materials[self.scenery_material] = _material(style["colour"])
         self.materials[self.scenery_accent] = _material(style["accent"])
+        # The pit's dark: the scenery's colour deep in shadow, so each world falls into its own.
+        self.pit = "materials/worlds/%s/pit.json" % self.id
+        self.materials[self.pit] = {"type": "Material", "baseColor": [round(c * 0.12, 3) for c in style["colour"]] + [1],
+                                    "texture": "sprites/pit_fade.png", "blend": "transparent", "flatShaded": False}
         self.cut_sounds = None
         if self.props:
             sounds = copy.deepcopy(_base_cut_sounds())

@@ -58,7 +58,8 @@ struct ColliderRec {
   bool trigger = false;       // as built
   bool hullFallback = false;  // concave mesh forced convex on a dynamic body
   bool warned = false;
-  bool builtValid = false;  // `built`/`builtScale`/`trigger` describe the current shape
+  bool builtValid = false;   // `built`/`builtScale`/`trigger` describe the current shape
+  bool fieldsDirty = false;  // listed in Impl::dirtyColliders: a setter or a new attachment
 
   ShapeParams built;
   glm::vec3 builtScale{1.0f};

@@ -67,8 +67,11 @@ struct PhysicsWorld::Impl {
   void Attach(detail::ColliderRec& c, detail::BodyRec* body);
   detail::BodyRec* FindBody(Collider& c) const;
   void UpdateColliderShape(detail::ColliderRec& c);
-  /// Whether the collider's fields ask for another shape than the one built.
-  bool ShapeFieldsChanged(detail::ColliderRec& c) const;
+  /// Whether a mesh collider's fields or mesh ask for another shape than the one built.
+  bool MeshFieldsChanged(detail::ColliderRec& c) const;
+  /// Lists the collider for the next query's sync (its fields changed, or its shape is stale).
+  void MarkFieldsDirty(detail::ColliderRec& c);
+  void ForgetFieldsDirty(detail::ColliderRec& c);
   void RebuildBody(detail::BodyRec& b);
   /// A body whose one collider, a hull, took a new scale in place: its centre of mass, mass
   /// properties and bounds follow, without leaving the world.
@@ -129,6 +132,12 @@ struct PhysicsWorld::Impl {
   std::vector<Transform*> changedScratch;
   std::vector<detail::BodyRec*> bodyScratch;
   std::vector<detail::ColliderRec*> colliderScratch;
+  std::vector<btCollisionObject*> candidateScratch;  // an overlap query's broadphase candidates
+  std::vector<const btDbvtNode*> nodeScratch;
+  // Colliders whose setters ran since the last sync. Mesh colliders are read at every query
+  // instead: their mesh may change in place or come from the MeshFilter.
+  std::vector<detail::ColliderRec*> dirtyColliders;
+  std::vector<detail::ColliderRec*> meshColliders;
   uint64_t visit = 0;
   bool writeOrderDirty = true;
   bool attachDirty = true;

@@ -93,6 +93,25 @@ TEST_F(SaveManagerTest, ARestartRestoresLevelCoinsSwordsAndTheSwordInHand) {
   EXPECT_EQ(scenes().ActiveBuildIndex(), 3);
 }
 
+// The campaign's end counts the levels won in any session: a win at no rank, a level won twice
+// and a best rank from a save made before the list of wins each count once.
+TEST_F(SaveManagerTest, TheLevelsWonSurviveARestartAndCountEachLevelOnce) {
+  StartApp(3);
+  Frame();
+  EXPECT_EQ(Save().LevelsWonCount(), 0);
+  Save().RecordRank(1, 0);  // the bonus countdown ran out before a cut
+  Save().RecordRank(3, 2);
+  Save().RecordRank(3, 4);
+  EXPECT_EQ(Save().LevelsWonCount(), 2);
+  Restart();
+  EXPECT_EQ(Save().levelsWon, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(Save().bestRanks, (std::vector<int>{0, 0, 4}));
+  EXPECT_EQ(Save().LevelsWonCount(), 2);
+  Save().levelsWon.clear();  // as an older save holds only the ranks
+  Save().bestRanks = {0, 5, 4};
+  EXPECT_EQ(Save().LevelsWonCount(), 2);
+}
+
 TEST_F(SaveManagerTest, TheSwordInHandComesFromTheReferenceWhateverTheStates) {
   StartApp(1);
   Bag().currentWeapon = Save().weapons[1];  // the states still say the first is equipped
@@ -207,13 +226,14 @@ TEST_F(SaveManagerTest, ASaveIsOneWriteOfEveryEntry) {
   std::vector<std::string> keys;
   for (const auto& e : entries) keys.push_back(e.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"current_lvl", "Weapons", "Inventory", "BestRanks",
-                                            "CampaignsWon"}));
+                                            "LevelsWon", "CampaignsWon"}));
   EXPECT_EQ(engine::JsonOf(entries[0].value), 2);
   EXPECT_EQ(engine::JsonOf(entries[2].value)["coins"], 70);
   Save().Save();
   EXPECT_EQ(Stored("current_lvl"), 2);
   EXPECT_EQ(Stored("Inventory")["coins"], 70);
   EXPECT_EQ(Stored("BestRanks"), json::array({0, 3}));  // level 1 not won yet
+  EXPECT_EQ(Stored("LevelsWon"), json::array({0, 1}));
   EXPECT_EQ(Stored("CampaignsWon"), 1);
 }
 

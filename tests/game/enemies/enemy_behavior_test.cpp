@@ -14,6 +14,7 @@
 #include "game/ui/way_point.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/core/mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/render/particle_system.h"
@@ -413,7 +414,7 @@ class TriggerDeathTest : public EnemyTest {
  protected:
   TriggerDeathTest() {
     engine::Object& hazard = world.CreateObject("Spikes");
-    hazard.AddComponent<engine::BoxCollider>()->size = {4, 0.5f, 4};
+    hazard.AddComponent<engine::BoxCollider>()->SetSize({4, 0.5f, 4});
     hazard.AddComponent<TriggerDeath>();
   }
   /// Drops a box onto the hazard, `x` across it (each in its own place, so none lands on another).

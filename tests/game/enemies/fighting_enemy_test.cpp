@@ -65,9 +65,9 @@ class FightingEnemyTest : public testing::LevelFixture {
     hero->tag = "Player";
     hero->layer = kPlayerLayer;
     auto* capsule = hero->AddComponent<engine::CapsuleCollider>();
-    capsule->center = {0, 0.9f, 0};
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
+    capsule->SetCenter({0, 0.9f, 0});
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.8f);
     player = hero->AddComponent<PlayerInput>();
     cutPlane = &world.CreateObject("CutPlane", &hero->GetTransform());
     cutPlane->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
@@ -98,7 +98,7 @@ class FightingEnemyTest : public testing::LevelFixture {
     weapon.layer = kEnemyLayer;
     auto* body = weapon.AddComponent<engine::Rigidbody>();
     body->SetKinematic(true);
-    weapon.AddComponent<engine::BoxCollider>()->size = {0.1f, 0.6f, 0.1f};
+    weapon.AddComponent<engine::BoxCollider>()->SetSize({0.1f, 0.6f, 0.1f});
     auto* particles = world.CreateObject("DeathParticles", &root.GetTransform())
                           .AddComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
@@ -138,7 +138,7 @@ class FightingEnemyTest : public testing::LevelFixture {
     shell.GetTransform().SetLocalScale({0.25f, 0.25f, 0.25f});
     shell.AddComponent<engine::MeshFilter>()->mesh = engine::MakeCube();
     shell.AddComponent<engine::MeshRenderer>()->materials = {propMaterial};
-    shell.AddComponent<engine::BoxCollider>()->isTrigger = true;
+    shell.AddComponent<engine::BoxCollider>()->SetTrigger(true);
     return *bulletTemplate;
   }
 

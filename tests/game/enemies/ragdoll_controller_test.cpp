@@ -36,7 +36,7 @@ class RagdollTest : public testing::LevelFixture {
   engine::Rigidbody* Bone(const char* name, engine::Object* parent, const glm::vec3& at) {
     engine::Object& bone = world.CreateObject(name, &parent->GetTransform());
     bone.GetTransform().SetLocalPosition(at);
-    bone.AddComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
+    bone.AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(0.5f));
     return bone.AddComponent<engine::Rigidbody>();
   }
   static engine::Collider* BoxOf(engine::Rigidbody* body) {

@@ -9,7 +9,6 @@
 #include "game/enemies/simple_enemy.h"
 #include "game/flow/result_master.h"
 #include "platform/core/log.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/log_capture.h"

@@ -32,11 +32,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/virtual_camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -108,7 +106,7 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
     engine::Object& ground = world.CreateObject("Ground");
     ground.layer = kGroundLayer;
     ground.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
-    ground.AddComponent<engine::BoxCollider>()->size = {4.0f, 1.0f, 40.0f};
+    ground.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 1.0f, 40.0f});
 
     engine::Object& vcam = world.CreateObject("CM vcam");
     vcam.SetActive(false);  // the zoom switches it on
@@ -140,8 +138,8 @@ class HeroFixture : public ::testing::Test, protected kestrune::testing::FrameHa
     body = hero->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
     auto* capsule = hero->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.0f;
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.0f);
     animator = hero->AddComponent<engine::anim::Animator>();
     animator->controller = HeroController();
     slicer = hero->AddComponent<SliceController>();

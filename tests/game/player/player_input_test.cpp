@@ -71,11 +71,11 @@ TEST_F(PlayerInputTest, TheDashStopsWhereTheHeroWouldMeetSolidGroundAndTheLineSh
   engine::Object& wall = world.CreateObject("Wall");
   wall.layer = kGroundLayer;
   wall.GetTransform().SetPosition({3.0f, 2.0f, 4.5f});
-  wall.AddComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 1.0f};
+  wall.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 4.0f, 1.0f});
   engine::Object& overhead = world.CreateObject("Overhead");
   overhead.layer = kGroundLayer;
   overhead.GetTransform().SetPosition({3.0f, 4.0f, 0.0f});
-  overhead.AddComponent<engine::BoxCollider>()->size = {4.0f, 1.0f, 2.0f};
+  overhead.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 1.0f, 2.0f});
   engine::Object& crate = world.CreateObject("Crate");
   crate.layer = kSliceLayer;
   crate.GetTransform().SetPosition({3.0f, 1.2f, -3.0f});
@@ -118,11 +118,11 @@ TEST_F(PlayerInputTest, ADashGoesDownOffALedgeAndAJumpNeverEndsInsideABlock) {
   engine::Object& ledge = world.CreateObject("Ledge");
   ledge.layer = kGroundLayer;
   ledge.GetTransform().SetPosition({3.0f, 1.5f, -2.0f});
-  ledge.AddComponent<engine::BoxCollider>()->size = {4.0f, 2.0f, 6.0f};
+  ledge.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 2.0f, 6.0f});
   engine::Object& block = world.CreateObject("Block");
   block.layer = kGroundLayer;
   block.GetTransform().SetPosition({3.0f, 5.0f, 9.5f});
-  block.AddComponent<engine::BoxCollider>()->size = {4.0f, 4.0f, 3.0f};
+  block.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 4.0f, 3.0f});
   StartDirectly();
 
   // From the ledge (standing at y 3), down and forward.

@@ -12,6 +12,7 @@
 #include "game/rank/rank_master.h"
 #include "game/rules/game_rules.h"
 #include "game/rules/tags.h"
+#include "platform/core/mesh.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/fixed_joint.h"
 #include "platform/physics/hinge_joint.h"

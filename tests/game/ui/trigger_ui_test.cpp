@@ -28,7 +28,7 @@ class TriggerUITest : public testing::GameFrameFixture {
     panel->duration = 0.0f;
 
     Object& volume = world.CreateObject("HintVolume");
-    volume.AddComponent<engine::BoxCollider>()->isTrigger = true;
+    volume.AddComponent<engine::BoxCollider>()->SetTrigger(true);
     volume.AddComponent<TriggerUI>()->_panelAnimator = panel;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,80 @@ TEST_F(WayPointTest, MarkersPinnedToOneEdgeStackClearOfEachOtherAndTheCounters) 
             << "over marker " << j;
         EXPECT_LT(at[i].y, at[j].y);  // a stable order down the edge
       }
+    }
+  }
+}
+
+// A long stack once ran off the bottom of the screen: a full edge goes on in a second column,
+// and what two columns cannot hold piles on the last slot.
+TEST_F(WayPointTest, AStackTooLongForTheEdgeWrapsIntoAColumnInwardAndStaysOnScreen) {
+  engine::Object& canvas = *world.FindObject("EnemyCanvas");
+  carrier->GetTransform().SetPosition({0, 0, -1000});
+  Object& target = world.CreateObject("Target");
+  point->target = &target;
+  // Marker 60 x 40 with its label 80 x 36 hanging below: 80 x 84 a slot, 13 to a 1170-pixel edge.
+  std::vector<engine::ui::Image*> images{image};
+  std::vector<engine::ui::Text*> labels{meter};
+  meter->Rect()->anchoredPosition = {0, -44};
+  meter->Rect()->sizeDelta = {80, 36};
+  for (int i = 0; i < 17; ++i) {
+    Object& marker = world.CreateObject("Marker", &canvas.GetTransform());
+    marker.AddComponent<engine::ui::RectTransform>()->sizeDelta = {60, 40};
+    Object& label = world.CreateObject("Meter", &marker.GetTransform());
+    auto* labelRect = label.AddComponent<engine::ui::RectTransform>();
+    labelRect->anchoredPosition = {0, -44};
+    labelRect->sizeDelta = {80, 36};
+    Object& enemy = world.CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({0, 0, -1000});
+    WayPoint* other = enemy.AddComponent<WayPoint>();
+    other->img = marker.AddComponent<engine::ui::Image>();
+    other->meter = label.AddComponent<engine::ui::Text>();
+    other->target = &target;
+    images.push_back(other->img.Get());
+    labels.push_back(other->meter.Get());
+  }
+  // Along the top a row holds 6 and the first starts at the aim: 3 + 6 slots, then the rest
+  // pile on one slot at the second row's end, still on screen.
+  struct Case {
+    glm::vec2 aim;
+    const char* edge;
+    size_t apart;  // markers clear of each other
+  };
+  const Case cases[] = {
+      {{1500, 600}, "right", 18}, {{-900, 1100}, "left", 18}, {{270, 5000}, "top", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    target.GetTransform().SetPosition(OnScreen(c.aim));
+    Frame();
+    Frame();
+    std::vector<float> columns;
+    for (size_t i = 0; i < images.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "marker " << i);
+      engine::ui::Rect mine = images[i]->GetPixelAdjustedRect();
+      const engine::ui::Rect label = labels[i]->GetPixelAdjustedRect();
+      mine = {glm::min(mine.min, label.min), glm::max(mine.max, label.max)};
+      EXPECT_GE(mine.min.x, 0.0f);
+      EXPECT_GE(mine.min.y, 0.0f);
+      EXPECT_LE(mine.max.x, 540.0f);
+      EXPECT_LE(mine.max.y, 1170.0f);
+      for (size_t j = 0; j < i && i < c.apart; ++j) {
+        engine::ui::Rect theirs = images[j]->GetPixelAdjustedRect();
+        const engine::ui::Rect l = labels[j]->GetPixelAdjustedRect();
+        theirs = {glm::min(theirs.min, l.min), glm::max(theirs.max, l.max)};
+        EXPECT_FALSE(mine.min.x < theirs.max.x && theirs.min.x < mine.max.x &&
+                     mine.min.y < theirs.max.y && theirs.min.y < mine.max.y)
+            << "over marker " << j;
+      }
+      const float column = images[i]->GetTransform().Position().x;
+      if (std::find(columns.begin(), columns.end(), column) == columns.end())
+        columns.push_back(column);
+    }
+    if (std::string(c.edge) != "top") {
+      EXPECT_EQ(columns.size(), 2u) << "two columns";
+    } else {
+      EXPECT_EQ(glm::vec2(images.back()->GetTransform().Position()),
+                glm::vec2(images[c.apart]->GetTransform().Position()))
+          << "the markers past both rows pile on one slot at the row's end";
     }
   }
 }

@@ -8,8 +8,10 @@
 #include "platform/core/mesh_filter.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/cut_hulls.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace engine::phystest {
@@ -62,6 +64,81 @@ float LowestPoint(const Object& o, const Mesh& mesh) {
 }
 
 class ColliderTest : public PhysicsFixture {};
+
+// What the interface reads to keep a marker off a character's head: the top of its shape.
+TEST_F(ColliderTest, WorldBoundsFollowTheShapeItsCentreAndTheObjectsTransform) {
+  struct Case {
+    const char* what;
+    glm::vec3 position, eulerDegrees, scale;
+    glm::vec3 min, max;
+  };
+  // A standing capsule 1.8 tall (centre 0.9 up), a box, a sphere and the slope's mesh.
+  auto make = [&](int shape, Object& o) {
+    switch (shape) {
+      case 0: {
+        auto* c = o.AddComponent<CapsuleCollider>();
+        c->SetCenter({0, 0.9f, 0});
+        c->SetRadius(0.3f);
+        c->SetHeight(1.8f);
+        break;
+      }
+      case 1: {
+        auto* c = o.AddComponent<BoxCollider>();
+        c->SetCenter({0, 0.6f, 0});
+        c->SetSize({0.8f, 1.2f, 2.0f});
+        break;
+      }
+      case 2:
+        o.AddComponent<SphereCollider>()->SetRadius(0.5f);
+        break;
+      default:
+        o.AddComponent<MeshCollider>()->sharedMesh = Slope();
+    }
+  };
+  const Case cases[] = {
+      {"capsule", {1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {0.7f, 2, 2.7f}, {1.3f, 3.8f, 3.3f}},
+      {"capsule, scaled twice",
+       {0, 0, 0},
+       {0, 0, 0},
+       {2, 2, 2},
+       {-0.6f, 0, -0.6f},
+       {0.6f, 3.6f, 0.6f}},
+      {"capsule tipped onto z",
+       {0, 0, 0},
+       {90, 0, 0},
+       {1, 1, 1},
+       {-0.3f, -0.3f, 0},
+       {0.3f, 0.3f, 1.8f}},
+      {"box", {0, -1, 0}, {0, 0, 0}, {1, 1, 1}, {-0.4f, -1, -1}, {0.4f, 0.2f, 1}},
+      {"box turned a quarter about y",
+       {0, 0, 0},
+       {0, 90, 0},
+       {1, 1, 1},
+       {-1, 0, -0.4f},
+       {1, 1.2f, 0.4f}},
+      {"sphere, its largest scale",
+       {5, 0, 0},
+       {0, 0, 0},
+       {1, 3, 1},
+       {3.5f, -1.5f, -1.5f},
+       {6.5f, 1.5f, 1.5f}},
+      {"mesh", {0, 1, 0}, {0, 0, 0}, {1, 1, 1}, {-5, -1.5f, -5}, {5, 3.5f, 5}},
+  };
+  const int shapes[] = {0, 0, 0, 1, 1, 2, 3};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    Object& o = Make(c.what, c.position);
+    o.GetTransform().SetLocalEulerAngles(c.eulerDegrees);
+    o.GetTransform().SetLocalScale(c.scale);
+    make(shapes[i], o);
+    const Bounds b = o.GetComponent<Collider>()->WorldBounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.min[axis], c.min[axis], 1e-4f) << "axis " << axis;
+      EXPECT_NEAR(b.max[axis], c.max[axis], 1e-4f) << "axis " << axis;
+    }
+  }
+}
 
 TEST_F(ColliderTest, ConvexColliderFromAnIrregularMeshIsBoundedAndRestsOnItsHull) {
   Ground();
@@ -310,14 +387,14 @@ TEST_F(ColliderTest, RegisteredTypesCopyTheirFieldsIntoInstances) {
   Ground();
   Object& proto = world.CreatePrototype("Crate");
   auto* box = proto.AddComponent<BoxCollider>();
-  box->size = {2, 2, 2};
+  box->SetSize({2, 2, 2});
   auto* rb = proto.AddComponent<Rigidbody>();
   rb->mass = 3.0f;
   rb->isKinematic = false;
   EXPECT_EQ(phys.BodyCount(), 0u);  // templates never enter the world
   Object& copy = world.Instantiate(proto, {0, 5, 0}, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(phys.BodyCount(), 1u);
-  EXPECT_EQ(copy.GetComponent<BoxCollider>()->size, glm::vec3(2, 2, 2));
+  EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), glm::vec3(2, 2, 2));
   EXPECT_EQ(copy.GetComponent<Rigidbody>()->mass, 3.0f);
   Seconds(3.0f);
   EXPECT_NEAR(copy.GetTransform().Position().y, 1.0f, 0.03f);

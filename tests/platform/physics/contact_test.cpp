@@ -19,7 +19,7 @@ class ContactTest : public PhysicsFixture {
   /// A unit box of the given kind, with a recorder; dynamic ones float (no gravity).
   Object& Part(const std::string& name, Kind kind, const glm::vec3& at, bool trigger = false) {
     Object& o = Box(name, at, {1, 1, 1}, kind != Kind::Static, kind == Kind::Kinematic);
-    o.GetComponent<BoxCollider>()->isTrigger = trigger;
+    o.GetComponent<BoxCollider>()->SetTrigger(trigger);
     if (auto* rb = o.GetComponent<Rigidbody>()) rb->useGravity = false;
     o.AddComponent<HookRecorder>();
     return o;
@@ -113,7 +113,7 @@ TEST_F(ContactTest, HooksReachTheBodyObjectAndDisabledComponents) {
   auto* onBody = body.AddComponent<HookRecorder>();
   Object& child = Make("Core", {0, 2, 0}, &body.GetTransform());
   child.tag = "Bullet";
-  child.AddComponent<SphereCollider>()->radius = 0.25f;
+  child.AddComponent<SphereCollider>()->SetRadius(0.25f);
   auto* onChild = child.AddComponent<HookRecorder>();
   onChild->SetEnabled(false);
   Seconds(1.5f);
@@ -125,7 +125,7 @@ TEST_F(ContactTest, HooksReachTheBodyObjectAndDisabledComponents) {
 TEST_F(ContactTest, TriggerEnterByATaggedObjectOncePerEntry) {
   Ground();
   Object& volume = Box("Finish", {0, 1.5f, 0}, {2, 3, 2});
-  volume.GetComponent<BoxCollider>()->isTrigger = true;
+  volume.GetComponent<BoxCollider>()->SetTrigger(true);
   auto* onVolume = volume.AddComponent<HookRecorder>();
   Object& hero = Sphere("Hero", {0, 6, 0}, 0.5f, true);
   hero.tag = "Player";

@@ -21,8 +21,8 @@ class JointTest : public PhysicsFixture {
     post = &Box("Post", {0, 2, 0}, {0.2f, 0.2f, 0.2f}, true, true);
     bar = &Make("Bar", {0, 2, 0});
     auto* box = bar->AddComponent<BoxCollider>();
-    box->center = {0, 0, 0.5f};
-    box->size = {0.1f, 0.1f, 1.0f};
+    box->SetCenter({0, 0, 0.5f});
+    box->SetSize({0.1f, 0.1f, 1.0f});
     // Damped, so that a free swing settles where gravity leaves it.
     bar->AddComponent<Rigidbody>()->angularDrag = 3.0f;
     J* joint = bar->AddComponent<J>();
@@ -161,7 +161,7 @@ TEST_F(JointTest, AJointedPairFallsAsleepAndWakesTogether) {
   // The second body a child of the first, as a ragdoll's bones are.
   Object& a = Box("A", {0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, true);
   Object& b = Make("B", {0.6f, 0.3f, 0}, &a.GetTransform());
-  b.AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+  b.AddComponent<BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
   b.AddComponent<Rigidbody>();
   auto* hinge = b.AddComponent<HingeJoint>();
   hinge->connectedBody = a.GetComponent<Rigidbody>();

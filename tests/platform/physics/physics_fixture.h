@@ -64,13 +64,13 @@ class PhysicsFixture : public ::testing::Test {
   Object& Box(const std::string& name, const glm::vec3& at, const glm::vec3& size,
               bool body = false, bool kinematic = false) {
     Object& o = Make(name, at);
-    o.AddComponent<BoxCollider>()->size = size;
+    o.AddComponent<BoxCollider>()->SetSize(size);
     if (body) o.AddComponent<Rigidbody>()->isKinematic = kinematic;
     return o;
   }
   Object& Sphere(const std::string& name, const glm::vec3& at, float radius, bool body = false) {
     Object& o = Make(name, at);
-    o.AddComponent<SphereCollider>()->radius = radius;
+    o.AddComponent<SphereCollider>()->SetRadius(radius);
     if (body) o.AddComponent<Rigidbody>();
     return o;
   }

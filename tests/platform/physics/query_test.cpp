@@ -28,7 +28,7 @@ class QueryTest : public PhysicsFixture {
     c.GetComponent<Rigidbody>()->useGravity = false;
     Object& t = Box("T", {0, 3, 0}, {1, 1, 1});
     t.layer = 1;
-    t.GetComponent<BoxCollider>()->isTrigger = true;
+    t.GetComponent<BoxCollider>()->SetTrigger(true);
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(QueryTest, OverlapsTestEveryPartOfABodyAndExactSurfaces) {
   Object& body = Box("Body", {0, 0, 0}, {1, 1, 1}, true);
   body.GetComponent<Rigidbody>()->useGravity = false;
   Object& arm = Make("Arm", {4, 0, 0}, &body.GetTransform());
-  arm.AddComponent<SphereCollider>()->radius = 0.5f;
+  arm.AddComponent<SphereCollider>()->SetRadius(0.5f);
   Object& hull = Make("Hull", {0, 0, 10});
   auto tetra = std::make_shared<Mesh>();
   tetra->positions = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
@@ -368,7 +368,7 @@ TEST_F(QueryTest, QueriesSeeThisFramesChangesAndSkipWhatIsGone) {
   a.GetTransform().SetPosition({0, 0, 5});  // moved, no step since
   EXPECT_EQ(Names(physics::OverlapSphere({0, 0, 5}, 0.6f)), std::vector<std::string>{"A"});
   EXPECT_TRUE(physics::OverlapSphere({0, 0, 0}, 0.6f).empty());
-  a.GetComponent<BoxCollider>()->size = {4, 1, 1};  // a field change, picked up by the query
+  a.GetComponent<BoxCollider>()->SetSize({4, 1, 1});  // a field change, picked up by the query
   EXPECT_EQ(physics::OverlapSphere({1.8f, 0, 5}, 0.1f).size(), 1u);
 
   Box("New", {0, 0, -5}, {1, 1, 1});  // added this frame
@@ -381,6 +381,90 @@ TEST_F(QueryTest, QueriesSeeThisFramesChangesAndSkipWhatIsGone) {
   EXPECT_TRUE(physics::OverlapSphere({0, 0, 10}, 0.6f).empty());
   off.GetComponent<BoxCollider>()->SetEnabled(true);
   EXPECT_EQ(physics::OverlapSphere({0, 0, 10}, 0.6f).size(), 1u);
+}
+
+TEST_F(QueryTest, EachQuerySeesTheFieldsSetSinceTheQueryBefore) {
+  // Each setter, on a static collider and on one of a dynamic body, between two queries with
+  // no step: the probe at `at` finds the collider only after the change.
+  struct Case {
+    const char* what;
+    std::function<Collider&(Object&)> add;  // the collider as it starts
+    std::function<void(Collider&)> change;
+    glm::vec3 at;
+    QueryTriggers triggers = QueryTriggers::Collide;
+  };
+  const std::vector<Case> cases = {
+      {"box size",
+       [](Object& o) -> Collider& { return *o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).SetSize({1, 1, 4});
+       },
+       {0, 0, 1.8f}},
+      {"box centre",
+       [](Object& o) -> Collider& { return *o.AddComponent<BoxCollider>(); },
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).SetCenter({0, 2, 0});
+       },
+       {0, 2, 0}},
+      {"sphere radius",
+       [](Object& o) -> Collider& { return *o.AddComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).SetRadius(2.0f); },
+       {0, 0, 1.8f}},
+      {"sphere centre",
+       [](Object& o) -> Collider& { return *o.AddComponent<SphereCollider>(); },
+       [](Collider& c) {
+         static_cast<SphereCollider&>(c).SetCenter({0, 0, 3});
+       },
+       {0, 0, 3}},
+      {"capsule height",
+       [](Object& o) -> Collider& { return *o.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetHeight(6.0f); },
+       {0, 2.8f, 0}},
+      {"capsule axis",
+       [](Object& o) -> Collider& { return *o.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetDirection(2); },
+       {0, 0, 0.9f}},
+      {"capsule radius",
+       [](Object& o) -> Collider& { return *o.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).SetRadius(1.5f); },
+       {1.4f, 0, 0}},
+      {"capsule centre",
+       [](Object& o) -> Collider& { return *o.AddComponent<CapsuleCollider>(); },
+       [](Collider& c) {
+         static_cast<CapsuleCollider&>(c).SetCenter({0, 0, 3});
+       },
+       {0, 0, 3}},
+      {"trigger off, queries ignoring triggers",
+       [](Object& o) -> Collider& {
+         auto* box = o.AddComponent<BoxCollider>();
+         box->SetTrigger(true);
+         return *box;
+       },
+       [](Collider& c) { c.SetTrigger(false); },
+       {0, 0, 0},
+       QueryTriggers::Ignore},
+  };
+  for (bool body : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (body ? ", on a body" : ", static"));
+      Object& o = Make("O", {0, 0, 0});
+      Collider& collider = c.add(o);
+      if (body) o.AddComponent<Rigidbody>()->useGravity = false;
+      Steps(1);
+      const LayerMask all = LayerMask::All();
+      EXPECT_TRUE(physics::OverlapSphere(c.at, 0.05f, all, c.triggers).empty());
+      c.change(collider);
+      EXPECT_EQ(physics::OverlapSphere(c.at, 0.05f, all, c.triggers).size(), 1u);
+      world.Destroy(&o);
+      Steps(1);
+    }
+  // A collider set and then destroyed before any query is simply gone.
+  Object& gone = Box("Gone", {0, 0, 0}, {1, 1, 1});
+  Steps(1);
+  gone.GetComponent<BoxCollider>()->SetSize({3, 3, 3});
+  world.Destroy(&gone);
+  world.EndOfFrame();
+  EXPECT_TRUE(physics::OverlapSphere({0, 0, 0}, 2.0f).empty());
 }
 
 TEST_F(QueryTest, EachQuerySeesWhatCodeMovedSinceTheQueryBefore) {
@@ -411,7 +495,7 @@ TEST_F(QueryTest, EachQuerySeesWhatCodeMovedSinceTheQueryBefore) {
       {"trigger",
        [&]() -> Object& {
          Object& o = Box("T", {0, 0, 0}, {1, 1, 1});
-         o.GetComponent<BoxCollider>()->isTrigger = true;
+         o.GetComponent<BoxCollider>()->SetTrigger(true);
          return o;
        },
        self},
@@ -419,7 +503,7 @@ TEST_F(QueryTest, EachQuerySeesWhatCodeMovedSinceTheQueryBefore) {
        [&]() -> Object& {
          Object& parent = Make("P", {0, 0, 0});
          Object& child = Make("C", {0, 0, 0}, &parent.GetTransform());
-         child.AddComponent<BoxCollider>()->size = {1, 1, 1};
+         child.AddComponent<BoxCollider>()->SetSize({1, 1, 1});
          return child;
        },
        [](Object& o) -> Transform& { return *o.GetTransform().Parent(); }},
@@ -434,7 +518,7 @@ TEST_F(QueryTest, EachQuerySeesWhatCodeMovedSinceTheQueryBefore) {
       EXPECT_EQ(physics::OverlapSphere({0, 0, z}, 0.1f).size(), 1u);
       EXPECT_TRUE(physics::OverlapSphere({0, 0, 0}, 0.6f).empty());
     }
-    o.GetComponent<BoxCollider>()->size = {1, 1, 4};  // a field change after the moves
+    o.GetComponent<BoxCollider>()->SetSize({1, 1, 4});  // a field change after the moves
     EXPECT_EQ(physics::OverlapSphere({0, 0, 9.2f}, 0.1f).size(), 1u);
     Object* root = &o.GetTransform().Root().GetObject();
     world.Destroy(root);

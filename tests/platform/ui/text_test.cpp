@@ -142,6 +142,28 @@ TEST_F(TextLayout, ColourAndGroupAlphaTintTheGlyphs) {
   EXPECT_TRUE(Quads().empty());
 }
 
+// Light figures on a light sky: the shadow copy is drawn first, offset down-right with the
+// label's scale, and fades with the label.
+TEST_F(TextLayout, AShadowIsACopyUnderTheGlyphsThatScalesAndFadesWithThem) {
+  Text& t = MakeText("A", {100, 100}, TextAnchor::MiddleCenter);
+  t.color = {1, 1, 1, 0.5f};
+  ASSERT_EQ(Quads().size(), 1u) << "no shadow while its alpha is 0";
+  t.shadowColor = {0, 0, 0.2f, 0.8f};
+  t.shadowDistance = 3.0f;
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    t.GetTransform().SetLocalScale({scale, scale, 1});
+    std::vector<OverlayQuad> quads = Quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, glm::vec4(0, 0, 0.2f, 0.4f)) << "the shadow first";
+    EXPECT_EQ(quads[1].color, t.color);
+    EXPECT_NEAR(quads[0].min.x - quads[1].min.x, 3.0f * scale, 1.01f);
+    EXPECT_NEAR(quads[0].min.y - quads[1].min.y, -3.0f * scale, 1.01f);
+  }
+  t.SetAlpha(0.0f);
+  EXPECT_TRUE(Quads().empty());
+}
+
 TEST_F(TextLayout, AMissingFontDrawsNothing) {
   const kestrune::testing::LogCapture quiet(LogLevel::Warn);
   Text& t = MakeText("lost", {100, 100}, TextAnchor::MiddleCenter);

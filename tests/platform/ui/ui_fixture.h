@@ -12,7 +12,6 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
