@@ -1,7 +1,10 @@
 // Renderer costs on a level-sized side view: 200 wu of platforms, crates, props and enemies
 // along z, seen by the side camera, with the sun's shadows, an aim line and sparks.
 //   CullAndSubmit: CPU time to gather, cull and sort the draw list (no GL), 500 renderers.
-//   GlFrame: one whole frame on the GL renderer at 540 x 1170, presented to the window.
+//   GlFrame: one whole frame on the GL renderer at 540 x 1170, presented to the window, with
+//     the scenery one renderer each or merged as a level's load merges it (third argument).
+//   GlFirstFrame: the first frame of a fresh renderer, cold or after the scene was prepared
+//     (merged and drawn once unseen) as a level's load prepares it.
 //     Run under xvfb-run: on this machine that is Mesa's software rasteriser.
 
 #include <benchmark/benchmark.h>
@@ -128,7 +131,8 @@ void BM_CullAndSubmit(benchmark::State& state) {
 BENCHMARK(BM_CullAndSubmit)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The whole frame on the GL renderer, Present included, vertical sync off; the second argument
-// is the 3D picture's render scale in percent (the frame and its overlay stay 540 x 1170).
+// is the 3D picture's render scale in percent (the frame and its overlay stay 540 x 1170), the
+// third 1 when the scene was prepared (its static scenery merged) first.
 void BM_GlFrame(benchmark::State& state) {
   SetLogLevel(LogLevel::Warn);
   screen::Reset(540, 1170);
@@ -150,6 +154,9 @@ void BM_GlFrame(benchmark::State& state) {
     kestrune::testing::TestWorld world;
     const Level level = BuildLevel(world, static_cast<int>(state.range(0)), 100.0f);
     OverlayList overlay;
+    if (state.range(2))
+      renderer->PrepareScene(
+          world, overlay, [](const Object&) { return false; }, true);
     renderer->Render(world, overlay);  // uploads the meshes once
     renderer->Present();
     for (auto _ : state) {
@@ -164,19 +171,72 @@ void BM_GlFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (state.range(1) == 100) renderer->Screenshot("bench_render_frame.png");
+    if (state.range(1) == 100)
+      renderer->Screenshot(state.range(2) ? "bench_render_merged.png" : "bench_render_frame.png");
   }
   renderer.reset();
   screen::Reset(540, 1170);
   SetLogLevel(LogLevel::Info);
 }
 BENCHMARK(BM_GlFrame)
-    ->Args({500, 100})
-    ->Args({500, 75})
-    ->Args({500, 50})
+    ->Args({500, 100, 0})
+    ->Args({500, 100, 1})
+    ->Args({500, 75, 0})
+    ->Args({500, 50, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
+
+// The first frame of a fresh renderer on the level, each iteration with a new window, renderer
+// and world (not timed); the argument 1 prepares the scene first (not timed either), as a
+// level's load does.
+void BM_GlFirstFrame(benchmark::State& state) {
+  SetLogLevel(LogLevel::Warn);
+  screen::Reset(540, 1170);
+  screen::SetVSyncCount(0);
+  RenderStats last;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WindowOptions options;
+    options.resizable = false;
+    std::unique_ptr<Window> window = Window::Open(options);
+    if (!window) {
+      state.SkipWithError("no display with OpenGL ES 3.0 (run under xvfb-run)");
+      break;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::CreateGl(*window);
+    if (!renderer) {
+      state.SkipWithError("the GL renderer did not start");
+      break;
+    }
+    {
+      kestrune::testing::TestWorld world;
+      BuildLevel(world, static_cast<int>(state.range(0)), 100.0f);
+      OverlayList overlay;
+      if (state.range(1))
+        renderer->PrepareScene(
+            world, overlay, [](const Object&) { return false; }, true);
+      state.ResumeTiming();
+      renderer->Render(world, overlay);
+      renderer->Present();
+      state.PauseTiming();
+      last = renderer->Stats();
+    }
+    renderer.reset();
+    window.reset();
+    state.ResumeTiming();
+  }
+  state.counters["draw_calls"] = last.drawCalls;
+  state.counters["mesh_uploads"] = last.meshUploads;
+  screen::Reset(540, 1170);
+  SetLogLevel(LogLevel::Info);
+}
+BENCHMARK(BM_GlFirstFrame)
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 
 }  // namespace
 }  // namespace engine

@@ -215,6 +215,9 @@ bool App::WriteReport(const RunOptions& options, double wallSeconds) {
   r["realTime"] = clock_->RealTime();
   r["wallSeconds"] = wallSeconds;
   r["frameMs"] = report::ToJson(frameTimes_.Summary());
+  if (drawFigures_.Count() > 0)
+    r["render"] = {{"drawCalls", report::ToJson(drawFigures_.DrawCalls())},
+                   {"triangles", report::ToJson(drawFigures_.Triangles())}};
   r["scene"] = {{"buildIndex", scenes_->ActiveBuildIndex()}, {"name", scenes_->ActiveSceneName()}};
   r["level"] = report::Level();
   r["progress"] = report::Progress();

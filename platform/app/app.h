@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/draw_figures.h"
 #include "platform/app/frame_loop.h"
 #include "platform/app/frame_times.h"
 #include "platform/core/engine_context.h"
@@ -81,6 +82,8 @@ class App {
   SceneManager& Scenes() { return *scenes_; }
   Input& GetInput() { return *input_; }
   FrameLoop& Loop() { return *loop_; }
+  /// The renderer's figures of each drawn frame, for the report (the drawing owner adds them).
+  DrawFigures& Draws() { return drawFigures_; }
 
   /// Loads project settings and the build list and creates build index 0. False with one
   /// message on broken content.
@@ -128,6 +131,7 @@ class App {
   std::optional<double> endedAtGameTime_;
   std::optional<float> lastTimeScale_;
   FrameTimes frameTimes_;
+  DrawFigures drawFigures_;
   bool loadedThisFrame_ = false;
 
   // The run in progress (Start to Finish).

@@ -13,9 +13,11 @@
 #include "platform/input/input.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/overlay.h"
 #include "platform/render/renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/window.h"
 #include "platform/time/clock.h"
 #include "platform/ui/event_system.h"
@@ -45,6 +47,14 @@ void ApplyCollisionMatrix() {
   for (int a = 0; a < 32; ++a)
     for (int b = a; b < 32; ++b)
       if (!settings.Collide(a, b)) physics::SetLayerCollision(a, b, false);
+}
+
+// Whether an object may move, or be cut, after its scene loads: a body, an animator or a
+// skinned mesh moves it; a tag marks it for the game (what can be cut, enemies, chests...).
+// Renderers on other objects, and under no such object, are merged as static scenery.
+bool MayMove(const Object& object) {
+  return object.tag != "Untagged" || object.GetComponent<Rigidbody>() ||
+         object.GetComponent<anim::Animator>() || object.GetComponent<SkinnedMeshRenderer>();
 }
 
 struct EngineSystems::Impl {
@@ -78,10 +88,12 @@ EngineSystems::EngineSystems(App& app, Window* window)
     sound.EndFrame(app.GetClock().RealTime(), app.GetClock().HeardTimeScale());
   };
   systems.pause = [](bool paused) { audio::Audio().SetPaused(paused); };
-  auto draw = [this, &world] {
+  auto draw = [this, &world, &app] {
     impl_->overlay.Clear();
     ui::BuildOverlay(world, impl_->overlay);
     renderer_->Render(world, impl_->overlay);
+    if (!renderer_->IsNull())
+      app.Draws().Add(renderer_->Stats().drawCalls, renderer_->Stats().triangles);
   };
   systems.render = [this, draw] {
     // Nothing shows the interface of a null renderer: its layout is skipped unless asked for.
@@ -89,7 +101,25 @@ EngineSystems::EngineSystems(App& app, Window* window)
     if (drawOnlyForScreenshots_) return;
     draw();
   };
-  systems.sceneLoaded = [&world] { ui::PrepareFontAtlases(world); };
+  systems.sceneLoaded = [this, &world] {
+    ui::PrepareFontAtlases(world);
+    if (renderer_->IsNull()) return;
+    // A run that draws only its screenshot merges the scenery too but needs no warm frame.
+    impl_->overlay.Clear();
+    if (!drawOnlyForScreenshots_) {
+      ui::BuildOverlay(world, impl_->overlay);
+      // Unseen quads for what the interface may show later (the win panel...), so those
+      // textures are sent now, not in the frame a panel opens.
+      for (TextureId texture : ui::InterfaceTextures(world)) {
+        OverlayQuad unseen;
+        unseen.max = {1.0f, 1.0f};
+        unseen.color = glm::vec4(0.0f);
+        unseen.texture = texture;
+        impl_->overlay.Add(unseen);
+      }
+    }
+    renderer_->PrepareScene(world, impl_->overlay, MayMove, !drawOnlyForScreenshots_);
+  };
 
   if (!window) return;
   backend_.poll = [window](Input& input, AppEvents& events) {

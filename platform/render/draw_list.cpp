@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/internal/static_batches.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material_property_block.h"
@@ -88,10 +89,38 @@ Light* FindLight(const World& world) {
 
 namespace {
 
+// Sub-meshes whose materials differ only in colour and shading are drawn at once: the
+// slot colours go to the shader, which picks them by each vertex's sub-mesh.
+bool OneDraw(const Mesh& mesh, const std::vector<MaterialPtr>& materials) {
+  const size_t slots = mesh.subMeshes.size();
+  if (slots < 2 || slots > kMaxSlots || materials.empty()) return false;
+  const Material* first = materials[0] ? materials[0].get() : &DefaultMaterial();
+  for (size_t s = 0; s < slots; ++s) {
+    const Material* m = materials[std::min(s, materials.size() - 1)].get();
+    if (!m) m = &DefaultMaterial();
+    if (m->blend != BlendMode::Opaque || m->texture != first->texture) return false;
+  }
+  return true;
+}
+
 void AddItems(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials,
               const MaterialPropertyBlock* block, const glm::mat4& model, float depth,
               const SkinnedMeshRenderer* skin, bool receiveShadows, std::vector<DrawItem>& opaque,
               std::vector<DrawItem>& transparent) {
+  if (OneDraw(*mesh, materials)) {
+    DrawItem item;
+    item.mesh = &mesh;
+    item.material = materials[0] ? materials[0].get() : &DefaultMaterial();
+    item.skin = skin;
+    item.model = model;
+    item.depth = depth;
+    item.subMesh = kAllSubMeshes;
+    item.slots = &materials;
+    item.block = block;
+    item.receiveShadows = receiveShadows;
+    opaque.push_back(item);
+    return;
+  }
   size_t slots = std::max<size_t>(1, mesh->subMeshes.size());
   for (size_t s = 0; s < slots; ++s) {
     if (s < mesh->subMeshes.size() && mesh->subMeshes[s].indices.empty()) continue;
@@ -116,15 +145,42 @@ void AddItems(const MeshPtr& mesh, const std::vector<MaterialPtr>& materials,
 }  // namespace
 
 void CollectScene(const World& world, const glm::mat4& viewProjection, const glm::mat4& view,
-                  const glm::mat4* lightViewProjection, FrameScene& out) {
+                  const glm::mat4* lightViewProjection, FrameScene& out,
+                  const StaticBatches* batches) {
   out.Clear();
   Frustum frustum = Frustum::FromMatrix(viewProjection);
   Frustum lightBox;
   if (lightViewProjection) lightBox = Frustum::FromMatrix(*lightViewProjection);
   glm::vec4 viewRow(view[0][2], view[1][2], view[2][2], view[3][2]);  // view-space z of a point
 
+  if (batches && batches->BuiltFor() != &world) batches = nullptr;
+  if (batches) {
+    for (const StaticBatch& b : batches->Batches()) {
+      const bool castsInto =
+          lightViewProjection && b.castShadows && lightBox.Intersects(b.boundsMin, b.boundsMax);
+      const bool inView = frustum.Intersects(b.boundsMin, b.boundsMax);
+      if (!inView && !castsInto) {
+        out.culled += b.members;
+        continue;
+      }
+      float depth = -glm::dot(viewRow, glm::vec4((b.boundsMin + b.boundsMax) * 0.5f, 1.0f));
+      if (castsInto) {
+        AddItems(b.mesh, b.materials, nullptr, glm::mat4(1.0f), depth, nullptr, true, out.casters,
+                 out.scratch);
+        out.scratch.clear();
+      }
+      if (inView) {
+        out.visible += b.members;
+        AddItems(b.mesh, b.materials, nullptr, glm::mat4(1.0f), depth, nullptr, b.receiveShadows,
+                 out.opaque, out.transparent);
+      } else {
+        out.culled += b.members;
+      }
+    }
+  }
+
   for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
-    if (!r->Enabled()) continue;
+    if (!r->Enabled() || (batches && batches->Holds(r))) continue;
     auto* filter = r->GetObject().GetComponent<MeshFilter>();
     if (!filter || !filter->mesh || filter->mesh->positions.empty()) continue;
     const MeshPtr& mesh = filter->mesh;

@@ -34,8 +34,13 @@ bool GlOverlayPass::Init(GLuint quadIndices) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         (void*)offsetof(Vertex, color));
+  glEnableVertexAttribArray(3);
+  glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(Vertex), (void*)offsetof(Vertex, kind));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
   glBindVertexArray(0);
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+  targetSize_ = glGetUniformLocation(program_, "uTargetSize");
   return true;
 }
 
@@ -43,13 +48,55 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
                          GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats) {
   const auto& quads = overlay.Quads();
   if (quads.empty()) return;
+  // One texture a draw keeps the driver's programs few: software GL builds one per kind of
+  // bound texture. Quads that do not overlap commute, so a quad moves back over later runs
+  // it does not touch to the run of its texture (an icon joins the icons before the labels).
+  usedRuns_ = 0;
+  auto overlaps = [](const OverlayQuad& q, glm::vec2 lo, glm::vec2 hi) {
+    return q.min.x <= hi.x && lo.x <= q.max.x && q.min.y <= hi.y && lo.y <= q.max.y;
+  };
+  for (size_t i = 0; i < quads.size(); ++i) {
+    const OverlayQuad& q = quads[i];
+    Run* into = nullptr;
+    for (size_t r = usedRuns_; r-- > 0;) {
+      Run& run = runs_[r];
+      if (q.texture == 0 || run.texture == 0 || run.texture == q.texture) {
+        into = &run;
+        break;
+      }
+      if (!overlaps(q, run.min, run.max)) continue;
+      bool clear = true;
+      for (uint32_t k : run.quads)
+        if (overlaps(q, quads[k].min, quads[k].max)) {
+          clear = false;
+          break;
+        }
+      if (!clear) break;
+    }
+    if (!into) {
+      if (usedRuns_ == runs_.size()) runs_.emplace_back();
+      into = &runs_[usedRuns_++];
+      into->quads.clear();
+      into->texture = 0;
+      into->min = q.min;
+      into->max = q.max;
+    }
+    if (q.texture != 0) into->texture = q.texture;
+    into->quads.push_back(uint32_t(i));
+    into->min = glm::min(into->min, q.min);
+    into->max = glm::max(into->max, q.max);
+  }
   vertices_.clear();
-  for (const OverlayQuad& q : quads) {
-    uint32_t c = PackColor(q.color);
-    vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c});
-    vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c});
-    vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c});
-    vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c});
+  for (size_t r = 0; r < usedRuns_; ++r) {
+    for (uint32_t k : runs_[r].quads) {
+      const OverlayQuad& q = quads[k];
+      const uint32_t c = PackColor(q.color);
+      const uint32_t kind = q.texture == 0 ? 2u : GlTextureCache::IsCoverage(q.texture) ? 1u : 0u;
+      vertices_.push_back({{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c, kind});
+      vertices_.push_back({{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c, kind});
+      vertices_.push_back({{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c, kind});
+      vertices_.push_back({{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c, kind});
+    }
   }
   quadIndices.Ensure(uint32_t(quads.size()));
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -61,24 +108,19 @@ void GlOverlayPass::Draw(const OverlayList& overlay, const GlFrameTargets& targe
   glDisable(GL_CULL_FACE);
   SetBlend(BlendMode::Transparent);
   glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "uTargetSize"), float(targets.frameWidth),
-              float(targets.frameHeight));
-  glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-  GLint coverage = glGetUniformLocation(program_, "uCoverage");
+  glUniform2f(targetSize_, float(targets.frameWidth), float(targets.frameHeight));
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  // One draw per run of quads with the same texture, in list order.
-  size_t start = 0;
-  while (start < quads.size()) {
-    size_t end = start + 1;
-    while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-    glBindTexture(GL_TEXTURE_2D, textures.Texture(quads[start].texture, false));
-    glUniform1i(coverage, GlTextureCache::IsCoverage(quads[start].texture) ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
-                   (void*)(uintptr_t(start) * 24));
+  size_t first = 0;
+  for (size_t r = 0; r < usedRuns_; ++r) {
+    const Run& run = runs_[r];
+    glBindTexture(GL_TEXTURE_2D, textures.Texture(run.texture, false));
+    glDrawElements(GL_TRIANGLES, GLsizei(run.quads.size() * 6), GL_UNSIGNED_INT,
+                   (void*)(uintptr_t(first) * 24));
     ++stats.drawCalls;
-    start = end;
+    first += run.quads.size();
   }
+  glActiveTexture(GL_TEXTURE0);
   SetBlend(BlendMode::Opaque);
 }
 

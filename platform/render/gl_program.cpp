@@ -65,10 +65,9 @@ MeshProgram MakeMeshProgram(const char* name, const std::string& defines, bool s
   m.normalMatrix = loc("uNormalMatrix");
   m.lightViewProj = loc("uLightViewProj");
   m.jointRows = loc("uJointRows");
-  m.baseColor = loc("uBaseColor");
-  m.emission = loc("uEmission");
+  m.slotColor = loc("uSlotColor");
+  m.slotEmission = loc("uSlotEmission");
   m.texture = loc("uTexture");
-  m.flat = loc("uFlat");
   m.lightDir = loc("uLightDir");
   m.lightColor = loc("uLightColor");
   m.ambientSky = loc("uAmbientSky");
@@ -79,6 +78,11 @@ MeshProgram MakeMeshProgram(const char* name, const std::string& defines, bool s
   m.cameraPos = loc("uCameraPos");
   m.fogColor = loc("uFogColor");
   m.fogRange = loc("uFogRange");
+  for (int i = 0; i < 8; ++i) {
+    const std::string at = "[" + std::to_string(i) + "]";
+    m.slotColors[i] = loc(("uSlotColor" + at).c_str());
+    m.slotEmissions[i] = loc(("uSlotEmission" + at).c_str());
+  }
   return m;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/render/internal/gl_sprite_pass.h"
 #include "platform/render/internal/gl_texture_cache.h"
 #include "platform/render/internal/renderer_backend.h"
+#include "platform/render/internal/static_batches.h"
 #include "platform/render/light.h"
 #include "platform/render/screen.h"
 #include "platform/render/window.h"
@@ -47,6 +48,8 @@ class GlBackend final : public Renderer::Backend {
 
   bool IsNull() const override { return false; }
   void Render(World& world, const OverlayList& overlay) override;
+  void PrepareScene(World& world, const OverlayList& overlay,
+                    const std::function<bool(const Object&)>& mayMove, bool warm) override;
   void Present() override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
@@ -67,6 +70,7 @@ class GlBackend final : public Renderer::Backend {
   GlPostPass postPass_;
   GlOverlayPass overlayPass_;
   FrameScene scene_;
+  StaticBatches batches_;
   FrameLight light_{};
 };
 
@@ -122,7 +126,8 @@ void GlBackend::DrawWorld(World& world, Camera& camera) {
   light_ = LightOf(FindLight(world));
   glm::mat4 lightVP(1.0f);
   if (light_.shadows) lightVP = shadowPass_.LightMatrix(camera, aspect, light_);
-  CollectScene(world, viewProj, view, light_.shadows ? &lightVP : nullptr, scene_);
+  batches_.Check();
+  CollectScene(world, viewProj, view, light_.shadows ? &lightVP : nullptr, scene_, &batches_);
   stats.renderersVisible = scene_.visible;
   stats.renderersCulled = scene_.culled;
   if (light_.shadows) shadowPass_.Draw(scene_.casters, lightVP, meshes_, joints_, stats);
@@ -168,6 +173,24 @@ void GlBackend::Render(World& world, const OverlayList& overlay) {
   glBindVertexArray(0);
   targets_.hasFrame = true;
   if (stats.frames % 120 == 0) meshes_.Purge();
+}
+
+void GlBackend::PrepareScene(World& world, const OverlayList& overlay,
+                             const std::function<bool(const Object&)>& mayMove, bool warm) {
+  batches_.Build(world, mayMove);
+  if (!warm) return;
+  // One frame drawn and thrown away: the driver builds each program's code for the states it
+  // is drawn in on first use, and every mesh and texture is sent, inside the load.
+  const RenderStats kept = stats;
+  Render(world, overlay);
+  glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo);
+  glViewport(0, 0, targets_.width, targets_.height);
+  glDepthMask(GL_FALSE);
+  meshPass_.WarmBlends(emptyVao_);
+  spritePass_.WarmBlends(emptyVao_);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  stats = kept;
 }
 
 void GlBackend::Present() { PresentFrame(window_, targets_); }

@@ -134,18 +134,33 @@ void GlShadowPass::Draw(const std::vector<DrawItem>& casters, const glm::mat4& l
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   const MeshProgram* bound = nullptr;
+  auto use = [&](const MeshProgram& p) {
+    if (bound == &p) return;
+    bound = &p;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  };
+  // Depth needs no colours: every small moving caster goes in one draw.
+  batch_.Clear();
   for (const DrawItem& item : casters) {
-    const MeshProgram& p = item.skin ? skinned_ : static_;
-    if (bound != &p) {
-      bound = &p;
-      glUseProgram(p.id);
-      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    if (GlDynamicBatch::Takes(item)) {
+      batch_.Add(item, false);
+      continue;
     }
+    const MeshProgram& p = item.skin ? skinned_ : static_;
+    use(p);
     GpuMesh* g = meshes.Upload(*item.mesh, stats);
     if (item.skin && !g->skinned) continue;
     if (item.skin) joints.Upload(*item.skin, p);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    DrawGpuMesh(*g, item.subMesh);
+    stats.triangles += DrawGpuMesh(*g, item.subMesh);
+    ++stats.drawCalls;
+  }
+  if (!batch_.Empty()) {
+    use(static_);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(static_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    stats.triangles += batch_.Draw();
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -45,6 +45,25 @@ bool GlSpritePass::Init(GLuint quadIndices) {
   return true;
 }
 
+void GlSpritePass::WarmBlends(GLuint emptyVao) {
+  glBindVertexArray(emptyVao);
+  glUseProgram(program_);
+  glDisable(GL_CULL_FACE);
+  for (bool depth : {true, false}) {
+    if (depth)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    for (BlendMode mode : {BlendMode::Transparent, BlendMode::Additive}) {
+      SetBlend(mode);
+      glDrawArrays(GL_TRIANGLES, 0, 3);  // every corner at one point: nothing drawn
+    }
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  SetBlend(BlendMode::Opaque);
+}
+
 void GlSpritePass::Draw(const FrameScene& scene, const Camera& camera, const glm::mat4& viewProj,
                         GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats) {
   quads_.vertices.clear();

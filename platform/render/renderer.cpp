@@ -12,6 +12,8 @@ class NullBackend final : public Renderer::Backend {
  public:
   bool IsNull() const override { return true; }
   void Render(World&, const OverlayList&) override { ++stats.frames; }
+  void PrepareScene(World&, const OverlayList&, const std::function<bool(const Object&)>&,
+                    bool) override {}
   void Present() override {}
   bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 };
@@ -34,6 +36,10 @@ std::unique_ptr<Renderer> Renderer::CreateGl(Window& window) {
 bool Renderer::IsNull() const { return backend_->IsNull(); }
 void Renderer::Render(World& world, const OverlayList& overlay) {
   backend_->Render(world, overlay);
+}
+void Renderer::PrepareScene(World& world, const OverlayList& overlay,
+                            const std::function<bool(const Object&)>& mayMove, bool warm) {
+  backend_->PrepareScene(world, overlay, mayMove, warm);
 }
 void Renderer::Present() { backend_->Present(); }
 const RenderStats& Renderer::Stats() const { return backend_->stats; }

@@ -9,6 +9,7 @@
 // screen's own pixels. Present() scales the frame into the window.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class World;
+class Object;
 class Window;
 class OverlayList;
 
@@ -44,6 +46,12 @@ class Renderer {
   /// target follows screen::ResolutionWidth() x ResolutionHeight() (resolution requests take
   /// effect here); the frame and the overlay are screen::Width() x screen::Height().
   void Render(World& world, const OverlayList& overlay);
+  /// At a scene's load: merges its static scenery by material (an object `mayMove` calls
+  /// movable, or one under it, stays its own renderer), then draws the world and `overlay`
+  /// once unseen (when `warm`), so the programs, meshes and textures it needs are ready before
+  /// its first frame. The stats stay those of the last frame. Nothing headless.
+  void PrepareScene(World& world, const OverlayList& overlay,
+                    const std::function<bool(const Object&)>& mayMove, bool warm);
   /// Shows the last frame in the window, letterboxed (no-op offscreen and headless).
   void Present();
   /// PNG of the last frame at the screen's size; false with one log line on failure.

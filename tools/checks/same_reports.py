@@ -6,7 +6,7 @@
 
 `play`: COMMAND (a path to `kestrune`, or a quoted command such as "node kestrune.js") plays
 `--headless --level N --autoplay --until-end` for every level of content/build.json; the
-reports, without the measured fields (wallSeconds, frameMs), go to OUT/<N>.json and their
+reports, without the measured fields (wallSeconds, frameMs, render), go to OUT/<N>.json and their
 digests to OUT/digests.txt. `compare`: the levels whose reports differ between the folders,
 each with the first event that differs; the exit status is 1 when one does.
 """
@@ -18,7 +18,7 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-MEASURED = ("wallSeconds", "frameMs")
+MEASURED = ("wallSeconds", "frameMs", "render")
 
 
 def levels():

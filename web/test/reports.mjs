@@ -22,6 +22,7 @@ export function normalise(report) {
   const r = structuredClone(report);
   delete r.frameMs;
   delete r.wallSeconds;
+  delete r.render;
   r.events = r.events.filter((e) => e.kind !== 'log');
   return r;
 }

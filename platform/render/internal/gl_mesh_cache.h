@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/mesh.h"
+#include "platform/render/internal/draw_list.h"
 #include "platform/render/internal/gl_api.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct GpuMesh {
   uint64_t version = ~uint64_t(0);
   std::weak_ptr<Mesh> owner;
   std::vector<glm::uvec2> ranges;  // (first index, count) per sub-mesh
+  GLsizei indexCount = 0;          // of all sub-meshes, which follow one another
   GLsizei vertexCount = 0;
   bool skinned = false;
 };
@@ -41,8 +43,8 @@ class GlMeshCache {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
 };
 
-/// One draw of the item's sub-mesh (or of all its vertices when it has no such sub-mesh);
-/// returns its triangle count.
+/// One draw of the item's sub-mesh, of every sub-mesh for kAllSubMeshes (or of all its
+/// vertices when it has no such sub-mesh); returns its triangle count.
 int DrawGpuMesh(const GpuMesh& mesh, size_t subMesh);
 
 }  // namespace engine::render::detail

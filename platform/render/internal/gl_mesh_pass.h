@@ -3,7 +3,9 @@
 // ones far to near without writing depth.
 
 #include <glm/glm.hpp>
+#include <vector>
 
+#include "platform/render/internal/gl_dynamic_batch.h"
 #include "platform/render/internal/gl_program.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ class GlMeshPass {
   /// for the sprites drawn after it.
   void Draw(const FrameScene& scene, const MeshPassView& view, GlMeshCache& meshes,
             GlTextureCache& textures, GlJointUpload& joints, RenderStats& stats);
+  /// An empty draw of each program in each blend the frame has not used yet (the driver
+  /// builds a program's code per state on its first draw), into the bound target; leaves
+  /// depth writes off.
+  void WarmBlends(GLuint emptyVao);
 
  private:
   void Setup(const MeshProgram& p, const MeshPassView& view);
@@ -51,7 +57,13 @@ class GlMeshPass {
                GlMeshCache& meshes, GlTextureCache& textures, GlJointUpload& joints,
                RenderStats& stats);
 
+  void DrawBatch(const DrawItem& first, const MeshProgram& p, const FrameLight& light,
+                 GlTextureCache& textures, RenderStats& stats);
+  static void SetSlots(const MeshProgram& p, const GlDynamicBatch::Slot* slots, int count);
+
   MeshProgram static_, skinned_;
+  GlDynamicBatch batch_;
+  std::vector<const DrawItem*> pending_;
 };
 
 }  // namespace engine::render::detail

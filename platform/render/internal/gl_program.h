@@ -14,9 +14,10 @@ GLuint LinkProgram(const char* name, const char* vertex, const char* fragment,
 /// The lit mesh program (or its shadow-map variant) and its uniform locations.
 struct MeshProgram {
   GLuint id = 0;
-  GLint model, viewProj, normalMatrix, lightViewProj, jointRows, baseColor, emission, texture, flat,
+  GLint model, viewProj, normalMatrix, lightViewProj, jointRows, slotColor, slotEmission, texture,
       lightDir, lightColor, ambientSky, ambientGround, shadowMap, shadowStrength, shadowTexel,
       cameraPos, fogColor, fogRange;
+  GLint slotColors[8], slotEmissions[8];  // each element's own location
 };
 
 /// `shadow` keeps only the depth (the shadow map's fragment shader).

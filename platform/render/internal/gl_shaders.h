@@ -16,8 +16,15 @@ uniform vec4 uJointRows[192];  // 64 affine joint matrices, three rows each
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 #ifndef SHADOW
+// The sub-mesh of each vertex picks its material's colours, so one draw covers every
+// sub-mesh of a mesh whose materials differ only in colour.
+layout(location = 5) in uint aSlot;
+uniform vec4 uSlotColor[8];
+uniform vec4 uSlotEmission[8];  // w: 1 for flat shading
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
+flat out vec4 vBaseColor;
+flat out vec4 vEmission;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -48,6 +55,8 @@ void main() {
   vNormal = uNormalMatrix * n;
   vUv = aUv;
   vLightPos = uLightViewProj * world;
+  vBaseColor = uSlotColor[min(aSlot, 7u)];
+  vEmission = uSlotEmission[min(aSlot, 7u)];
 #endif
 }
 )";
@@ -59,10 +68,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uBaseColor;
-uniform vec3 uEmission;
+flat in vec4 vBaseColor;
+flat in vec4 vEmission;  // w: 1 for flat shading
 uniform sampler2D uTexture;
-uniform bool uFlat;
 uniform vec3 uLightDir;     // the way the light travels, unit length
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -90,14 +98,16 @@ float Shadow() {
 void main() {
   vec3 toCamera = uCameraPos - vWorldPos;
   vec3 n;
-  if (uFlat) {
+  // Taken outside the branch: a draw mixes flat and smooth sub-meshes.
+  vec3 faceX = dFdx(vWorldPos), faceY = dFdy(vWorldPos);
+  if (vEmission.w > 0.5) {
     // Face normals from screen derivatives: the faceted low-poly look on any mesh.
-    n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
+    n = normalize(cross(faceX, faceY));
     if (dot(n, toCamera) < 0.0) n = -n;
   } else {
     n = normalize(vNormal);
   }
-  vec4 albedo = uBaseColor * texture(uTexture, vUv);
+  vec4 albedo = vBaseColor * texture(uTexture, vUv);
   float lit = max(dot(n, -uLightDir), 0.0);
   if (uShadowStrength > 0.0 && lit > 0.0) lit *= mix(1.0, Shadow(), uShadowStrength);
   vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -105,7 +115,7 @@ void main() {
   // A faint rim keeps silhouettes readable against the sky.
   float rim = 1.0 - max(dot(n, normalize(toCamera)), 0.0);
   color += albedo.rgb * uAmbientSky * (rim * rim * rim) * 0.25;
-  color += uEmission;
+  color += vEmission.rgb;
   if (uFogRange.y > uFogRange.x) {
     float f = clamp((length(toCamera) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     color = mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
@@ -193,12 +203,15 @@ inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in uint aSlot;  // 0: the texture; 1: a coverage texture; 2: plain colour
 uniform vec2 uTargetSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out uint vSlot;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vSlot = aSlot;
   gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -207,12 +220,21 @@ inline constexpr const char* kOverlayFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+flat in uint vSlot;  // 0: the texture; 1: a coverage texture; 2: plain colour
 uniform sampler2D uTexture;
-uniform bool uCoverage;  // a one-channel texture: white, its red as alpha (WebGL 2 has no swizzle)
 out vec4 oColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  oColor = (uCoverage ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+  // The gradients are taken outside the branch, so the lookup picks its mip level as a plain
+  // one would.
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  vec4 t = vec4(1.0);
+  if (vSlot == 0u) {
+    t = textureGrad(uTexture, vUv, dx, dy);
+  } else if (vSlot == 1u) {
+    // A one-channel texture: white, its red as alpha (WebGL 2 has no swizzle).
+    t = vec4(1.0, 1.0, 1.0, textureGrad(uTexture, vUv, dx, dy).r);
+  }
+  oColor = t * vColor;
 }
 )";
 

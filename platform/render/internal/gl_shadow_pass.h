@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/render/internal/gl_dynamic_batch.h"
 #include "platform/render/internal/gl_program.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ class GlShadowPass {
 
  private:
   MeshProgram static_, skinned_;
+  GlDynamicBatch batch_;
   GLuint fbo_ = 0, texture_ = 0;
   int size_ = 0;
 };

@@ -30,6 +30,9 @@ class GlSpritePass {
   /// The scene's lines, then its particles, into the bound scene target.
   void Draw(const FrameScene& scene, const Camera& camera, const glm::mat4& viewProj,
             GlQuadIndices& quadIndices, GlTextureCache& textures, RenderStats& stats);
+  /// An empty draw in each blend and depth state lines and particles use, into the bound
+  /// target, so the first burst of sparks does not wait for the driver.
+  void WarmBlends(GLuint emptyVao);
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;

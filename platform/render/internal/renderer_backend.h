@@ -2,6 +2,7 @@
 // Internal: the interface the two renderer backends implement.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ class Renderer::Backend {
   virtual ~Backend() = default;
   virtual bool IsNull() const = 0;
   virtual void Render(World& world, const OverlayList& overlay) = 0;
+  virtual void PrepareScene(World& world, const OverlayList& overlay,
+                            const std::function<bool(const Object&)>& mayMove, bool warm) = 0;
   virtual void Present() = 0;
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   RenderStats stats;

@@ -139,6 +139,7 @@ TEST_F(HeadlessRun, TheReportHoldsTheClocksTheSceneAndWhatHappened) {
   for (const char* key : {"frames", "gameTime", "realTime", "wallSeconds", "frameMs", "scene",
                           "level", "progress", "events"})
     EXPECT_TRUE(r.contains(key)) << key;
+  EXPECT_FALSE(r.contains("render")) << "no renderer drew a frame";
   const json& ms = r["frameMs"];
   ASSERT_TRUE(ms.is_object()) << r.dump(1);
   EXPECT_LE(0.0, ms["median"].get<double>());

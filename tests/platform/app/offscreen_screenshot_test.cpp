@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/app/app.h"
@@ -30,6 +32,8 @@ TEST(OffscreenScreenshot, AHeadlessRunWritesItsLastFrameAtTheScreensSize) {
   content::SetRoot(KESTRUNE_SOURCE_DIR "/tests/platform/app/fixtures/offscreen");
   const fs::path png =
       fs::temp_directory_path() / ("kestrune-offscreen-" + std::to_string(getpid()) + ".png");
+  const fs::path report =
+      fs::temp_directory_path() / ("kestrune-offscreen-" + std::to_string(getpid()) + ".json");
   for (float scale : {1.0f, 0.5f}) {
     SCOPED_TRACE(scale);
     screen::Reset(540, 1170);
@@ -50,8 +54,16 @@ TEST(OffscreenScreenshot, AHeadlessRunWritesItsLastFrameAtTheScreensSize) {
       options.headless = true;
       options.frames = 3;
       options.screenshotPath = png.string();
+      options.reportPath = report.string();
       EXPECT_EQ(app.Run(options, &systems.Backend()), 0);
       EXPECT_EQ(systems.GetRenderer().Stats().frames, 1) << "only the screenshot was drawn";
+      // The report counts the one frame drawn: the panel and the post pass at least.
+      const nlohmann::json r = nlohmann::json::parse(std::ifstream(report));
+      const int calls = systems.GetRenderer().Stats().drawCalls;
+      EXPECT_GE(calls, 2);
+      EXPECT_EQ(r["render"]["drawCalls"]["median"], calls) << r.dump(1);
+      EXPECT_EQ(r["render"]["drawCalls"]["worst"], calls);
+      EXPECT_EQ(r["render"]["triangles"]["worst"], systems.GetRenderer().Stats().triangles);
     }
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
@@ -69,6 +81,7 @@ TEST(OffscreenScreenshot, AHeadlessRunWritesItsLastFrameAtTheScreensSize) {
     stbi_image_free(pixels);
   }
   fs::remove(png);
+  fs::remove(report);
   screen::Reset(540, 1170);
   SetLogToStderr(true);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/material.h"
+#include "platform/core/mesh.h"
 #include "platform/core/mesh_filter.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -223,6 +225,81 @@ TEST(NullRenderer, CountsFramesAndRefusesScreenshots) {
   EXPECT_FALSE(renderer->ReadPixels(rgba, w, h));
   EXPECT_FALSE(renderer->Screenshot("never_written.png"));
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Pixels further than a few levels apart in any channel.
+int DifferentPixels(const Pixels& a, const Pixels& b) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 6) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+TEST_F(RenderScene, StaticSceneryDrawsOnceAMaterialWithTheSamePixels) {
+  // Fine spheres: too many vertices to be gathered each frame, so only the static batch
+  // merges them.
+  std::vector<MeshRenderer*> row;
+  const MaterialPtr green = Colour("green", {0.15f, 0.8f, 0.2f, 1});
+  for (int i = 0; i < 4; ++i) {
+    MeshRenderer& r = Cube("Row", {-1.8f + 1.2f * i, -3.8f, 0.0f}, green);
+    r.GetObject().GetComponent<MeshFilter>()->mesh = MakeSphere(80);
+    row.push_back(&r);
+  }
+  ASSERT_GT(row[0]->GetObject().GetComponent<MeshFilter>()->mesh->positions.size(), 3000u);
+  const Pixels single = RenderFrame();
+  const int singleCalls = renderer->Stats().drawCalls;
+  const int singleTriangles = renderer->Stats().triangles;
+
+  renderer->PrepareScene(
+      world, overlay, [](const Object&) { return false; }, true);
+  const Pixels merged = RenderFrame();
+  Save("render_static_batches");
+  // The four spheres draw once in the view and once in the shadow map instead of four times.
+  EXPECT_EQ(singleCalls - renderer->Stats().drawCalls, 2 * (4 - 1));
+  EXPECT_EQ(renderer->Stats().triangles, singleTriangles);
+  EXPECT_EQ(renderer->Stats().renderersVisible, 7);
+  EXPECT_LE(DifferentPixels(single, merged), 40) << "of " << single.width * single.height;
+
+  // A member that moves leaves its batch and is drawn where it went.
+  const glm::vec3 from = row[0]->GetTransform().Position(), to{0.0f, 3.9f, 0.0f};
+  row[0]->GetTransform().SetPosition(to);
+  const Pixels moved = RenderFrame();
+  EXPECT_TRUE(Dominated(moved.Around(PixelOf(to)), 1)) << "the moved sphere";
+  EXPECT_LT(glm::length(moved.Around(PixelOf(from))), 0.15f) << "nothing left where it stood";
+  EXPECT_EQ(renderer->Stats().drawCalls, singleCalls - 2 * (4 - 2));
+
+  // One that goes away is not drawn from the batch any more.
+  row[1]->SetEnabled(false);
+  const glm::vec3 gone = row[1]->GetTransform().Position();
+  const Pixels hidden = RenderFrame();
+  EXPECT_LT(glm::length(hidden.Around(PixelOf(gone))), 0.15f) << "the disabled sphere";
+}
+
+TEST_F(RenderScene, UnderAMovableParentARendererStaysItsOwn) {
+  const MaterialPtr green = Colour("green", {0.15f, 0.8f, 0.2f, 1});
+  MeshRenderer* spheres[2];
+  for (int i = 0; i < 2; ++i) {
+    spheres[i] = &Cube("Sphere", {-1.0f + 2.0f * i, -3.8f, 0.0f}, green);
+    spheres[i]->GetObject().GetComponent<MeshFilter>()->mesh = MakeSphere(80);
+  }
+  Object& mover = world.CreateObject("Mover");
+  spheres[1]->GetTransform().SetParent(&mover.GetTransform());
+  RenderFrame();
+  const int singleCalls = renderer->Stats().drawCalls;
+  renderer->PrepareScene(
+      world, overlay, [](const Object& o) { return o.name == "Mover"; }, true);
+  RenderFrame();
+  // The free sphere is a batch of one, the other is drawn as before: as many draws.
+  EXPECT_EQ(renderer->Stats().drawCalls, singleCalls);
+  EXPECT_EQ(renderer->Stats().frames, 2) << "the warm frame is not counted";
+  mover.GetTransform().SetPosition({0.0f, 7.7f, 0.0f});
+  const Pixels moved = RenderFrame();
+  EXPECT_TRUE(Dominated(moved.Around(PixelOf(spheres[1]->GetTransform().Position())), 1))
+      << "the child followed its parent";
 }
 
 }  // namespace
