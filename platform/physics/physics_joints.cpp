@@ -239,6 +239,10 @@ void PhysicsWorld::Impl::SyncJoints() {
     if (!own || !connected || !own->body || !connected->body) continue;
     // The first time the pair is known is its rest pose.
     if (Access::RestFor(joint) != other) CaptureRest(joint, *other);
+    // A kinematic body with no collider is in the world only while a joint holds it to a
+    // simulated body: linked just now, it goes in before this step.
+    PutInWorld(*own);
+    PutInWorld(*connected);
     const bool wanted =
         own->inWorld && connected->inWorld && (!own->kinematic || !connected->kinematic);
     if (!wanted) {

@@ -674,8 +674,29 @@ void PhysicsWorld::Impl::TakeOutOfWorld(BodyRec& b) {
   b.inWorld = false;
 }
 
+bool PhysicsWorld::Impl::NeedsWorld(const BodyRec& b) const {
+  if (!b.kinematic || b.body->getCollisionShape() != &emptyShape) return true;
+  // A kinematic body with no collider touches nothing and moves as code puts it: Bullet
+  // would only carry it through every step's broadphase and islands (an animated figure's
+  // bones until it goes limp). A joint holding it to a simulated body still needs it there.
+  for (const JointRec* j : b.joints) {
+    const BodyRec* other = j->own == &b ? j->connected : j->own;
+    if (other && other != &b && !other->kinematic) return true;
+  }
+  return false;
+}
+
 void PhysicsWorld::Impl::PutInWorld(BodyRec& b) {
-  if (b.inWorld || !b.body) return;
+  if (!b.body) return;
+  if (!NeedsWorld(b)) {
+    if (!b.inWorld) return;
+    TakeOutOfWorld(b);
+    // Its motion is no longer measured: it reports none rather than the last step's.
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    return;
+  }
+  if (b.inWorld) return;
   AddTo(world, *b.body, b.layer);
   b.body->setGravity(b.gravity && !b.kinematic ? ToBt(kGravity) : btVector3(0, 0, 0));
   b.inWorld = true;

@@ -87,7 +87,9 @@ struct PhysicsWorld::Impl {
   void RemoveOwn(detail::ColliderRec& c);
   void WakeAround(const btCollisionObject& o);
   void TakeOutOfWorld(detail::BodyRec& b);
+  /// Puts the body in Bullet's world when it needs to be there, takes it out when not.
   void PutInWorld(detail::BodyRec& b);
+  bool NeedsWorld(const detail::BodyRec& b) const;
   void RefreshWriteOrder();
   void WriteBack();
   void ApplyLayerMatrix();

@@ -86,6 +86,24 @@ TEST_F(RagdollTest, ActivationHandsTheBonesToPhysicsAndTakesTheMainBodyOut) {
   EXPECT_FLOAT_EQ(root->GetTransform().Position().y, 0.0f);
 }
 
+TEST_F(RagdollTest, TheBonesGoLimpWhereTheAnimatedFigureHasThem) {
+  // Animated for a while, the figure walks off and bends: the bones start from that pose, not
+  // from where the figure was made.
+  Frame();
+  root->GetTransform().SetPosition({3, 0, 2});
+  hips->GetTransform().SetLocalPosition({0, 1.1f, 0.2f});
+  hips->GetTransform().SetLocalEulerAngles({20, 0, 0});
+  Frame();
+  const glm::vec3 at = hips->GetTransform().Position();
+  const glm::vec3 spineAt = spine->GetTransform().Position();
+  ragdoll->ActivateRagdoll(false);
+  EXPECT_LT(glm::distance(hips->WorldCenterOfMass(), at), 1e-4f);
+  EXPECT_LT(glm::distance(spine->WorldCenterOfMass(), spineAt), 1e-4f);
+  Frame();
+  EXPECT_LT(glm::distance(hips->GetTransform().Position(), at), 0.05f) << "one frame's fall";
+  EXPECT_LT(glm::distance(spine->GetTransform().Position(), spineAt), 0.05f);
+}
+
 TEST_F(RagdollTest, WithAPushEveryCollectedBoneIsPushedStraightBack) {
   ragdoll->ActivateRagdoll(true);
   for (engine::Rigidbody* bone : {hips, spine}) {

@@ -16,9 +16,15 @@ class JointTest : public PhysicsFixture {
  protected:
   /// A kinematic post at the origin and a dynamic bar hanging from its top by `J`, the bar's
   /// object at the pivot and the bar itself along +z (level, so gravity turns it down).
+  /// Without `postCollider` the post is a bare kinematic body.
   template <class J>
-  J& HangBar() {
-    post = &Box("Post", {0, 2, 0}, {0.2f, 0.2f, 0.2f}, true, true);
+  J& HangBar(bool postCollider = true) {
+    if (postCollider) {
+      post = &Box("Post", {0, 2, 0}, {0.2f, 0.2f, 0.2f}, true, true);
+    } else {
+      post = &Make("Post", {0, 2, 0});
+      post->AddComponent<Rigidbody>()->isKinematic = true;
+    }
     bar = &Make("Bar", {0, 2, 0});
     auto* box = bar->AddComponent<BoxCollider>();
     box->SetCenter({0, 0, 0.5f});
@@ -134,6 +140,24 @@ TEST_F(JointTest, AJointActsOnlyWhileBothBodiesAreInTheWorldAndOneIsDynamic) {
   // It kept its rest pose through all of that: once it stops swinging, the bar hangs from the
   // pivot again.
   Seconds(8.0f);
+  EXPECT_LT(glm::distance(bar->GetTransform().Position(), glm::vec3(0, 2, 0)), 0.02f);
+}
+
+TEST_F(JointTest, AKinematicBodyWithNoColliderHoldsAJointFromItsFirstStep) {
+  // An anchor that is only a body (a hook, a bone): it is in the world for the joint's sake.
+  HingeJoint& hinge = HangBar<HingeJoint>(false);
+  Rigidbody& barBody = *bar->GetComponent<Rigidbody>();
+  Steps(1);
+  EXPECT_TRUE(hinge.InPhysicsWorld());
+  // Both kinematic, the anchor may leave; the bar simulated again, it is held again at once.
+  barBody.SetKinematic(true);
+  Steps(1);
+  EXPECT_FALSE(hinge.InPhysicsWorld());
+  barBody.SetKinematic(false);
+  Steps(1);
+  EXPECT_TRUE(hinge.InPhysicsWorld());
+  Seconds(8.0f);
+  EXPECT_NEAR(BarPitch(), -90.0f, 3.0f);
   EXPECT_LT(glm::distance(bar->GetTransform().Position(), glm::vec3(0, 2, 0)), 0.02f);
 }
 
