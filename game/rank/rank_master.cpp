@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/device/services.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
 #include "platform/ui/ui_tweens.h"
@@ -18,6 +20,18 @@
 namespace game {
 
 namespace {
+
+float PopScale(engine::ui::Text& label) {
+  // The pop doubles the praise about its centre, but a long one ("Sophisticated Slice") would
+  // then run off a phone's narrow screen: it grows only as far as the screen's edges allow.
+  constexpr float kEdge = 8.0f;  // [px]
+  const float atOne = label.PreferredWidth() * label.Rect()->LossyScale2D().x;
+  const float x = label.GetTransform().Position().x;
+  const float room = 2.0f * (std::min(x, static_cast<float>(engine::screen::Width()) - x) - kEdge);
+  if (atOne <= 0.0f) return 2.0f;
+  return std::clamp(room / atOne, 1.0f, 2.0f);
+}
+
 constexpr float kSlowMotionScale = 0.1f;
 constexpr float kSlowMotionRealSeconds = 1.0f;
 constexpr float kDrainPerRankPerSecond = 5.0f;
@@ -172,7 +186,8 @@ void RankMaster::ShowLongText() {
   if (!label) return;
   label->GetObject().SetActive(true);
   label->SetText(ranks[currentRank]);
-  label->GetTransform().SetLocalScale(glm::vec3(2.0f));
+  label->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  label->GetTransform().SetLocalScale(glm::vec3(PopScale(*label)));
   engine::ui::ScaleText(*label, glm::vec3(1.0f), scaleDuration, engine::TimeKind::Game);
   engine::ui::FadeText(*label, 1.0f, 0.5f, engine::TimeKind::Game);
 }

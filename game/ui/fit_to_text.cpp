@@ -19,7 +19,8 @@ void FitToText::LateUpdate() {
   if (!box || !textRect) return;
   // The label keeps its insets as the box grows, so the box is the insets plus the text.
   const float insets = box->LocalSize().x - textRect->LocalSize().x;
-  const float wanted = std::max(startWidth_, insets + text->PreferredWidth() + margin);
+  const float fitted = insets + text->PreferredWidth() + margin;
+  const float wanted = hug ? fitted : std::max(startWidth_, fitted);
   const float grow = wanted - box->LocalSize().x;
   if (grow == 0.0f) return;
   box->SetSizeDelta(box->sizeDelta + glm::vec2(grow, 0.0f));

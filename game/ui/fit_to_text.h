@@ -15,6 +15,9 @@ class FitToText : public engine::Component {
   engine::Ref<engine::ui::Text> label;
   /// Space kept free beside the text within the label. [px]
   float margin = 8.0f;
+  /// Also narrows below the designed width, so a short figure and its icon stay one group
+  /// about a centred pivot instead of the icon waiting at the far edge.
+  bool hug = false;
 
   void Start() override;
   /// After the frame's updates have set the text, before anything is drawn.

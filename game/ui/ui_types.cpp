@@ -24,10 +24,13 @@ void RegisterUiTypes() {
       "FitToText",
       "Widens its rect so its label's text fits on one line: the rect grows away from its "
       "pivot, taking the label (stretched inside it) and its siblings' anchors with it, and "
-      "never becomes narrower than it was at start.")
+      "unless it hugs never becomes narrower than it was at start.")
       .Field("label", &FitToText::label, "The label whose text must fit (stretched in the rect).")
       .Field("margin", &FitToText::margin,
              "Free space kept beside the text inside the label. [>= 0] [px]")
+      .Field("hug", &FitToText::hug,
+             "Narrows too: the rect is always the text's width, so a centred icon and figure "
+             "stay one group.")
       .Register();
   engine::TypeBuilder<MuteToggle>(
       "MuteToggle",

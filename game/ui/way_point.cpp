@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/rect_transform.h"
 
@@ -55,6 +56,24 @@ std::optional<float> ScreenTop(const std::vector<engine::Ref<engine::Collider>>&
     if (!top || y > *top) top = y;
   }
   return top;
+}
+
+// Space kept between the aim's landing ring and a pinned marker. [px]
+constexpr float kRingGap = 10.0f;
+
+// The landing ring on screen while the player aims, with its gap around it; none otherwise.
+std::optional<engine::ui::Rect> AimRing(const engine::Camera& cam) {
+  PlayerInput* player = PlayerInput::Instance();
+  engine::LineRenderer* ring = player ? player->aimMarker.Get() : nullptr;
+  if (!ring || !ring->IsActiveAndEnabled() || ring->PositionCount() < 2) return std::nullopt;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < ring->PositionCount(); ++i) {
+    const glm::vec3 s = cam.WorldToScreenPoint(ring->WorldPosition(i));
+    if (s.z <= 0.0f) return std::nullopt;
+    lo = glm::min(lo, glm::vec2(s));
+    hi = glm::max(hi, glm::vec2(s));
+  }
+  return engine::ui::Rect{lo - glm::vec2(kRingGap), hi + glm::vec2(kRingGap)};
 }
 
 }  // namespace
@@ -143,36 +162,43 @@ void WayPoint::Update() {
       engine::Transform* canvas = marker->GetTransform().Parent();
       int column = 0;
       bool full = false;  // both columns taken: the rest pile on the last slot
+      // Past an obstacle along the stack: below its bottom edge on a side, right of its right
+      // edge in a row. Returns whether the marker moved.
+      const auto stepPast = [&](const engine::ui::Rect& obstacle) {
+        const glm::vec2 before(x, y);
+        if (onSide) {
+          y = obstacle.min.y - extent.max.y;
+          if (y < minY && ++column < kStackColumns) {
+            x += inward * extent.Width();
+            y = BelowTopHud(extent, x, maxY);
+          }
+        } else {
+          x = obstacle.max.x - extent.min.x;
+          if (x > maxX && ++column < kStackColumns) {
+            x = minX;
+            y += downward * extent.Height();
+          }
+        }
+        if (column >= kStackColumns) {
+          x = Clamp(x, minX, maxX);
+          y = Clamp(y, minY, maxY);
+          full = true;
+        }
+        // Far from the origin a marker placed just past its sibling can still overlap it by a
+        // rounding error; a move that changes nothing must not ask for another pass.
+        return glm::vec2(x, y) != before;
+      };
+      // The aim framing can bring the landing ring to the edge: the stack steps past it too,
+      // so the player sees where the dash ends.
+      const std::optional<engine::ui::Rect> ring = AimRing(*cam);
       for (bool moved = true; moved && canvas && !full;) {
-        moved = false;
+        moved = ring && Overlap(Moved(extent, {x, y}), *ring) && stepPast(*ring);
         for (engine::Transform* sibling : canvas->Children()) {
-          if (sibling == &marker->GetTransform()) break;
+          if (full || sibling == &marker->GetTransform()) break;
           if (!sibling->GetObject().ActiveInHierarchy()) continue;
           const glm::vec2 other(sibling->Position());
           if (!Overlap(Moved(extent, {x, y}), Moved(extent, other))) continue;
-          const glm::vec2 before(x, y);
-          if (onSide) {
-            y = other.y - extent.Height();
-            if (y < minY && ++column < kStackColumns) {
-              x += inward * extent.Width();
-              y = BelowTopHud(extent, x, maxY);
-            }
-          } else {
-            x = other.x + extent.Width();
-            if (x > maxX && ++column < kStackColumns) {
-              x = minX;
-              y += downward * extent.Height();
-            }
-          }
-          if (column >= kStackColumns) {
-            x = Clamp(x, minX, maxX);
-            y = Clamp(y, minY, maxY);
-            full = true;
-            break;
-          }
-          // Far from the origin a marker placed just past its sibling can still overlap it by
-          // a rounding error; a move that changes nothing must not ask for another pass.
-          moved = moved || glm::vec2(x, y) != before;
+          moved = stepPast(Moved(extent, other)) || moved;
         }
       }
     }

@@ -11,6 +11,7 @@
 #include "game/economy/slot.h"
 #include "game/economy/weapon.h"
 #include "game/flow/result_master.h"
+#include "game/player/player_input.h"
 #include "game/rank/rank_master.h"
 #include "game/ui/way_point.h"
 #include "game_run.h"
@@ -19,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/overlay.h"
 #include "platform/render/screen.h"
 #include "platform/ui/button.h"
@@ -99,7 +101,8 @@ void StartPlay(GameRun& run) {
 
 // The letter pops from twice its size to its own each time the rank changes, and the praise
 // with it: at every frame of the pop the letter stays off its praise, the counters and the
-// pause button, and on a bonus level off the countdown under the chest counter.
+// pause button, and on a bonus level off the countdown under the chest counter; the praise,
+// at twice its size wider than a phone, stays on screen.
 TEST(ScreenLayout, TheRankLetterPopsClearOfItsPraiseTheTopCountersAndTheCountdown) {
   for (int level : {1, kBonusLevel}) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -125,6 +128,9 @@ TEST(ScreenLayout, TheRankLetterPopsClearOfItsPraiseTheTopCountersAndTheCountdow
         EXPECT_FALSE(Meet(letter, praise))
             << "'" << rank->shortText->text << "' " << Show(letter) << " over '"
             << rank->longText->text << "' " << Show(praise);
+        EXPECT_GE(praise.min.x, 0.0f) << "'" << rank->longText->text << "' " << Show(praise);
+        EXPECT_LE(praise.max.x, static_cast<float>(engine::screen::Width()))
+            << "'" << rank->longText->text << "' " << Show(praise);
         for (const std::string& path : others) {
           const Rect other = RectOf(run, path);
           EXPECT_FALSE(Meet(letter, other))
@@ -160,9 +166,10 @@ TEST(ScreenLayout, TheRankMeterWaitsUnderTheStartPanelUntilThePlayStarts) {
   }
 }
 
-// A coin figure of four or more digits once ran into its coin: the box widens away from it.
-TEST(ScreenLayout, LongCoinFiguresWidenTheirBoxAwayFromTheCoin) {
-  for (int coins : {999, 9999, 99999}) {
+// A coin figure of four or more digits once ran into its coin: the box widens away from it. A
+// short one on the win panel stood centred with its coin far at the left: the two centre as one.
+TEST(ScreenLayout, CoinFiguresKeepClearOfTheirCoinAndReadAsOneGroupWithIt) {
+  for (int coins : {45, 450, 999, 9999, 99999}) {
     SCOPED_TRACE(std::to_string(coins) + " coins");
     TempDir dir;
     {
@@ -202,6 +209,11 @@ TEST(ScreenLayout, LongCoinFiguresWidenTheirBoxAwayFromTheCoin) {
         << reward->text << " " << Show(won) << ", coin " << Show(coin);
     EXPECT_GT(won.min.x, 0.0f);
     EXPECT_LT(won.max.x, static_cast<float>(engine::screen::Width()));
+    EXPECT_LE(won.min.x, coin.max.x + 30.0f)
+        << reward->text << " " << Show(won) << " stands apart from its coin " << Show(coin);
+    const float middle = 0.5f * (std::min(won.min.x, coin.min.x) + std::max(won.max.x, coin.max.x));
+    EXPECT_NEAR(middle, 0.5f * static_cast<float>(engine::screen::Width()), 10.0f)
+        << "coin " << Show(coin) << " and " << reward->text << " " << Show(won);
   }
 }
 
@@ -284,6 +296,52 @@ TEST(ScreenLayout, AMarkerOverAnEnemyInViewHangsClearAboveItsHead) {
     }
   }
   EXPECT_GT(checked, 0) << "no enemy in view: the case is not tried";
+}
+
+// The aim framing can bring the landing ring to the screen's edge, where the markers of the
+// enemies out of view stand in a column: it once landed under them. Aimed at full reach each
+// way, on levels that start with markers pinned to an edge, the ring stays clear of every one.
+TEST(ScreenLayout, TheAimsLandingRingStaysClearOfTheEdgeMarkers) {
+  int checked = 0;
+  for (int level : {1, 2, 3, 9, 14}) {
+    for (glm::vec2 aim : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0.8f, 0.6f),
+                          glm::vec2(-0.8f, 0.6f), glm::vec2(0.8f, -0.6f), glm::vec2(-0.8f, -0.6f)}) {
+      SCOPED_TRACE("level " + std::to_string(level) + " aim (" + std::to_string(aim.x) + ", " +
+                   std::to_string(aim.y) + ")");
+      TempDir dir;
+      GameRun run({.save = dir.File("save.db"), .level = level});
+      ASSERT_TRUE(run.WaitForLevel(level));
+      StartPlay(run);
+      run.Frames(20);
+      run.PressAndAim(GameRun::StarterPoint(), aim);
+      run.Frames(40);  // the framing has eased out
+      game::PlayerInput* player = run.Player();
+      ASSERT_NE(player, nullptr);
+      engine::LineRenderer* ring = player->aimMarker.Get();
+      const engine::Camera* camera = engine::Camera::Main();
+      ASSERT_TRUE(ring && camera);
+      ASSERT_TRUE(ring->IsActiveAndEnabled()) << "no ring while aiming";
+      glm::vec2 lo(1e9f), hi(-1e9f);
+      for (int i = 0; i < ring->PositionCount(); ++i) {
+        const glm::vec2 at(camera->WorldToScreenPoint(ring->WorldPosition(i)));
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+      const Rect landing{lo, hi};
+      for (game::WayPoint* point : run.App().GetWorld().FindAll<game::WayPoint>()) {
+        engine::ui::Image* image = point->img.Get();
+        engine::ui::Text* meter = point->meter.Get();
+        if (!image || !meter || !image->GetObject().ActiveInHierarchy()) continue;
+        Rect marker = image->GetPixelAdjustedRect();
+        const Rect label = meter->GetPixelAdjustedRect();
+        marker = {glm::min(marker.min, label.min), glm::max(marker.max, label.max)};
+        EXPECT_FALSE(Meet(marker, landing)) << "the ring " << Show(landing) << " under the marker "
+                                            << Show(marker) << " of " << point->GetObject().name;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0) << "no marker shown: the case is not tried";
 }
 
 // A chain level has no stick hero: its markers' pills once stood empty, without the distance.

@@ -75,9 +75,13 @@ def counter_back():
                    image([0, 0, 0, 0.3], "sprites/rounded.png", raycast=False))
 
 
-def fit_to_text(label_path):
-    """Widens a figure's box so a long number keeps clear of its icon (see FitToText)."""
-    return {"type": "FitToText", "fields": {"label": {"ref": label_path}, "margin": 8}}
+def fit_to_text(label_path, hug=False):
+    """Widens a figure's box so a long number keeps clear of its icon (see FitToText); a hugging
+    box narrows too, so a centred coin and its figure read as one group."""
+    fields = {"label": {"ref": label_path}, "margin": 8}
+    if hug:
+        fields["hug"] = True
+    return {"type": "FitToText", "fields": fields}
 
 
 # The rank meter: the letter pops from twice its size about its top edge and the praise about
@@ -185,7 +189,7 @@ def result_panels():
                       # One line: at 72 px the title wrapped onto two and met the letter.
                       label("Title", rect((0.5, 0.78), size=(500, 110)), "LEVEL CLEAR", 64, [1, 0.9, 0.4, 1]),
                       label("RankLetter", rect((0.5, 0.64), size=(200, 140)), "", 120),
-                      element("Reward", rect((0.5, 0.5), size=(360, 80)), fit_to_text("Canvas/WinPanel/Reward/Amount"),
+                      element("Reward", rect((0.5, 0.5), size=(360, 80)), fit_to_text("Canvas/WinPanel/Reward/Amount", hug=True),
                               children=[
                           element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                   image(sprite="sprites/coin.png", raycast=False)),
@@ -205,7 +209,7 @@ def result_panels():
                    active=False, children=[
                        label("Title", rect((0.5, 0.72), size=(500, 110)), "YOU FELL", 72, [1, 0.5, 0.45, 1]),
                        element("Reward", rect((0.5, 0.55), size=(360, 80)),
-                               fit_to_text("Canvas/LostPanel/Reward/Amount"), children=[
+                               fit_to_text("Canvas/LostPanel/Reward/Amount", hug=True), children=[
                            element("Coin", rect((0, 0.5), pivot=(0, 0.5), size=(64, 64)),
                                    image(sprite="sprites/coin.png", raycast=False)),
                            label("Amount", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)), "0", 60)]),
