@@ -12,9 +12,9 @@
 #include "platform/core/object.h"
 #include "platform/device/services.h"
 #include "platform/render/screen.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/time/clock.h"
 #include "platform/time/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
 
 namespace game {

@@ -304,8 +304,9 @@ TEST(ScreenLayout, AMarkerOverAnEnemyInViewHangsClearAboveItsHead) {
 TEST(ScreenLayout, TheAimsLandingRingStaysClearOfTheEdgeMarkers) {
   int checked = 0;
   for (int level : {1, 2, 3, 9, 14}) {
-    for (glm::vec2 aim : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0.8f, 0.6f),
-                          glm::vec2(-0.8f, 0.6f), glm::vec2(0.8f, -0.6f), glm::vec2(-0.8f, -0.6f)}) {
+    for (glm::vec2 aim :
+         {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0.8f, 0.6f), glm::vec2(-0.8f, 0.6f),
+          glm::vec2(0.8f, -0.6f), glm::vec2(-0.8f, -0.6f)}) {
       SCOPED_TRACE("level " + std::to_string(level) + " aim (" + std::to_string(aim.x) + ", " +
                    std::to_string(aim.y) + ")");
       TempDir dir;
